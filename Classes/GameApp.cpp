@@ -1,0 +1,30 @@
+#include "GameApp.h"
+
+#include "MainMenuScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+
+using namespace eng;
+
+GameApp::~GameApp() { AudioEngine::end(); }
+
+bool GameApp::launch() {
+    Director& director = Director::instance();
+    director.setView(View::shared());
+    View::shared()->setDesignResolutionSize(640.0f, 960.0f, ResolutionPolicy::ExactFit);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.runWithScene(MainMenuScene::create());
+    return true;
+}
+
+void GameApp::enterBackground() {
+    Director::instance().stopAnimation();
+    AudioEngine::shared()->pauseBackgroundMusic();
+}
+
+void GameApp::enterForeground() {
+    Director::instance().startAnimation();
+    AudioEngine::shared()->resumeBackgroundMusic();
+}

@@ -1,0 +1,100 @@
+// Director: scenes, the fixed-step main loop and drawing.
+#include "engine/core/Director.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/View.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+Director::Director() = default;
+Director::~Director() = default;
+
+Director& Director::instance() {
+    // Never destroyed: nodes may still reach the director while the
+    // process winds down.
+    static Director* director = new Director();
+    return *director;
+}
+
+Size Director::getWinSize() const {
+    if (view_) return view_->getDesignResolutionSize();
+    return View::shared()->getDesignResolutionSize();
+}
+
+void Director::restoreDefaultGraphicsState() {
+    // Our renderers keep no state across frames that a rebuilt context could lose.
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (running_ || next_) {
+        replaceScene(scene);
+        return;
+    }
+    next_ = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    next_ = scene;
+}
+
+void Director::letRunningSceneGo() {
+    if (!running_) return;
+    Ref<Scene> old = running_;
+    running_ = Ref<Scene>();
+    if (old->isRunning()) old->onExit();
+    old->cleanup();
+}
+
+void Director::applyPendingScene() {
+    if (!next_) return;
+    Ref<Scene> incoming = next_;
+    next_ = Ref<Scene>();
+    letRunningSceneGo();
+    running_ = incoming;
+    incoming->onEnter();
+    incoming->onEntryFinished();
+}
+
+void Director::mainLoop() {
+    if (ended_) return;
+    if (endRequested_) {
+        ended_ = true;
+        next_ = Ref<Scene>();
+        letRunningSceneGo();
+        ReleasePool::current().drain();
+        Log::flush();
+        return;
+    }
+    if (!animating_) return;
+    applyPendingScene();
+    scheduler_.tick(static_cast<float>(interval_));
+    if (renderer_) drawInto(*renderer_);
+    ReleasePool::current().drain();
+    Log::flush();
+    ++frames_;
+}
+
+void Director::drawInto(Renderer& renderer) {
+    renderer.beginFrame();
+    if (running_) running_->visit(renderer, Affine::identity());
+    renderer.endFrame();
+}
+
+void Director::reset() {
+    next_ = Ref<Scene>();
+    letRunningSceneGo();
+    ReleasePool::current().drain();
+    scheduler_.clear();
+    touches_.clear();
+    backKeys_.clear();
+    animating_ = true;
+    endRequested_ = false;
+    ended_ = false;
+    frames_ = 0;
+    interval_ = 1.0 / 60.0;
+}
+
+}  // namespace eng

@@ -1,0 +1,91 @@
+// Director: runs the main loop one frame at a time with a fixed step, holds
+// the running scene and switches scenes (a replacement takes effect at the
+// start of the next frame, so the old scene can finish the call that
+// replaced it), owns the scheduler and the input dispatchers, and draws
+// the running scene through the installed renderer.
+// Depends on core, input and render/Renderer.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/RefCounted.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/BackKeyDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+
+namespace eng {
+
+class Renderer;
+class Scene;
+class View;
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- view and geometry ---
+    View* getView() const { return view_; }
+    void setView(View* view) { view_ = view; }
+    // The design size (640 x 960) once a view is attached.
+    Size getWinSize() const;
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayingStats() const { return displayStats_; }
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    // Drawing state after a rebuilt graphics context.
+    void restoreDefaultGraphicsState();
+
+    // --- scenes ---
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_.get(); }
+    Scene* getPendingScene() const { return next_.get(); }
+
+    // --- main loop ---
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // The program should end; the scene is let go at the next frame.
+    void end() { endRequested_ = true; }
+    bool hasEnded() const { return ended_; }
+    // One frame: switch scene if asked, step everything by the animation
+    // interval, draw, drain the release pool.
+    void mainLoop();
+    uint64_t getFrameCount() const { return frames_; }
+
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Draws the running scene once more into `renderer` (screenshots).
+    void drawInto(Renderer& renderer);
+
+    Scheduler& scheduler() { return scheduler_; }
+    TouchDispatcher& touchDispatcher() { return touches_; }
+    BackKeyDispatcher& backKeyDispatcher() { return backKeys_; }
+
+    // Lets every scene go and forgets all input handlers and schedules
+    // (tests, and the end of the program).
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void applyPendingScene();
+    void letRunningSceneGo();
+
+    View* view_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    Ref<Scene> running_;
+    Ref<Scene> next_;
+    double interval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    uint64_t frames_ = 0;
+    Scheduler scheduler_;
+    TouchDispatcher touches_;
+    BackKeyDispatcher backKeys_;
+};
+
+}  // namespace eng

@@ -1,0 +1,120 @@
+// Scene, Layer and ColorLayer.
+#include "engine/core/Scene.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+namespace {
+void makeFullScreen(Node* node) {
+    node->setIgnoresAnchorForPosition(true);
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setContentSize(Director::instance().getWinSize());
+}
+}  // namespace
+
+Scene* Scene::create() {
+    Scene* s = new Scene();
+    if (!s->init()) {
+        delete s;
+        return nullptr;
+    }
+    return autoreleased(s);
+}
+
+bool Scene::init() {
+    makeFullScreen(this);
+    return true;
+}
+
+Layer* Layer::create() {
+    Layer* l = new Layer();
+    if (!l->init()) {
+        delete l;
+        return nullptr;
+    }
+    return autoreleased(l);
+}
+
+Layer::~Layer() {
+    Director& d = Director::instance();
+    d.touchDispatcher().removeHandler(this);
+    d.backKeyDispatcher().remove(this);
+}
+
+bool Layer::init() {
+    makeFullScreen(this);
+    return true;
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (touchEnabled_ == enabled) return;
+    touchEnabled_ = enabled;
+    if (!isRunning()) return;
+    if (enabled) {
+        registerWithTouchDispatcher();
+    } else {
+        unregisterFromTouchDispatcher();
+    }
+}
+
+void Layer::registerWithTouchDispatcher() {
+    Director::instance().touchDispatcher().addHandler(this, this, 0, false);
+}
+
+void Layer::unregisterFromTouchDispatcher() { Director::instance().touchDispatcher().removeHandler(this); }
+
+void Layer::setBackKeyEnabled(bool enabled) {
+    if (backKeyEnabled_ == enabled) return;
+    backKeyEnabled_ = enabled;
+    if (!isRunning()) return;
+    if (enabled) {
+        Director::instance().backKeyDispatcher().add(this);
+    } else {
+        Director::instance().backKeyDispatcher().remove(this);
+    }
+}
+
+void Layer::onEnter() {
+    if (touchEnabled_) registerWithTouchDispatcher();
+    if (backKeyEnabled_) Director::instance().backKeyDispatcher().add(this);
+    Node::onEnter();
+}
+
+void Layer::onExit() {
+    if (touchEnabled_) unregisterFromTouchDispatcher();
+    if (backKeyEnabled_) Director::instance().backKeyDispatcher().remove(this);
+    Node::onExit();
+}
+
+ColorLayer* ColorLayer::create(Color3 color, uint8_t opacity) {
+    return create(color, opacity, Director::instance().getWinSize());
+}
+
+ColorLayer* ColorLayer::create(Color3 color, uint8_t opacity, Size size) {
+    ColorLayer* l = new ColorLayer();
+    if (!l->initWithColor(color, opacity, size)) {
+        delete l;
+        return nullptr;
+    }
+    return autoreleased(l);
+}
+
+bool ColorLayer::initWithColor(Color3 color, uint8_t opacity) {
+    return initWithColor(color, opacity, Director::instance().getWinSize());
+}
+
+bool ColorLayer::initWithColor(Color3 color, uint8_t opacity, Size size) {
+    if (!Layer::init()) return false;
+    setColor(color);
+    setOpacity(opacity);
+    setContentSize(size);
+    return true;
+}
+
+void ColorLayer::draw(Renderer& renderer, const Affine& transform) {
+    renderer.fillRect(transform, getContentSize(), getColor(), getOpacity());
+}
+
+}  // namespace eng

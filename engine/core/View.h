@@ -1,0 +1,35 @@
+// View: the drawing surface as the game sees it: its frame size in pixels
+// and the design resolution mapped onto it. Only the exact-fit policy
+// exists: the design area fills the whole frame, x and y scaled apart.
+// Depends on core/Geometry.
+#pragma once
+
+#include "engine/core/Geometry.h"
+
+namespace eng {
+
+enum class ResolutionPolicy { ExactFit = 0 };
+
+class View {
+public:
+    // The engine's shared view.
+    static View* shared();
+
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frame_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return design_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+
+    float getScaleX() const;
+    float getScaleY() const;
+    // A frame pixel (origin top-left) in design units (origin bottom-left).
+    Vec2 frameToDesign(Vec2 pixel) const;
+
+private:
+    Size frame_{640, 960};
+    Size design_{640, 960};
+    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+// Asset files: reading whole files below the asset root.
+#include "engine/data/AssetFiles.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace {
+
+std::string& rootDirectory() {
+    static std::string dir = ".";
+    return dir;
+}
+
+}  // namespace
+
+void AssetFiles::setRoot(const std::string& directory) { rootDirectory() = directory; }
+const std::string& AssetFiles::root() { return rootDirectory(); }
+
+std::string AssetFiles::fullPath(const std::string& name) {
+    if (!name.empty() && name.front() == '/') {
+        return name;
+    }
+    return rootDirectory() + "/" + name;
+}
+
+bool AssetFiles::exists(const std::string& name) {
+    std::ifstream in(fullPath(name), std::ios::binary);
+    return in.good();
+}
+
+std::optional<std::vector<char>> AssetFiles::read(const std::string& name) {
+    std::ifstream in(fullPath(name), std::ios::binary);
+    if (!in) {
+        log("AssetFiles: cannot read \"%s\"", name.c_str());
+        return std::nullopt;
+    }
+    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        log("AssetFiles: read error on \"%s\"", name.c_str());
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::optional<std::string> AssetFiles::readText(const std::string& name) {
+    auto data = read(name);
+    if (!data) {
+        return std::nullopt;
+    }
+    return std::string(data->begin(), data->end());
+}
+
+}  // namespace eng

@@ -1,0 +1,267 @@
+// Settings store: a small text file, rewritten whole and atomically.
+//
+//   blockrise-settings 1
+//   b first 0
+//   i gold 120
+//   end 2 8c1f03a2
+//
+// The end line holds the number of entries and an FNV-1a checksum of every
+// byte before it, so a cut-short or altered file is recognised.
+#include "engine/data/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace {
+
+const char* const kHeader = "blockrise-settings 1";
+
+std::uint32_t checksum(const char* data, std::size_t n) {
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+bool parseInt(const std::string& text, long long minimum, long long maximum, long long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < minimum || v > maximum) return false;
+    out = v;
+    return true;
+}
+
+// Keys in log lines: anything that is not plain printable text becomes '?'.
+std::string printable(const std::string& s) {
+    std::string out;
+    for (char c : s) out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+    return out;
+}
+
+std::string tempPath(const std::string& path) { return path + ".tmp"; }
+
+// "<type> <key> <number>", type b (0 or 1) or i (any int).
+bool parseEntry(const std::string& line, std::string& key, char& type, int& number) {
+    std::istringstream fields(line);
+    std::string t, n, rest;
+    fields >> t >> key >> n >> rest;
+    long long v = 0;
+    bool ok = rest.empty() && SettingsStore::isValidKey(key) &&
+              ((t == "b" && parseInt(n, 0, 1, v)) || (t == "i" && parseInt(n, INT_MIN, INT_MAX, v)));
+    if (!ok) return false;
+    type = t[0];
+    number = static_cast<int>(v);
+    return true;
+}
+
+std::string endLine(std::size_t entries, std::uint32_t sum) {
+    char line[48];
+    std::snprintf(line, sizeof line, "end %zu %08" PRIx32 "\n", entries, sum);
+    return line;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::shared() {
+    static SettingsStore store;
+    return store;
+}
+
+std::string SettingsStore::defaultDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/blockrise";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/blockrise";
+    return "./blockrise";
+}
+
+bool SettingsStore::isValidKey(const std::string& key) {
+    if (key.empty()) return false;
+    for (char c : key) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                     c == '.' || c == '-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::string SettingsStore::filePath() const { return directory_ + "/" + fileName(); }
+
+bool SettingsStore::open(const std::string& directory) {
+    values_.clear();
+    directory_ = directory.empty() ? std::string(".") : directory;
+    opened_ = true;
+    std::error_code ec;
+    std::filesystem::create_directories(directory_, ec);
+    if (!std::filesystem::is_directory(directory_, ec)) {
+        log("SettingsStore: cannot use directory \"%s\"; settings are kept in memory only", directory_.c_str());
+        return false;
+    }
+    // A temporary file is left only by a write that never finished.
+    if (std::filesystem::remove(tempPath(filePath()), ec)) {
+        log("SettingsStore: removed unfinished write \"%s\"", tempPath(filePath()).c_str());
+    }
+    load();
+    return true;
+}
+
+void SettingsStore::close() {
+    values_.clear();
+    directory_.clear();
+    opened_ = false;
+    writeLimit_ = -1;
+}
+
+void SettingsStore::openLazily() {
+    if (!opened_) open(defaultDirectory());
+}
+
+void SettingsStore::load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(filePath(), ec)) return;  // a first run: every key is at its default
+
+    std::ifstream in(filePath(), std::ios::binary);
+    if (!in.is_open()) {
+        keepDamagedFile("it cannot be read");
+        return;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t endAt = text.rfind("\nend ");
+    if (endAt == std::string::npos || text.back() != '\n') {
+        keepDamagedFile("it is empty or cut short");
+        return;
+    }
+    std::size_t bodyLength = endAt + 1;
+    std::size_t lineCount = static_cast<std::size_t>(std::count(text.begin(), text.begin() + bodyLength, '\n'));
+    if (text.compare(bodyLength, std::string::npos, endLine(lineCount - 1, checksum(text.data(), bodyLength))) != 0) {
+        keepDamagedFile("its check line does not match");
+        return;
+    }
+    std::istringstream lines(text.substr(0, bodyLength));
+    std::string line;
+    std::getline(lines, line);
+    if (line != kHeader) {
+        keepDamagedFile("its header is wrong");
+        return;
+    }
+    std::map<std::string, Value> values;
+    while (std::getline(lines, line)) {
+        Value value;
+        std::string key;
+        if (!parseEntry(line, key, value.type, value.number)) {
+            keepDamagedFile("it has a bad entry");
+            return;
+        }
+        values[key] = value;
+    }
+    values_ = std::move(values);
+}
+
+void SettingsStore::keepDamagedFile(const std::string& reason) {
+    std::error_code ec;
+    std::string aside;
+    for (int n = 1; n < 1000; ++n) {
+        std::string candidate = filePath() + ".damaged-" + std::to_string(n);
+        if (!std::filesystem::exists(candidate, ec)) {
+            aside = candidate;
+            break;
+        }
+    }
+    if (!aside.empty() && std::rename(filePath().c_str(), aside.c_str()) == 0) {
+        log("SettingsStore: \"%s\" is damaged (%s); kept as \"%s\", using defaults", filePath().c_str(),
+            reason.c_str(), aside.c_str());
+    } else {
+        log("SettingsStore: \"%s\" is damaged (%s) and cannot be moved aside; using defaults, the next set replaces it",
+            filePath().c_str(),
+            reason.c_str());
+    }
+}
+
+bool SettingsStore::getBool(const std::string& key, bool def) {
+    openLazily();
+    auto it = values_.find(key);
+    return it == values_.end() ? def : it->second.number != 0;
+}
+
+int SettingsStore::getInt(const std::string& key, int def) {
+    openLazily();
+    auto it = values_.find(key);
+    return it == values_.end() ? def : it->second.number;
+}
+
+void SettingsStore::setBool(const std::string& key, bool value) { set(key, Value{'b', value ? 1 : 0}); }
+void SettingsStore::setInt(const std::string& key, int value) { set(key, Value{'i', value}); }
+
+bool SettingsStore::set(const std::string& key, Value value) {
+    openLazily();
+    if (!isValidKey(key)) {
+        log("SettingsStore: refused key \"%s\" (keys are letters, digits, '_', '.', '-')", printable(key).c_str());
+        return false;
+    }
+    values_[key] = value;
+    return writeAtomically(serialize());
+}
+
+std::string SettingsStore::serialize() const {
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& [key, value] : values_) {
+        text += std::string(1, value.type) + " " + key + " " + std::to_string(value.number) + "\n";
+    }
+    return text + endLine(values_.size(), checksum(text.data(), text.size()));
+}
+
+bool SettingsStore::writeAtomically(const std::string& text) {
+    const std::string path = filePath();
+    const std::string temp = tempPath(path);
+    auto fail = [&](const char* what, FILE* f) {
+        int err = errno;
+        if (f) std::fclose(f);
+        std::remove(temp.c_str());
+        log("SettingsStore: cannot write \"%s\" (%s: %s); the previous store is kept", path.c_str(), what,
+            std::strerror(err));
+        return false;
+    };
+
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return fail("open", nullptr);
+    std::size_t n = text.size();
+    if (writeLimit_ >= 0 && static_cast<std::size_t>(writeLimit_) < n) {
+        std::fwrite(text.data(), 1, static_cast<std::size_t>(writeLimit_), f);
+        std::fflush(f);
+        errno = ENOSPC;
+        return fail("write", f);
+    }
+    if (std::fwrite(text.data(), 1, n, f) != n) return fail("write", f);
+    if (std::fflush(f) != 0) return fail("flush", f);
+    if (fsync(fileno(f)) != 0) return fail("fsync", f);
+    if (std::fclose(f) != 0) return fail("close", nullptr);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", nullptr);
+
+    int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0 || fsync(dir) != 0) {
+        log("SettingsStore: cannot sync directory \"%s\" (%s)", directory_.c_str(), std::strerror(errno));
+    }
+    if (dir >= 0) ::close(dir);
+    return true;
+}
+
+}  // namespace eng

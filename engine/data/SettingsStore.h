@@ -1,0 +1,61 @@
+// Settings store: typed bool and int values by key that survive restarts.
+// Every set rewrites the whole store atomically (temporary file, fsync,
+// rename, fsync of the directory), so a crash leaves the old or the new
+// store, never a broken one. A damaged store is kept aside and read as
+// defaults. Depends on the C++ standard library, POSIX file calls and Log.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+class SettingsStore {
+public:
+    static SettingsStore& shared();
+
+    // Creates the directory if needed and loads its store. False when the
+    // directory cannot be used; the store then works in memory only.
+    bool open(const std::string& directory);
+    // Forgets the directory and every value; the next use opens lazily again.
+    void close();
+    bool isOpen() const { return opened_; }
+
+    bool getBool(const std::string& key, bool def);
+    int getInt(const std::string& key, int def);
+    // The value is kept in memory even when writing it fails.
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+
+    std::string filePath() const;
+    // $XDG_DATA_HOME/blockrise, else $HOME/.local/share/blockrise.
+    static std::string defaultDirectory();
+    static const char* fileName() { return "settings.txt"; }
+
+    // Keys are plain identifiers: letters, digits, '_', '.', '-'.
+    static bool isValidKey(const std::string& key);
+
+    // Test seam: the next writes stop with an error after this many bytes
+    // (negative: no limit).
+    void setWriteLimitForTesting(long bytes) { writeLimit_ = bytes; }
+
+private:
+    struct Value {
+        char type = 'i';  // 'b' or 'i'
+        int number = 0;
+    };
+
+    void openLazily();
+    void load();
+    void keepDamagedFile(const std::string& reason);
+    bool set(const std::string& key, Value value);
+    std::string serialize() const;
+    bool writeAtomically(const std::string& text);
+
+    std::string directory_;
+    bool opened_ = false;
+    std::map<std::string, Value> values_;
+    long writeLimit_ = -1;
+};
+
+}  // namespace eng

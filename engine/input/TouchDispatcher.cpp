@@ -1,0 +1,126 @@
+// TouchDispatcher: priority order, claiming and swallowing.
+#include "engine/input/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+
+namespace eng {
+namespace {
+
+// Keeps the owners of a snapshot alive while their handlers run.
+class RetainedOwners {
+public:
+    template <class Entries>
+    explicit RetainedOwners(const Entries& entries) {
+        for (const auto& e : entries) {
+            if (e->owner) {
+                e->owner->retain();
+                owners_.push_back(e->owner);
+            }
+        }
+    }
+    ~RetainedOwners() {
+        for (Node* n : owners_) n->release();
+    }
+    RetainedOwners(const RetainedOwners&) = delete;
+    RetainedOwners& operator=(const RetainedOwners&) = delete;
+
+private:
+    std::vector<Node*> owners_;
+};
+
+}  // namespace
+
+void TouchDispatcher::addHandler(TouchHandler* handler, Node* owner, int priority, bool swallows) {
+    if (!handler || hasHandler(handler)) return;
+    auto e = std::make_shared<Entry>();
+    e->handler = handler;
+    e->owner = owner;
+    e->priority = priority;
+    e->swallows = swallows;
+    e->order = ++nextOrder_;
+    auto at = std::upper_bound(entries_.begin(), entries_.end(), e, [](const auto& a, const auto& b) {
+        return a->priority < b->priority;
+    });
+    entries_.insert(at, e);
+}
+
+void TouchDispatcher::removeHandler(TouchHandler* handler) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if ((*it)->handler == handler) {
+            (*it)->alive = false;
+            entries_.erase(it);
+            return;
+        }
+    }
+}
+
+bool TouchDispatcher::hasHandler(const TouchHandler* handler) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->handler == handler; });
+}
+
+void TouchDispatcher::clear() {
+    for (auto& e : entries_) e->alive = false;
+    entries_.clear();
+    active_.clear();
+}
+
+void TouchDispatcher::touchBegan(int id, Vec2 location) {
+    ActiveTouch& active = active_[id];
+    active.touch = std::make_unique<Touch>(id, location);
+    active.claimedBy.clear();
+    Touch* touch = active.touch.get();
+
+    const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+    RetainedOwners keep(snapshot);
+    for (const auto& e : snapshot) {
+        if (!e->alive) continue;
+        if (e->owner && e->owner->isPaused()) continue;
+        if (e->handler->onTouchBegan(touch)) {
+            auto it = active_.find(id);
+            if (it == active_.end() || it->second.touch.get() != touch) return;
+            it->second.claimedBy.push_back(e);
+            if (e->swallows) break;
+        }
+    }
+    auto it = active_.find(id);
+    if (it != active_.end() && it->second.touch.get() == touch && it->second.claimedBy.empty()) {
+        active_.erase(it);
+    }
+}
+
+void TouchDispatcher::touchMoved(int id, Vec2 location) { deliver(id, location, Phase::Moved); }
+void TouchDispatcher::touchEnded(int id, Vec2 location) { deliver(id, location, Phase::Ended); }
+void TouchDispatcher::touchCancelled(int id, Vec2 location) { deliver(id, location, Phase::Cancelled); }
+
+void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
+    auto it = active_.find(id);
+    if (it == active_.end()) return;
+    // The touch lives until its handlers are done with it, even if a handler
+    // starts another touch with the same id.
+    std::unique_ptr<Touch> touch;
+    std::vector<std::shared_ptr<Entry>> claimed = it->second.claimedBy;
+    if (phase == Phase::Moved) {
+        it->second.touch->moveTo(location);
+    } else {
+        touch = std::move(it->second.touch);
+        touch->moveTo(location);
+        active_.erase(it);
+    }
+    Touch* t = touch ? touch.get() : active_.at(id).touch.get();
+
+    RetainedOwners keep(claimed);
+    for (const auto& e : claimed) {
+        if (!e->alive) continue;
+        if (phase == Phase::Moved && e->owner && e->owner->isPaused()) continue;
+        switch (phase) {
+            case Phase::Moved: e->handler->onTouchMoved(t); break;
+            case Phase::Ended: e->handler->onTouchEnded(t); break;
+            case Phase::Cancelled: e->handler->onTouchCancelled(t); break;
+        }
+        if (phase == Phase::Moved && active_.find(id) == active_.end()) return;
+    }
+}
+
+}  // namespace eng

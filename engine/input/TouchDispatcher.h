@@ -1,0 +1,60 @@
+// TouchDispatcher: single-touch dispatch by priority (lower first; equal
+// priorities in the order they registered). A touch goes down to each
+// handler until one claims it and swallows; a claimed touch's moves and end
+// go to the handlers that claimed it. Handlers whose node is paused take no
+// touches. Handlers may register or unregister anything from inside a
+// handler: dispatch works on a snapshot and keeps the nodes alive.
+// Depends on core/Node and input/Touch.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/input/Touch.h"
+
+namespace eng {
+
+class Node;
+
+// The priority menus use: before every ordinary handler.
+inline constexpr int kMenuTouchPriority = -128;
+
+class TouchDispatcher {
+public:
+    // `owner` is the node that is the handler (kept alive while it handles).
+    void addHandler(TouchHandler* handler, Node* owner, int priority, bool swallows);
+    void removeHandler(TouchHandler* handler);
+    bool hasHandler(const TouchHandler* handler) const;
+    std::size_t handlerCount() const { return entries_.size(); }
+    void clear();
+
+    // Touch events from the platform, in design units.
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+
+private:
+    struct Entry {
+        TouchHandler* handler = nullptr;
+        Node* owner = nullptr;
+        int priority = 0;
+        bool swallows = false;
+        unsigned long long order = 0;
+        bool alive = true;
+    };
+    struct ActiveTouch {
+        std::unique_ptr<Touch> touch;
+        std::vector<std::shared_ptr<Entry>> claimedBy;
+    };
+    enum class Phase { Moved, Ended, Cancelled };
+
+    void deliver(int id, Vec2 location, Phase phase);
+
+    std::vector<std::shared_ptr<Entry>> entries_;
+    std::map<int, ActiveTouch> active_;
+    unsigned long long nextOrder_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+// Log: buffered line output to stderr, a file or a capture buffer.
+#include "engine/platform/Log.h"
+
+#include <cstdarg>
+
+namespace eng {
+namespace {
+
+struct LogState {
+    FILE* out = stderr;
+    bool ownsFile = false;
+    bool quiet = false;
+    bool capturing = false;
+    std::string captured;
+
+    LogState() { std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16); }
+    ~LogState() {
+        std::fflush(out);
+        if (ownsFile) std::fclose(out);
+    }
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    LogState& s = state();
+    if (s.quiet && !s.capturing) {
+        return;
+    }
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n < 0) {
+        return;
+    }
+    std::size_t len = static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
+    if (s.capturing) {
+        s.captured.append(line, len);
+        s.captured.push_back('\n');
+        return;
+    }
+    std::fwrite(line, 1, len, s.out);
+    std::fputc('\n', s.out);
+}
+
+void Log::toStderr() {
+    LogState& s = state();
+    std::fflush(s.out);
+    if (s.ownsFile) std::fclose(s.out);
+    s.out = stderr;
+    s.ownsFile = false;
+}
+
+bool Log::toFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "a");
+    if (!f) {
+        return false;
+    }
+    toStderr();
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+    state().out = f;
+    state().ownsFile = true;
+    return true;
+}
+
+void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+bool Log::quiet() { return state().quiet; }
+void Log::flush() { std::fflush(state().out); }
+
+void Log::startCapture() {
+    state().capturing = true;
+    state().captured.clear();
+}
+
+std::string Log::stopCapture() {
+    LogState& s = state();
+    s.capturing = false;
+    std::string out;
+    out.swap(s.captured);
+    return out;
+}
+
+}  // namespace eng

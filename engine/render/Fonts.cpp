@@ -1,0 +1,164 @@
+// Fonts: SDL_ttf fonts found below the asset root, cached per file and size.
+// Depends on AssetFiles, Texture, the log and SDL_ttf.
+#include "engine/render/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "engine/data/AssetFiles.h"
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace {
+
+const char* const kFontExtensions[] = {".ttf", ".ttc", ".otf"};
+
+bool isFontFile(const std::filesystem::path& path) {
+    const std::string ext = path.extension().string();
+    return std::find(std::begin(kFontExtensions), std::end(kFontExtensions), ext) != std::end(kFontExtensions);
+}
+
+// The first font file of <root>/fonts by name, so the choice is stable.
+std::string firstFontFile() {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetFiles::fullPath("fonts"), ec)) {
+        if (isFontFile(entry.path())) names.push_back(entry.path().filename().string());
+    }
+    if (names.empty()) return {};
+    std::sort(names.begin(), names.end());
+    return "fonts/" + names.front();
+}
+
+int pointSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+}  // namespace
+
+struct Fonts::Impl {
+    bool started = false;
+    bool ownsInit = false;  // TTF_Quit only if this started SDL_ttf
+    bool failed = false;    // SDL_ttf could not start; logged once
+    // (asset root, font name) -> font file below that root; "" when there is none.
+    std::map<std::pair<std::string, std::string>, std::string> files;
+    // (full path, point size) -> open font; null when it failed to open.
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+
+    std::string fileFor(const std::string& fontName) {
+        const auto key = std::make_pair(AssetFiles::root(), fontName);
+        auto it = files.find(key);
+        if (it != files.end()) return it->second;
+        std::string file = exactFile(fontName);
+        if (file.empty()) {
+            file = firstFontFile();
+            if (file.empty()) {
+                log("Fonts: no font file in \"%s\"", AssetFiles::fullPath("fonts").c_str());
+            } else {
+                log("Fonts: no font \"%s\", using \"%s\"", fontName.c_str(), file.c_str());
+            }
+        }
+        files[key] = file;
+        return file;
+    }
+
+    static std::string exactFile(const std::string& fontName) {
+        if (fontName.empty()) return {};
+        for (const char* ext : kFontExtensions) {
+            const std::string name = "fonts/" + fontName + ext;
+            if (AssetFiles::exists(name)) return name;
+        }
+        return {};
+    }
+
+    TTF_Font* font(const std::string& fontName, float size) {
+        const std::string file = fileFor(fontName);
+        if (file.empty()) return nullptr;
+        const std::string path = AssetFiles::fullPath(file);
+        const auto key = std::make_pair(path, pointSize(size));
+        auto it = open.find(key);
+        if (it != open.end()) return it->second;
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), key.second, 0);
+        if (!f) log("Fonts: cannot open \"%s\": %s", path.c_str(), TTF_GetError());
+        open[key] = f;
+        return f;
+    }
+
+    void closeAll() {
+        for (auto& [key, f] : open) {
+            if (f) TTF_CloseFont(f);
+        }
+        open.clear();
+        files.clear();
+    }
+};
+
+Fonts& Fonts::shared() {
+    static Fonts fonts;
+    return fonts;
+}
+
+Fonts::Impl* Fonts::impl() {
+    if (!impl_) impl_ = new Impl();
+    if (impl_->failed) return nullptr;
+    if (!impl_->started) {
+        if (TTF_WasInit() == 0) {
+            if (TTF_Init() != 0) {
+                log("Fonts: SDL_ttf could not start: %s", TTF_GetError());
+                impl_->failed = true;
+                return nullptr;
+            }
+            impl_->ownsInit = true;
+        }
+        impl_->started = true;
+    }
+    return impl_;
+}
+
+Size Fonts::measure(const std::string& fontName, float size, const std::string& text) {
+    Impl* fonts = impl();
+    TTF_Font* f = fonts ? fonts->font(fontName, size) : nullptr;
+    if (!f) return {0, size};
+    int w = 0;
+    int h = TTF_FontHeight(f);
+    if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) {
+        log("Fonts: cannot measure \"%s\": %s", text.c_str(), TTF_GetError());
+        return {0, static_cast<float>(TTF_FontHeight(f))};
+    }
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Texture* Fonts::render(const std::string& fontName, float size, const std::string& text) {
+    Impl* fonts = impl();
+    TTF_Font* f = fonts ? fonts->font(fontName, size) : nullptr;
+    if (!f) return nullptr;
+    if (text.empty()) {
+        const int h = std::max(1, TTF_FontHeight(f));
+        return new Texture("", 1, h, std::vector<uint8_t>(static_cast<std::size_t>(h) * 4, 0));
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) {
+        log("Fonts: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    Texture* texture = Texture::fromSurface(text, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+void Fonts::closeAll() {
+    if (impl_) impl_->closeAll();
+}
+
+Fonts::~Fonts() {
+    if (!impl_) return;
+    impl_->closeAll();
+    if (impl_->ownsInit) TTF_Quit();
+    delete impl_;
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+// Fonts: TrueType text measured and rendered to textures. A font name such
+// as "Arial" maps to the file fonts/<name>.ttf, .ttc or .otf below the
+// asset root; with no such file the first font in fonts/ is used, logged once.
+// Depends on core and render/Texture; SDL_ttf is used inside the .cpp.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+class Fonts {
+public:
+    static Fonts& shared();
+
+    // Size of one line of UTF-8 text in design units ({0, line height} for "").
+    Size measure(const std::string& fontName, float size, const std::string& text);
+    // One line of white text on transparent pixels, to be tinted by the
+    // renderer; an empty string gives a 1 x line-height transparent texture.
+    // The caller owns the returned reference. Null if no font can be opened.
+    Texture* render(const std::string& fontName, float size, const std::string& text);
+
+    // Closes every open font (tests, shutdown).
+    void closeAll();
+
+    ~Fonts();
+
+private:
+    Fonts() = default;
+    struct Impl;
+    Impl* impl();
+    Impl* impl_ = nullptr;
+};
+
+}  // namespace eng

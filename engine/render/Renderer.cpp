@@ -1,0 +1,17 @@
+// Renderer base and the null backend.
+// Depends on render/Renderer.h only.
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+Renderer::~Renderer() = default;
+
+bool Renderer::writePng(const std::string&) { return false; }
+
+void NullRenderer::beginFrame() { draws_ = 0; }
+
+void NullRenderer::drawTexture(Texture&, const Rect&, const Affine&, Size, Color3, uint8_t) { ++draws_; }
+
+void NullRenderer::fillRect(const Affine&, Size, Color3, uint8_t) { ++draws_; }
+
+}  // namespace eng

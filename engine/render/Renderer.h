@@ -1,0 +1,48 @@
+// Renderer: the interface that the node tree draws through, and the null
+// backend used by tests and headless runs. Coordinates given to a renderer
+// are design units (640 x 960, origin bottom-left); the backend maps them
+// onto its output with independent x and y scale (exact fit).
+// Depends on core and render/Texture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+class Renderer {
+public:
+    virtual ~Renderer();
+
+    virtual void beginFrame() = 0;
+    // Draws the pixels `src` of `texture` (pixels, origin top-left) over the
+    // node-space rectangle (0, 0, size) mapped to design space by `toDesign`.
+    virtual void drawTexture(Texture& texture, const Rect& src, const Affine& toDesign, Size size,
+                             Color3 tint, uint8_t opacity) = 0;
+    // Fills the node-space rectangle (0, 0, size).
+    virtual void fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) = 0;
+    virtual void endFrame() = 0;
+
+    // Writes the last finished frame as a PNG. False where the backend keeps
+    // no pixels.
+    virtual bool writePng(const std::string& path);
+};
+
+// Draws nothing; counts what it was asked to draw.
+class NullRenderer : public Renderer {
+public:
+    void beginFrame() override;
+    void drawTexture(Texture&, const Rect&, const Affine&, Size, Color3, uint8_t) override;
+    void fillRect(const Affine&, Size, Color3, uint8_t) override;
+    void endFrame() override {}
+
+    int drawsLastFrame() const { return draws_; }
+
+private:
+    int draws_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,135 @@
+// Textures and the texture cache: images decoded with SDL_image into RGBA
+// pixels. Depends on AssetFiles, the log and SDL_image.
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/data/AssetFiles.h"
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace {
+
+// Every texture that holds a backend handle, so a lost context can reach
+// textures that no cache knows (rendered text). Never destroyed, so textures
+// freed by other statics at exit can still unregister.
+std::unordered_set<Texture*>& texturesWithHandles() {
+    static auto* textures = new std::unordered_set<Texture*>();
+    return *textures;
+}
+
+constexpr int kPlaceholderSize = 64;
+constexpr int kPlaceholderCell = 8;
+
+}  // namespace
+
+Texture* Texture::loadAsset(const std::string& name) {
+    SDL_Surface* decoded = IMG_Load(AssetFiles::fullPath(name).c_str());
+    if (!decoded) return nullptr;
+    Texture* texture = fromSurface(name, decoded);
+    SDL_FreeSurface(decoded);
+    return texture;
+}
+
+Texture* Texture::fromSurface(const std::string& name, SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return nullptr;
+    const int w = rgba->w;
+    const int h = rgba->h;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<std::size_t>(h));
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(pixels.data() + rowBytes * static_cast<std::size_t>(y),
+                    src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return new Texture(name, w, h, std::move(pixels));
+}
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {
+    const std::size_t expected = static_cast<std::size_t>(width > 0 ? width : 0) *
+                                 static_cast<std::size_t>(height > 0 ? height : 0) * 4;
+    if (rgba_.size() != expected) {
+        log("Texture: \"%s\" has %zu bytes for %d x %d pixels", name_.c_str(), rgba_.size(), width, height);
+        rgba_.resize(expected);
+    }
+}
+
+Texture::~Texture() { dropBackendHandle(); }
+
+void Texture::setBackendHandle(void* handle, void (*freeHandle)(void*)) {
+    dropBackendHandle();
+    handle_ = handle;
+    freeHandle_ = freeHandle;
+    if (handle_) texturesWithHandles().insert(this);
+}
+
+void Texture::dropBackendHandle() {
+    if (!handle_) return;
+    void* handle = handle_;
+    void (*freeHandle)(void*) = freeHandle_;
+    handle_ = nullptr;
+    freeHandle_ = nullptr;
+    texturesWithHandles().erase(this);
+    if (freeHandle) freeHandle(handle);
+}
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::get(const std::string& name) {
+    for (auto& [known, texture] : textures_) {
+        if (known == name) return texture.get();
+    }
+    Texture* texture = name.empty() ? nullptr : Texture::loadAsset(name);
+    if (!texture) {
+        log("TextureCache: missing image \"%s\"", name.c_str());
+        return nullptr;
+    }
+    textures_.emplace_back(name, texture);
+    texture->release();  // the cache's Ref holds it now
+    return texture;
+}
+
+Texture* TextureCache::placeholder() {
+    if (placeholder_) return placeholder_.get();
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(kPlaceholderSize * kPlaceholderSize) * 4);
+    for (int y = 0; y < kPlaceholderSize; ++y) {
+        for (int x = 0; x < kPlaceholderSize; ++x) {
+            const bool magenta = ((x / kPlaceholderCell) + (y / kPlaceholderCell)) % 2 == 0;
+            uint8_t* p = pixels.data() + static_cast<std::size_t>(y * kPlaceholderSize + x) * 4;
+            p[0] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    auto* texture = new Texture("placeholder", kPlaceholderSize, kPlaceholderSize, std::move(pixels));
+    placeholder_ = texture;
+    texture->release();
+    return texture;
+}
+
+void TextureCache::dropBackendHandles() {
+    // Copied: dropping a handle changes the set.
+    const std::vector<Texture*> textures(texturesWithHandles().begin(), texturesWithHandles().end());
+    for (Texture* t : textures) t->dropBackendHandle();
+}
+
+void TextureCache::clear() {
+    textures_.clear();
+    placeholder_ = Ref<Texture>();
+}
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+package org.blockrise.game;
+
+import android.opengl.GLSurfaceView;
+import javax.microedition.khronos.egl.EGLConfig;
+import javax.microedition.khronos.opengles.GL10;
+
+/**
+ * The phone side of the game library: starts the game when the drawing
+ * surface exists, runs one frame per draw call and forwards touches, the
+ * back key and the activity's pause and resume. All calls arrive on the
+ * renderer's thread, which is the engine's thread.
+ */
+public class BlockriseRenderer implements GLSurfaceView.Renderer {
+    static {
+        System.loadLibrary("blockrise_engine");
+        System.loadLibrary("blockrise");
+    }
+
+    public static final int TOUCH_DOWN = 0;
+    public static final int TOUCH_MOVE = 1;
+    public static final int TOUCH_UP = 2;
+    public static final int TOUCH_CANCEL = 3;
+
+    private boolean started;
+    private int width;
+    private int height;
+
+    @Override
+    public void onSurfaceCreated(GL10 gl, EGLConfig config) {
+        // The first start waits for the size in onSurfaceChanged; a later
+        // creation means the graphics context was rebuilt.
+        if (started) {
+            nativeInit(width, height);
+        }
+    }
+
+    @Override
+    public void onSurfaceChanged(GL10 gl, int w, int h) {
+        width = w;
+        height = h;
+        if (!started) {
+            started = true;
+            nativeInit(w, h);
+        } else {
+            nativeResize(w, h);
+        }
+    }
+
+    @Override
+    public void onDrawFrame(GL10 gl) {
+        nativeRender();
+    }
+
+    /** Called by the activity, through queueEvent, on this renderer's thread. */
+    public void touch(int action, float x, float y) { nativeTouch(action, x, y); }
+    public void backKey() { nativeKeyBack(); }
+    public void pause() { nativeOnPause(); }
+    public void resume() { nativeOnResume(); }
+
+    private native void nativeInit(int width, int height);
+    private native void nativeRender();
+    private native void nativeResize(int width, int height);
+    private native void nativeTouch(int action, float x, float y);
+    private native void nativeKeyBack();
+    private native void nativeOnPause();
+    private native void nativeOnResume();
+}

@@ -1,0 +1,31 @@
+// The game library's native entry points, as the phone's renderer and
+// activity call them. The desktop launcher calls the same ones, with no
+// Java environment (null env and object).
+#pragma once
+
+#include <jni.h>
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
+
+// The drawing surface exists (again): the first call starts the game, a
+// later one restores graphics resources after the context was rebuilt.
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeInit(JNIEnv* env, jobject self, jint width,
+                                                                           jint height);
+// One frame of the main loop.
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeRender(JNIEnv* env, jobject self);
+// The surface changed size (pixels).
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeResize(JNIEnv* env, jobject self,
+                                                                             jint width, jint height);
+// A touch in surface pixels, origin top-left; action 0 down, 1 move, 2 up, 3 cancel.
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeTouch(JNIEnv* env, jobject self,
+                                                                            jint action, jfloat x, jfloat y);
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(JNIEnv* env, jobject self);
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(JNIEnv* env, jobject self);
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(JNIEnv* env, jobject self);
+
+}  // extern "C"
+
+// Touch actions of nativeTouch.
+enum NativeTouchAction { kNativeTouchDown = 0, kNativeTouchMove = 1, kNativeTouchUp = 2, kNativeTouchCancel = 3 };

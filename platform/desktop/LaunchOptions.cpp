@@ -1,0 +1,84 @@
+#include "LaunchOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool toLong(const char* text, long& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool toWindowSize(const char* text, int& w, int& h) {
+    if (!text) return false;
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    std::string left(text, x);
+    long lw = 0, lh = 0;
+    if (!toLong(left.c_str(), lw) || !toLong(x + 1, lh)) return false;
+    if (lw < 64 || lh < 64 || lw > 10000 || lh > 10000) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
+
+}  // namespace
+
+std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* argv, std::string& error) {
+    LaunchOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needsValue = [&](const char* what) {
+            error = arg + " needs " + what;
+            return std::nullopt;
+        };
+        long n = 0;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--quiet") {
+            o.quiet = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--seed") {
+            if (!toLong(value, n)) return needsValue("a number");
+            o.seed = n;
+            ++i;
+        } else if (arg == "--frames") {
+            if (!toLong(value, n) || n < 0) return needsValue("a number of frames");
+            o.frames = n;
+            ++i;
+        } else if (arg == "--level") {
+            if (!toLong(value, n) || n < 0 || n > 100000) return needsValue("a level index from 0");
+            o.level = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--log") {
+            if (!value || !*value) return needsValue("a path");
+            std::string& target = arg == "--data-dir" ? o.dataDir
+                                : arg == "--assets"   ? o.assetDir
+                                : arg == "--script"   ? o.scriptFile
+                                                      : o.logFile;
+            target = value;
+            ++i;
+        } else if (arg == "--window") {
+            if (!toWindowSize(value, o.windowWidth, o.windowHeight)) return needsValue("a size like 540x810");
+            ++i;
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+const char* launchUsage() {
+    return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
+           "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--log FILE] [--quiet]\n";
+}

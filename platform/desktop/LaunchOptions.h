@@ -1,0 +1,26 @@
+// LaunchOptions: what the desktop launcher was asked to do, read from the
+// command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<long> seed;
+    std::optional<long> frames;
+    std::string dataDir;
+    std::string assetDir;
+    std::string scriptFile;
+    std::string logFile;
+    bool quiet = false;
+    int windowWidth = 540;
+    int windowHeight = 810;
+    std::optional<int> level;
+    bool help = false;
+};
+
+// The options, or nothing with `error` set (e.g. "--frames needs a number").
+std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* argv, std::string& error);
+
+const char* launchUsage();

@@ -1,0 +1,91 @@
+#include "Launcher.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "HeadlessRunner.h"
+#include "LevelStart.h"
+#include "NativeEntry.h"
+#include "Script.h"
+#include "WindowRunner.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/data/AssetFiles.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/platform/Log.h"
+
+using namespace eng;
+
+namespace {
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+void startGame(int width, int height, const std::optional<int>& level) {
+    Java_org_blockrise_game_BlockriseRenderer_nativeInit(nullptr, nullptr, width, height);
+    if (level) startOnReadyBoard(*level);
+}
+
+bool Launcher::prepare(bool headless) {
+    if (options_.quiet) Log::setQuiet(true);
+    if (!options_.logFile.empty() && !Log::toFile(options_.logFile)) {
+        std::fprintf(stderr, "blockrise: cannot open log file %s\n", options_.logFile.c_str());
+        return false;
+    }
+    // The game never seeds the generator; the launcher does, for variety or on request.
+    srand48(options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr)));
+    AssetFiles::setRoot(options_.assetDir.empty() ? BLOCKRISE_DEFAULT_ASSET_DIR : options_.assetDir);
+    if (!AssetFiles::exists("tesk_data.xml")) {
+        log("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
+    }
+    const std::string dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory() : options_.dataDir;
+    if (!SettingsStore::shared().open(dir)) {
+        log("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
+    }
+    if (headless) AudioEngine::installBackend(nullptr);
+    return true;
+}
+
+int Launcher::run() {
+    if (options_.help) {
+        std::fputs(launchUsage(), stdout);
+        return 0;
+    }
+    std::vector<ScriptCommand> script;
+    if (!options_.scriptFile.empty()) {
+        const auto text = readFile(options_.scriptFile);
+        if (!text) {
+            std::fprintf(stderr, "blockrise: cannot read script %s\n", options_.scriptFile.c_str());
+            return 2;
+        }
+        std::string error;
+        auto parsed = parseScript(*text, error);
+        if (!parsed) {
+            std::fprintf(stderr, "blockrise: %s:%s\n", options_.scriptFile.c_str(), error.c_str());
+            return 2;
+        }
+        script = std::move(*parsed);
+    }
+    const bool headless = options_.headless || !hasDisplay();
+    if (!prepare(headless)) return 1;
+    if (headless) {
+        if (!options_.headless) log("Launcher: no display, running headless");
+        return HeadlessRunner(options_, std::move(script)).run();
+    }
+    return WindowRunner(options_).run();
+}

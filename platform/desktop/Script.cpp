@@ -1,0 +1,94 @@
+#include "Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+bool toLong(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool toFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// Reads one non-empty line; returns an error text or "".
+std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
+    if (w.size() < 3 || w[0] != "at") return "expected \"at FRAME COMMAND ...\"";
+    if (!toLong(w[1], c.frame) || c.frame < 0) return "bad frame number \"" + w[1] + "\"";
+    const std::string& verb = w[2];
+    const std::size_t args = w.size() - 3;
+    using K = ScriptCommand::Kind;
+    if (verb == "down" || verb == "move" || verb == "up") {
+        c.kind = verb == "down" ? K::Down : verb == "move" ? K::Move : K::Up;
+        if (args != 2 || !toFloat(w[3], c.x) || !toFloat(w[4], c.y)) return verb + " needs X Y";
+        return "";
+    }
+    if (verb == "key") {
+        if (args != 1 || w[3] != "back") return "only \"key back\" is known";
+        c.kind = K::KeyBack;
+        return "";
+    }
+    if (verb == "background" || verb == "foreground" || verb == "quit") {
+        if (args != 0) return verb + " takes nothing";
+        c.kind = verb == "background" ? K::Background : verb == "foreground" ? K::Foreground : K::Quit;
+        return "";
+    }
+    if (verb == "dump") {
+        if (args > 1) return "dump takes at most a file name";
+        c.kind = K::Dump;
+        if (args == 1) c.file = w[3];
+        return "";
+    }
+    if (verb == "shot") {
+        if (args != 1) return "shot needs a file name";
+        c.kind = K::Shot;
+        c.file = w[3];
+        return "";
+    }
+    return "unknown command \"" + verb + "\"";
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error) {
+    std::vector<ScriptCommand> commands;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const std::vector<std::string> w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        ScriptCommand c;
+        c.line = number;
+        const std::string problem = parseLine(w, c);
+        if (!problem.empty()) {
+            error = std::to_string(number) + ": " + problem;
+            return std::nullopt;
+        }
+        commands.push_back(c);
+    }
+    return commands;
+}

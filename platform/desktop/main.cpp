@@ -1,0 +1,16 @@
+// The desktop launcher of Blockrise: a window to play in with the mouse, or
+// a headless run driven by a script.
+#include <cstdio>
+
+#include "LaunchOptions.h"
+#include "Launcher.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = parseLaunchOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "blockrise: %s\n%s", error.c_str(), launchUsage());
+        return 2;
+    }
+    return Launcher(std::move(*options)).run();
+}

@@ -1,0 +1,81 @@
+#include "engine/core/Director.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/View.h"
+#include "support/Stage.h"
+
+using namespace eng;
+
+namespace {
+
+class DirectorTest : public testing_support::Stage {};
+
+struct HookScene : Scene {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    static HookScene* make(std::vector<std::string>* log, std::string name) {
+        auto* s = new HookScene();
+        s->init();
+        s->log = log;
+        s->name = std::move(name);
+        return autoreleased(s);
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        log->push_back(name + " enter");
+    }
+    void onEntryFinished() override {
+        Scene::onEntryFinished();
+        log->push_back(name + " entered");
+    }
+    void onExit() override {
+        Scene::onExit();
+        log->push_back(name + " exit");
+    }
+};
+
+TEST_F(DirectorTest, ReplacementTakesEffectAtTheNextFrame) {
+    std::vector<std::string> log;
+    show(HookScene::make(&log, "a"));
+    Scene* b = HookScene::make(&log, "b");
+    Director::instance().replaceScene(b);
+    EXPECT_NE(Director::instance().getRunningScene(), b);
+    frames(1);
+    EXPECT_EQ(Director::instance().getRunningScene(), b);
+    EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a entered", "a exit", "b enter", "b entered"}));
+}
+
+TEST_F(DirectorTest, StoppedLoopAdvancesNothing) {
+    const uint64_t before = Director::instance().getFrameCount();
+    Director::instance().stopAnimation();
+    frames(10);
+    EXPECT_EQ(Director::instance().getFrameCount(), before);
+    Director::instance().startAnimation();
+    frames(1);
+    EXPECT_EQ(Director::instance().getFrameCount(), before + 1);
+}
+
+TEST_F(DirectorTest, EndLetsTheSceneGo) {
+    std::vector<std::string> log;
+    show(HookScene::make(&log, "a"));
+    Director::instance().end();
+    frames(1);
+    EXPECT_TRUE(Director::instance().hasEnded());
+    EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+    EXPECT_EQ(log.back(), "a exit");
+}
+
+TEST(View, ExactFitScalesAxesIndependently) {
+    View view;
+    view.setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
+    view.setFrameSize(1280, 960);
+    EXPECT_FLOAT_EQ(view.getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(view.getScaleY(), 1.0f);
+    // Frame pixels count from the top-left, design units from the bottom-left.
+    EXPECT_EQ(view.frameToDesign({1280, 0}), Vec2(640, 960));
+    EXPECT_EQ(view.frameToDesign({640, 480}), Vec2(320, 480));
+}
+
+}  // namespace

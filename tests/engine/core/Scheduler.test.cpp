@@ -1,0 +1,106 @@
+#include "engine/core/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "support/Stage.h"
+
+using namespace eng;
+
+namespace {
+
+class SchedulerTest : public testing_support::Stage {};
+
+struct Ticker : Node {
+    std::vector<uint64_t> firedAt;
+    int remaining = -1;  // unschedule itself after this many calls
+    void tick(float) {
+        firedAt.push_back(Director::instance().getFrameCount());
+        if (remaining > 0 && --remaining == 0) unschedule(selector(&Ticker::tick));
+    }
+};
+
+Ticker* addTicker(Node* parent) {
+    auto* t = autoreleased(new Ticker());
+    parent->addChild(t);
+    return t;
+}
+
+TEST_F(SchedulerTest, IntervalSelectorsFireOnTheFrameTheirTimeIsUp) {
+    struct Case {
+        float interval;
+        std::vector<uint64_t> expected;  // frame numbers (counted before the frame's increment)
+    };
+    const Case cases[] = {
+        {1.0f, {60, 120, 180}},
+        {0.5f, {30, 60, 90, 120, 150, 180}},
+        {1.0f / 60.0f, {}},
+        {0.25f, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const uint64_t start = Director::instance().getFrameCount();
+        Ticker* t = addTicker(scene());
+        t->schedule(selector(&Ticker::tick), c.interval);
+        frames(180);
+        std::vector<uint64_t> relative;
+        for (uint64_t f : t->firedAt) relative.push_back(f - start + 1);
+        const float every = c.interval * 60.0f;
+        std::vector<uint64_t> expected = c.expected;
+        if (expected.empty()) {
+            for (int k = 1; k * every <= 180.0f + 1e-3f; ++k) expected.push_back(static_cast<uint64_t>(k * every + 0.5f));
+        }
+        EXPECT_EQ(relative, expected) << "interval " << c.interval;
+    }
+}
+
+TEST_F(SchedulerTest, SelectorCanUnscheduleItselfFromInside) {
+    Ticker* t = addTicker(scene());
+    t->remaining = 1;
+    t->schedule(selector(&Ticker::tick), 0.25f);
+    frames(120);
+    EXPECT_EQ(t->firedAt.size(), 1u);
+    EXPECT_FALSE(t->isScheduled(selector(&Ticker::tick)));
+}
+
+TEST_F(SchedulerTest, SchedulingAgainOnlyChangesTheInterval) {
+    Ticker* t = addTicker(scene());
+    t->schedule(selector(&Ticker::tick), 1.0f);
+    t->schedule(selector(&Ticker::tick), 0.5f);
+    frames(60);
+    EXPECT_EQ(t->firedAt.size(), 2u);
+}
+
+TEST_F(SchedulerTest, PausedNodeSkipsItsSelectorsAndNodesOffStageWait) {
+    Ticker* onStage = addTicker(scene());
+    onStage->schedule(selector(&Ticker::tick), 0.0f);
+    auto* offStage = autoreleased(new Ticker());
+    Ref<Ticker> keep(offStage);
+    offStage->schedule(selector(&Ticker::tick), 0.0f);
+    frames(2);
+    onStage->pauseSchedulesAndActions();
+    frames(3);
+    EXPECT_EQ(onStage->firedAt.size(), 2u);
+    EXPECT_TRUE(offStage->firedAt.empty());
+}
+
+TEST_F(SchedulerTest, NodeRemovedFromAnotherNodesSelectorIsNotCalledAgain) {
+    struct Remover : Node {
+        Node* victim = nullptr;
+        void tick(float) {
+            if (victim) victim->removeFromParent(true);
+            victim = nullptr;
+        }
+    };
+    auto* remover = autoreleased(new Remover());
+    scene()->addChild(remover);
+    Ticker* victim = addTicker(scene());
+    remover->victim = victim;
+    remover->schedule(selector(&Remover::tick), 0.0f);
+    victim->schedule(selector(&Ticker::tick), 0.0f);
+    frames(5);  // the victim is freed during the first frame; nothing may touch it after
+    EXPECT_EQ(scene()->getChildren().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include "engine/data/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/platform/Log.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/blockrise-settings-XXXXXX";
+        dir = mkdtemp(name);
+        ASSERT_TRUE(store.open(dir));
+    }
+    void TearDown() override {
+        store.close();
+        fs::remove_all(dir);
+    }
+
+    std::string path() const { return dir + "/settings.txt"; }
+    // A store file holding gold 120 and first false, as written by the store itself.
+    std::string goodStore() {
+        store.setInt("gold", 120);
+        store.setBool("first", false);
+        return readFile(path());
+    }
+    void reopen() {
+        store.close();
+        ASSERT_TRUE(store.open(dir));
+    }
+
+    std::string dir;
+    SettingsStore store;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveReopenAndMissingKeysGiveDefaults) {
+    store.setBool("first", false);
+    store.setBool("gift_luckly", true);
+    store.setInt("gold", 120);
+    store.setInt("low", INT_MIN);
+    store.setInt("high", INT_MAX);
+    store.setInt("cur_lv", 3);
+    store.setInt("cur_lv", 4);  // the last write wins
+    reopen();
+    EXPECT_FALSE(store.getBool("first", true));
+    EXPECT_TRUE(store.getBool("gift_luckly", false));
+    EXPECT_EQ(store.getInt("gold", 0), 120);
+    EXPECT_EQ(store.getInt("low", 0), INT_MIN);
+    EXPECT_EQ(store.getInt("high", 0), INT_MAX);
+    EXPECT_EQ(store.getInt("cur_lv", 0), 4);
+    EXPECT_EQ(store.getInt("prop_0", 10), 10);
+    EXPECT_TRUE(store.getBool("never_written", true));
+}
+
+TEST_F(SettingsStoreTest, WritesAHeaderAnEndLineAndNoTemporaryFile) {
+    std::string text = goodStore();
+    EXPECT_EQ(text.rfind("blockrise-settings 1\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\ni gold 120\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nend 2 "), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+}
+
+TEST_F(SettingsStoreTest, CreatesMissingDirectories) {
+    SettingsStore nested;
+    ASSERT_TRUE(nested.open(dir + "/a/b/c"));
+    nested.setInt("gold", 5);
+    EXPECT_TRUE(fs::exists(dir + "/a/b/c/settings.txt"));
+    EXPECT_EQ(nested.filePath(), dir + "/a/b/c/settings.txt");
+}
+
+TEST_F(SettingsStoreTest, WriteCutShortKeepsTheOldFileAndTheValueInMemory) {
+    const std::string before = goodStore();
+    for (long limit : {0L, 1L, 20L, static_cast<long>(before.size()) - 1}) {
+        SCOPED_TRACE(limit);
+        store.setWriteLimitForTesting(limit);
+        Log::startCapture();
+        store.setInt("gold", 999);
+        std::string logged = Log::stopCapture();
+        EXPECT_NE(logged.find("SettingsStore: cannot write"), std::string::npos) << logged;
+        EXPECT_EQ(store.getInt("gold", 0), 999);
+        EXPECT_EQ(readFile(path()), before);
+        EXPECT_FALSE(fs::exists(path() + ".tmp"));
+        reopen();
+        EXPECT_EQ(store.getInt("gold", 0), 120);
+        EXPECT_FALSE(store.getBool("first", true));
+    }
+}
+
+TEST_F(SettingsStoreTest, UnfinishedTemporaryFileIsIgnoredAndRemovedOnOpen) {
+    const std::string before = goodStore();
+    writeFile(path() + ".tmp", before.substr(0, before.size() / 2));
+    reopen();
+    EXPECT_EQ(store.getInt("gold", 0), 120);
+    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+    EXPECT_EQ(readFile(path()), before);
+}
+
+TEST_F(SettingsStoreTest, DamagedFilesGiveDefaultsAreKeptAsideAndAreReplacedByTheNextSet) {
+    const std::string good = goodStore();
+    std::string altered = good;
+    altered.replace(altered.find("120"), 3, "121");  // checksum no longer fits
+    const std::string binary("\x00\xff\x13\x37\n\x00\x01", 7);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"garbage", "hello world\nthis is not a store\n"},
+        {"binary", binary},
+        {"value changed", altered},
+        {"wrong header", "blockrise-settings 9\nend 0 811c9dc5\n"},
+        {"end line only", "end 0 00000000\n"},
+        {"half", good.substr(0, good.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path(), c.bytes);
+        Log::startCapture();
+        reopen();
+        std::string logged = Log::stopCapture();
+        EXPECT_NE(logged.find("is damaged"), std::string::npos) << logged;
+        EXPECT_EQ(store.getInt("gold", 7), 7);
+        EXPECT_TRUE(store.getBool("first", true));
+        EXPECT_FALSE(fs::exists(path()));
+        EXPECT_EQ(readFile(path() + ".damaged-1"), c.bytes);
+
+        store.setInt("cur_lv", 2);
+        reopen();
+        EXPECT_EQ(store.getInt("cur_lv", 0), 2);
+        EXPECT_EQ(readFile(path() + ".damaged-1"), c.bytes);
+        fs::remove(path() + ".damaged-1");
+    }
+}
+
+TEST_F(SettingsStoreTest, EveryTruncationOfAGoodStoreIsDetected) {
+    const std::string good = goodStore();
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        SCOPED_TRACE(n);
+        writeFile(path(), good.substr(0, n));
+        reopen();
+        EXPECT_EQ(store.getInt("gold", 7), 7);
+        EXPECT_TRUE(fs::exists(path() + ".damaged-1"));
+        fs::remove(path() + ".damaged-1");
+    }
+}
+
+TEST_F(SettingsStoreTest, ASecondDamagedFileDoesNotOverwriteTheFirst) {
+    writeFile(path(), "first damage");
+    reopen();
+    writeFile(path(), "second damage");
+    reopen();
+    EXPECT_EQ(readFile(path() + ".damaged-1"), "first damage");
+    EXPECT_EQ(readFile(path() + ".damaged-2"), "second damage");
+}
+
+TEST_F(SettingsStoreTest, KeysThatAreNotPlainIdentifiersAreRefused) {
+    store.setInt("gold", 1);
+    const std::string before = readFile(path());
+    for (const char* key : {"", "has space", "new\nline", "tab\tkey", "end\n0"}) {
+        SCOPED_TRACE(key);
+        Log::startCapture();
+        store.setInt(key, 5);
+        std::string logged = Log::stopCapture();
+        EXPECT_NE(logged.find("refused key"), std::string::npos);
+        EXPECT_EQ(logged.find('\n'), logged.size() - 1) << "one log line";
+        EXPECT_EQ(store.getInt(key, 0), 0);
+        EXPECT_EQ(readFile(path()), before);
+    }
+    EXPECT_TRUE(SettingsStore::isValidKey("prop_3"));
+    EXPECT_TRUE(SettingsStore::isValidKey("a.b-c"));
+}
+
+TEST_F(SettingsStoreTest, UnusableDirectoryKeepsValuesInMemory) {
+    writeFile(dir + "/plainfile", "x");
+    SettingsStore broken;
+    EXPECT_FALSE(broken.open(dir + "/plainfile"));
+    Log::startCapture();
+    broken.setInt("gold", 3);
+    std::string logged = Log::stopCapture();
+    EXPECT_NE(logged.find("cannot write"), std::string::npos);
+    EXPECT_EQ(broken.getInt("gold", 0), 3);
+    EXPECT_EQ(readFile(dir + "/plainfile"), "x");
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST_F(SettingsStoreTest, DefaultDirectoryFollowsXdgThenHome) {
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
+        EXPECT_EQ(SettingsStore::defaultDirectory(), "/data/xdg/blockrise");
+    }
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", "/home/player");
+    EXPECT_EQ(SettingsStore::defaultDirectory(), "/home/player/.local/share/blockrise");
+}
+
+TEST_F(SettingsStoreTest, UseBeforeOpenOpensTheDefaultDirectory) {
+    ScopedEnv xdg("XDG_DATA_HOME", dir.c_str());
+    SettingsStore lazy;
+    EXPECT_FALSE(lazy.isOpen());
+    lazy.setInt("gold", 42);
+    EXPECT_TRUE(lazy.isOpen());
+    EXPECT_EQ(lazy.filePath(), dir + "/blockrise/settings.txt");
+    SettingsStore again;
+    EXPECT_EQ(again.getInt("gold", 0), 42);
+}
+
+}  // namespace

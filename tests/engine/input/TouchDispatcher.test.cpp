@@ -1,0 +1,118 @@
+#include "engine/input/TouchDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "support/Stage.h"
+
+using namespace eng;
+
+namespace {
+
+class TouchDispatcherTest : public testing_support::Stage {};
+
+// A layer that reports what it sees into a shared log.
+struct Probe : Layer {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    int priority = 0;
+    bool swallows = true;
+    bool claims = true;
+    std::function<void()> onBegan;
+
+    static Probe* make(std::vector<std::string>* log, std::string name, int priority, bool swallows,
+                       bool claims = true) {
+        auto* p = new Probe();
+        p->init();
+        p->log = log;
+        p->name = std::move(name);
+        p->priority = priority;
+        p->swallows = swallows;
+        p->claims = claims;
+        p->setTouchEnabled(true);
+        return autoreleased(p);
+    }
+    void registerWithTouchDispatcher() override {
+        Director::instance().touchDispatcher().addHandler(this, this, priority, swallows);
+    }
+    bool onTouchBegan(Touch*) override {
+        log->push_back(name + " began");
+        if (onBegan) onBegan();
+        return claims;
+    }
+    void onTouchMoved(Touch*) override { log->push_back(name + " moved"); }
+    void onTouchEnded(Touch*) override { log->push_back(name + " ended"); }
+};
+
+TEST_F(TouchDispatcherTest, LowerPriorityFirstAndSwallowStopsTheTouch) {
+    std::vector<std::string> log;
+    scene()->addChild(Probe::make(&log, "zero", 0, true));
+    scene()->addChild(Probe::make(&log, "menu", -128, true));
+    tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"menu began", "menu ended"}));
+}
+
+TEST_F(TouchDispatcherTest, UnclaimedOrUnswallowedTouchGoesOn) {
+    std::vector<std::string> log;
+    scene()->addChild(Probe::make(&log, "passes", -10, true, /*claims=*/false));
+    scene()->addChild(Probe::make(&log, "shares", -5, false));
+    scene()->addChild(Probe::make(&log, "last", 0, true));
+    down(1, 1);
+    move(2, 2);
+    up(2, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"passes began", "shares began", "last began", "shares moved",
+                                             "last moved", "shares ended", "last ended"}));
+}
+
+TEST_F(TouchDispatcherTest, EqualPrioritiesKeepRegistrationOrder) {
+    std::vector<std::string> log;
+    scene()->addChild(Probe::make(&log, "first", 0, false));
+    scene()->addChild(Probe::make(&log, "second", 0, false));
+    down(1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first began", "second began"}));
+}
+
+TEST_F(TouchDispatcherTest, PausedNodeTakesNoTouchesUntilResumed) {
+    std::vector<std::string> log;
+    Probe* p = Probe::make(&log, "board", 0, true);
+    scene()->addChild(p);
+    p->pauseSchedulesAndActions();
+    tap(1, 1);
+    EXPECT_TRUE(log.empty());
+    p->resumeSchedulesAndActions();
+    tap(1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"board began", "board ended"}));
+}
+
+TEST_F(TouchDispatcherTest, HandlerMayRemoveItselfAndOthersWhileHandling) {
+    std::vector<std::string> log;
+    Probe* a = Probe::make(&log, "a", 0, false);
+    Probe* b = Probe::make(&log, "b", 1, false);
+    scene()->addChild(a);
+    scene()->addChild(b);
+    a->onBegan = [a, b] {
+        b->removeFromParent(true);
+        a->removeFromParent(true);  // both are freed by the next drain
+    };
+    down(1, 1);
+    up(1, 1);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a began"}));
+    EXPECT_EQ(Director::instance().touchDispatcher().handlerCount(), 0u);
+}
+
+TEST_F(TouchDispatcherTest, OnlyOnStageLayersAreRegistered) {
+    std::vector<std::string> log;
+    Probe* p = Probe::make(&log, "p", 0, true);
+    Ref<Probe> keep(p);
+    EXPECT_FALSE(Director::instance().touchDispatcher().hasHandler(p));
+    scene()->addChild(p);
+    EXPECT_TRUE(Director::instance().touchDispatcher().hasHandler(p));
+    p->onExit();  // leave the stage without leaving the tree
+    EXPECT_FALSE(Director::instance().touchDispatcher().hasHandler(p));
+    p->onEnter();
+    EXPECT_TRUE(Director::instance().touchDispatcher().hasHandler(p));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Stage: a fixture with a fresh director running an empty scene, frames
+// stepped by hand and touches sent through the touch dispatcher.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+
+namespace testing_support {
+
+class Stage : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Replaces the running scene and steps one frame so it is on stage.
+    void show(eng::Scene* scene);
+    eng::Scene* scene() const { return eng::Director::instance().getRunningScene(); }
+
+    void frames(int n = 1);
+    // Steps whole frames of 1/60 s covering `seconds` (rounded to the nearest frame).
+    void seconds(double s);
+
+    void down(float x, float y);
+    void move(float x, float y);
+    void up(float x, float y);
+    void tap(float x, float y);
+};
+
+}  // namespace testing_support

@@ -1,0 +1,42 @@
+// The pictures of the game, grouped the way the game loads them: one
+// function per group writes its atlases or image files into the output.
+// Depends on Canvas, Atlas and Kit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Atlas.h"
+#include "Canvas.h"
+
+namespace art {
+
+class Output {
+public:
+    explicit Output(std::string dir) : dir_(std::move(dir)) {}
+    void image(const std::string& name, const Canvas& c);
+    void atlas(const Atlas& a);
+    bool ok() const { return ok_; }
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_;
+    bool ok_ = true;
+};
+
+// Level button centres in map coordinates (origin bottom-left).
+std::vector<P> readMapLayout(const std::string& xmlPath);
+
+void makeFrontAtlases(Output& out);   // mainmenu, com, shop, help
+void makeGameAtlases(Output& out);    // game, counting, pause
+void makeEffectAtlases(Output& out);  // anim_0 .. anim_4
+void makeNumberArt(Output& out);      // character maps and map_num
+void makeFrontImages(Output& out);    // logo, about, more, gift offer
+void makeHelpPages(Output& out);      // help_bg, help_1 .. help_6
+void makeMapImages(Output& out, const std::vector<P>& levels);
+
+// Shared by several groups.
+Canvas blockPicture(int id);
+Canvas propPicture(int propId, int size);
+
+}  // namespace art
