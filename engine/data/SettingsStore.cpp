@@ -191,8 +191,7 @@ void SettingsStore::keepDamagedFile(const std::string& reason) {
             reason.c_str(), aside.c_str());
     } else {
         log("SettingsStore: \"%s\" is damaged (%s) and cannot be moved aside; using defaults, the next set replaces it",
-            filePath().c_str(),
-            reason.c_str());
+            filePath().c_str(), reason.c_str());
     }
 }
 

@@ -50,7 +50,7 @@ bool PlatformBridge::call(const std::string& className, const std::string& metho
     // The arguments are passed as varargs, so they must be what the signature says.
     const char* expected = args.empty() ? "()V" : "(I)V";
     if (signature != expected) {
-        log("PlatformBridge: %s.%s%s called with arguments %s", className.c_str(), method.c_str(), signature.c_str(),
+        log("PlatformBridge: %s.%s%s cannot be called as %s", className.c_str(), method.c_str(), signature.c_str(),
             expected);
         return false;
     }

@@ -1,6 +1,7 @@
 // Fonts: TrueType text measured and rendered to textures. A font name such
 // as "Arial" maps to the file fonts/<name>.ttf, .ttc or .otf below the
-// asset root; with no such file the first font in fonts/ is used, logged once.
+// asset root (a .ttc opens its first face); with no such file the first font
+// file in fonts/ by name is used, logged once. Fonts are cached per file and size.
 // Depends on core and render/Texture; SDL_ttf is used inside the .cpp.
 #pragma once
 
@@ -15,7 +16,8 @@ class Fonts {
 public:
     static Fonts& shared();
 
-    // Size of one line of UTF-8 text in design units ({0, line height} for "").
+    // Size of one line of UTF-8 text in design units ({0, line height} for "",
+    // {0, size} when no font can be opened).
     Size measure(const std::string& fontName, float size, const std::string& text);
     // One line of white text on transparent pixels, to be tinted by the
     // renderer; an empty string gives a 1 x line-height transparent texture.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DesktopPlatform.h"
 #include "HeadlessRunner.h"
 #include "LevelStart.h"
 #include "NativeEntry.h"
@@ -58,6 +59,7 @@ bool Launcher::prepare(bool headless) {
         log("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
     }
     if (headless) AudioEngine::installBackend(nullptr);
+    DesktopPlatform::install();
     return true;
 }
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/View.h"
 #include "engine/core/RefCounted.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/View.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace eng;
 
@@ -41,6 +43,47 @@ void Stage::up(float x, float y) { Director::instance().touchDispatcher().touchE
 void Stage::tap(float x, float y) {
     down(x, y);
     up(x, y);
+}
+
+void Stage::tapOn(const Node* node) {
+    ASSERT_NE(node, nullptr);
+    const Vec2 c = centreOf(node);
+    tap(c.x, c.y);
+}
+
+Node* findNode(Node* root, const std::function<bool(Node*)>& matches) {
+    if (!root) return nullptr;
+    if (matches(root)) return root;
+    for (Node* child : root->getChildren()) {
+        if (Node* found = findNode(child, matches)) return found;
+    }
+    return nullptr;
+}
+
+std::vector<Node*> findAll(Node* root, const std::function<bool(Node*)>& matches) {
+    std::vector<Node*> out;
+    if (!root) return out;
+    if (matches(root)) out.push_back(root);
+    for (Node* child : root->getChildren()) {
+        auto more = findAll(child, matches);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+Node* findPicture(Node* root, const std::string& name) {
+    return findNode(root, [&](Node* n) {
+        if (auto* item = dynamic_cast<SpriteMenuItem*>(n)) {
+            return item->getNormalImage() && item->getNormalImage()->getPictureName() == name;
+        }
+        auto* sprite = dynamic_cast<Sprite*>(n);
+        return sprite && sprite->getPictureName() == name && !dynamic_cast<MenuItem*>(sprite->getParent());
+    });
+}
+
+Vec2 centreOf(const Node* node) {
+    const Rect box = node->worldBox();
+    return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
 }
 
 }  // namespace testing_support

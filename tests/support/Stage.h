@@ -2,6 +2,9 @@
 // stepped by hand and touches sent through the touch dispatcher.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Director.h"
@@ -26,6 +29,16 @@ protected:
     void move(float x, float y);
     void up(float x, float y);
     void tap(float x, float y);
+    // Taps the centre of a node's rectangle on screen.
+    void tapOn(const eng::Node* node);
 };
+
+// The first node of the subtree (depth first, drawing order) that matches.
+eng::Node* findNode(eng::Node* root, const std::function<bool(eng::Node*)>& matches);
+// The first node showing this frame or image (a sprite, or a menu item whose normal picture it is).
+eng::Node* findPicture(eng::Node* root, const std::string& name);
+// Every node of the subtree that matches.
+std::vector<eng::Node*> findAll(eng::Node* root, const std::function<bool(eng::Node*)>& matches);
+eng::Vec2 centreOf(const eng::Node* node);
 
 }  // namespace testing_support

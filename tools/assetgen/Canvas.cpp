@@ -384,6 +384,15 @@ Mask textMask(const TextStyle& style, const std::string& text, bool outlined) {
     return out;
 }
 
+Mask lineMask(const TextStyle& style, const std::string& text) {
+    TTF_Font* font = openFont(style.font, style.size);
+    if (!font) {
+        return Mask(1, 1);
+    }
+    TTF_SetFontOutline(font, 0);
+    return renderText(font, text);
+}
+
 int textWidth(const TextStyle& style, const std::string& text) { return textMask(style, text, false).w; }
 
 TextStyle fitted(TextStyle style, const std::string& text, int maxWidth) {

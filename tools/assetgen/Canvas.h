@@ -84,6 +84,8 @@ struct TextStyle {
 // The text's coverage with its tight ink box at the mask's top-left; the
 // outline variant is the ink grown by style.outline pixels.
 Mask textMask(const TextStyle& style, const std::string& text, bool outlined);
+// The text's coverage in its full line box (same baseline for any text).
+Mask lineMask(const TextStyle& style, const std::string& text);
 // Width of the text's ink at a size.
 int textWidth(const TextStyle& style, const std::string& text);
 // Largest size (<= style.size) whose ink is at most maxWidth wide.

@@ -33,7 +33,8 @@ Canvas menuBackground() {
             c.draw(b, col * 40, 960 - 150 - k * 40, 0.55f);
         }
     }
-    Shape farHill = unite(ellipse({120, 900}, 300, 120), ellipse({520, 910}, 320, 110));
+    Shape farHill = unite(unite(ellipse({120, 900}, 300, 120), ellipse({520, 910}, 320, 110)),
+                          roundRect(-10, 880, 660, 90, 0));
     c.fill(farHill, linear({0, 780}, {0, 960}, hex(0x8fdc6a), hex(0x58b83c)));
     Shape nearHill = unite(ellipse({-20, 990}, 330, 120), ellipse({600, 1000}, 380, 130));
     c.fill(nearHill, linear({0, 870}, {0, 960}, hex(0x6fd04a), hex(0x3e9e2a)));
@@ -102,6 +103,10 @@ Canvas exitBoard() {
     Canvas c(460, 300);
     board(c, 4, 24, 452, 270);
     ribbon(c, 100, 0, 260, 64, "EXIT", pal::red);
+    // The question is written in white across the board's centre.
+    Shape field = roundRect(36, 108, 388, 84, 18);
+    c.fill(grow(field, 2), solid(hex(0x0f2a55)));
+    c.fill(field, linear({0, 108}, {0, 192}, hex(0x1d4a8c), hex(0x2c63b3)));
     return c;
 }
 
@@ -133,7 +138,7 @@ Canvas checkbox(bool on) {
 
 Canvas shopBoard() {
     Canvas c(640, 960);
-    board(c, 14, 96, 612, 850);
+    board(c, 14, 96, 612, 850, pal::frame, hex(0xcfeaff));
     ribbon(c, 150, 100, 340, 96, "SHOP", pal::orange);
     // Wallet strip behind the coin and the gold figure (drawn by the game).
     c.fill(roundRect(400, 16, 226, 48, 24), solid(withAlpha(hex(0x1d3557), 0.45f)));
@@ -153,7 +158,7 @@ Canvas shopRow() {
     return c;
 }
 
-const char* const kPropNames[4] = {"LIGHTNING", "+10 SEC", "BOMB", "DROP"};
+const char* const kPropNames[4] = {"LIGHTNING", "HOURGLASS", "BOMB", "BOARD MOVE"};
 
 Canvas shopProp(int id) {
     Canvas c(130, 120);
@@ -181,16 +186,18 @@ Canvas logo() {
     // Each letter sits on a tilted block of its own colour.
     float step = 52;
     float x0 = 240 - step * 4;
+    c.glow(roundRect(20, 60, 440, 110, 50), 24, withAlpha(pal::white, 0.6f));
     for (int i = 0; i < 9; ++i) {
-        P centre{x0 + step * i, 104 + 8 * std::sin(i * 1.3f)};
+        P centre{x0 + step * i, 112 + 8 * std::sin(i * 1.3f)};
         float tilt = 0.12f * std::sin(i * 2.1f + 0.5f);
-        Shape b = rotated(roundRect(centre.x - 27, centre.y - 30, 54, 60, 11), centre, tilt);
+        Shape b = rotated(roundRect(centre.x - 27, centre.y - 34, 54, 68, 11), centre, tilt);
         dropShadow(c, b, 5, 5, 0.35f);
         bevel(c, b, blockColor(i % 5), 3, 0.5f);
         label(c, std::string(1, word[i]), centre, 40, 44, darker(blockColor(i % 5), 0.6f));
     }
-    iconStar(c, {x0 - 10, 50}, 16);
-    iconStar(c, {x0 + step * 8 + 14, 52}, 13);
+    iconStar(c, {x0 - 10, 48}, 17);
+    iconStar(c, {x0 + step * 8 + 14, 52}, 14);
+    iconStar(c, {240, 182}, 12);
     return c;
 }
 

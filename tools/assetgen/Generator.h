@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Atlas.h"
@@ -34,6 +35,9 @@ void makeNumberArt(Output& out);      // character maps and map_num
 void makeFrontImages(Output& out);    // logo, about, more, gift offer
 void makeHelpPages(Output& out);      // help_bg, help_1 .. help_6
 void makeMapImages(Output& out, const std::vector<P>& levels);
+
+// The effect frames that live in the game atlas.
+void addGameEffects(Atlas& game);
 
 // Shared by several groups.
 Canvas blockPicture(int id);

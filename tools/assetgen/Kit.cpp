@@ -215,7 +215,7 @@ void iconBoardMove(Canvas& c, P centre, float r) {
 
 void iconStar(Canvas& c, P centre, float r, Color base) {
     Shape star = grow(polygon(starPoints({centre.x, centre.y + r * 0.06f}, r * 0.9f, r * 0.42f, 5, 0)), r * 0.05f);
-    c.fill(grow(star, std::max(1.5f, r * 0.08f)), solid(darker(base, 0.5f)));
+    c.fill(grow(star, std::max(1.5f, r * 0.08f)), solid(darker(mix(base, hex(0xe05a00), 0.5f), 0.35f)));
     c.fill(star, vertical(star, lighter(base, 0.45f), darker(base, 0.1f)));
     c.fill(intersect(star, ellipse({centre.x - r * 0.2f, centre.y - r * 0.3f}, r * 0.35f, r * 0.22f)),
            solid(withAlpha(pal::white, 0.55f)));

@@ -11,7 +11,7 @@ How the goals are tuned (see docs/levels.md):
   * A matched group destroys 4 blocks, so it is worth 40 units of rise once
     its row closes; only about EFFICIENCY of that is real (row 0 never
     breaks, a row closes only when all 8 cells are empty).
-  * A reference player makes REF_GROUPS_PER_S groups a second, from one
+  * A reference player makes ref_groups_per_s() groups a second, from one
     every 3 s at level 1 to one every 1.5 s at level 100. survival() is how
     long that player lasts without props; goals stay below it.
 """
@@ -46,24 +46,26 @@ MODES = "".join([
     "TSCTSCSTCS",
 ])
 
-# Goal phrases rotate every three levels; the short one makes room for a
+# Goal phrases rotate every three levels; the short ones make room for a
 # hint.
 TIME_GOALS = ["Survive {t} seconds!", "Stay alive for {t} seconds.", "Hold out for {t} seconds!",
               "Last {t} seconds!"]
 SCORE_GOALS = ["Reach {s} points.", "Score {s} points!", "Get {s} points to win.", "Collect {s} points!"]
 COUNTDOWN_GOALS = ["Score {s} in {t} seconds!", "{s} points in {t} seconds!", "Reach {s} in {t} s!",
                    "Get {s} points in {t} s."]
-SHORT_GOALS = {"T": "Survive {t} s!", "S": "{s} points!", "C": "{s} points in {t} s!"}
+SHORT_GOALS = {"T": ["Survive {t} s!"], "S": ["{s} points!", "{s} pts!"], "C": ["{s} points in {t} s!"]}
 
 # Hints follow the goal on odd levels when the tip stays short; the first
 # levels teach, later ones rotate. Tuples: (text, modes it suits).
 TEACHING = {1: "Match the shape!", 2: "Lift to clear.", 3: "Shapes can turn!", 4: "Slide to re-aim.",
-            6: "Colours don't matter.", 7: "Clear whole rows!"}
-HINTS = [("Lightning clears rows!", "TSC"), ("Bombs blast a 3x3!", "TSC"), ("Hourglass adds 10 s!", "T"),
+            6: "Any colour works!", 7: "Clear whole rows!", 11: "Lightning clears rows!"}
+HINTS = [("Lightning clears rows!", "TSC"), ("Bombs blast a 3x3!", "TSC"), ("Hourglass: +10 s!", "T"),
          ("Board move fills gaps!", "TSC"), ("Mind the top row!", "TSC"), ("Be quick!", "C"),
          ("Items give props!", "TSC"), ("Empty rows close up.", "TSC"), ("Plan ahead!", "TSC"),
          ("Clear whole rows!", "TSC"), ("Shapes can turn!", "TSC"), ("Slide to re-aim.", "TSC")]
-MAX_TIP = 34
+# 32 characters stay within about 404 px at size 24 even in a wide sans
+# font, inside the 408 px ready board.
+MAX_TIP = 32
 
 
 def speed(n):
@@ -106,22 +108,23 @@ def countdown_goal(n, s):
 
 
 def tip(n, mode, t, s, hint_turn):
-    """The tip text and how many rotating hints were passed over or used."""
+    """The goal, followed on odd levels by the first hint from the rotation
+    at hint_turn that suits the mode and keeps the tip short."""
     goals = {"T": TIME_GOALS, "S": SCORE_GOALS, "C": COUNTDOWN_GOALS}[mode]
     goal = goals[(n - 1) // 3 % len(goals)].format(t=t, s=s)
-    short = SHORT_GOALS[mode].format(t=t, s=s)
+    phrases = [goal] + [short.format(t=t, s=s) for short in SHORT_GOALS[mode]]
     if n in TEACHING:
         hints = [TEACHING[n]]
     elif n % 2:
-        hints = [HINTS[(hint_turn + i) % len(HINTS)] for i in range(len(HINTS))]
-        hints = [text for text, modes in hints if mode in modes]
+        turned = HINTS[hint_turn % len(HINTS):] + HINTS[:hint_turn % len(HINTS)]
+        hints = [text for text, modes in turned if mode in modes]
     else:
-        return goal, 0
-    for used, hint in enumerate(hints):
-        for phrase in (goal, short):
+        hints = []
+    for hint in hints:
+        for phrase in phrases:
             if len(phrase) + 1 + len(hint) <= MAX_TIP:
-                return phrase + " " + hint, 0 if n in TEACHING else used + 1
-    return goal, 0
+                return phrase + " " + hint
+    return goal
 
 
 def levels():
@@ -137,8 +140,9 @@ def levels():
             score = score_goal(n, s)
         else:
             t, score = countdown_goal(n, s)
-        text, turned = tip(n, mode, t, score, hint_turn)
-        hint_turn += turned
+        text = tip(n, mode, t, score, hint_turn)
+        if n % 2 and n not in TEACHING:
+            hint_turn += 1
         rows.append((n, t, score, s, text))
     return rows
 

@@ -53,12 +53,12 @@ TEST_F(EaseTest, ReverseOfAnEasedMoveGoesBack) {
     Node* n = Node::create();
     scene()->addChild(n);
     auto* there = EaseOut::create(MoveBy::create(1.0f, {0, 10}), 1.0f);
-    auto* back = there->reverse();
-    ASSERT_NE(back, nullptr);
+    Ref<FiniteTimeAction> back(there->reverse());  // kept past the frames that drain the pool
+    ASSERT_TRUE(back);
     n->runAction(there);
     frames(60);
     EXPECT_FLOAT_EQ(n->getPosition().y, 10.0f);
-    n->runAction(back);
+    n->runAction(back.get());
     frames(30);
     EXPECT_NEAR(n->getPosition().y, 5.0f, 1e-4);
     frames(30);

@@ -10,7 +10,11 @@ using namespace eng;
 
 namespace {
 
-class DirectorTest : public testing_support::Stage {};
+class DirectorTest : public testing_support::Stage {
+protected:
+    // Outlives the scenes, which the fixture lets go only after the test.
+    std::vector<std::string> log;
+};
 
 struct HookScene : Scene {
     std::vector<std::string>* log = nullptr;
@@ -37,7 +41,6 @@ struct HookScene : Scene {
 };
 
 TEST_F(DirectorTest, ReplacementTakesEffectAtTheNextFrame) {
-    std::vector<std::string> log;
     show(HookScene::make(&log, "a"));
     Scene* b = HookScene::make(&log, "b");
     Director::instance().replaceScene(b);
@@ -58,7 +61,6 @@ TEST_F(DirectorTest, StoppedLoopAdvancesNothing) {
 }
 
 TEST_F(DirectorTest, EndLetsTheSceneGo) {
-    std::vector<std::string> log;
     show(HookScene::make(&log, "a"));
     Director::instance().end();
     frames(1);

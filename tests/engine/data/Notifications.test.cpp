@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace eng;
@@ -81,7 +82,9 @@ TEST_F(NotificationsTest, ChangesDuringAPostAreSafe) {
 }
 
 TEST_F(NotificationsTest, RemovedAndAddedAgainDuringAPostWaitsForTheNextPost) {
-    center.addObserver(&a, "GIFT_OK", [this](RefCounted*) {
+    bool swapped = false;
+    center.addObserver(&a, "GIFT_OK", [&](RefCounted*) {
+        if (std::exchange(swapped, true)) return;
         center.removeObserver(&b, "GIFT_OK");
         observe(&b, "GIFT_OK", "b-new");
     });

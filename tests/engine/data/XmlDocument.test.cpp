@@ -71,7 +71,9 @@ TEST(XmlDocument, AttributeValuesConvertLikeTheCLibrary) {
 
 TEST(XmlDocument, EntitiesAndUtf8AreDecoded) {
     XmlDocument doc;
-    ASSERT_TRUE(parseText(doc, "<r tip=\"a &amp; b &lt;c&gt; &quot;q&quot; &apos;s&apos; \xE6\x9C\x80\">x &amp; y</r>"));
+    ASSERT_TRUE(parseText(doc,
+                          "<r tip=\"a &amp; b &lt;c&gt; &quot;q&quot; &apos;s&apos; \xE6\x9C\x80\">"
+                          "x &amp; y</r>"));
     EXPECT_EQ(doc.root().attribute("tip").value(), "a & b <c> \"q\" 's' \xE6\x9C\x80");
     EXPECT_EQ(doc.root().text(), "x & y");
 }
@@ -163,8 +165,12 @@ TEST_F(XmlAssetTest, LoadsAnAssetAndNamesTheFileWhenItCannot) {
         const char* file;
         const char* says;
     };
-    for (const Case& c : {Case{"missing.xml", "\"missing.xml\" is missing"}, Case{"empty.xml", "\"empty.xml\" is empty"},
-                          Case{"bad.xml", "\"bad.xml\" is not well-formed XML"}}) {
+    const Case cases[] = {
+        {"missing.xml", "\"missing.xml\" is missing"},
+        {"empty.xml", "\"empty.xml\" is empty"},
+        {"bad.xml", "\"bad.xml\" is not well-formed XML"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Log::startCapture();
         EXPECT_FALSE(loadXmlAsset(c.file, doc));

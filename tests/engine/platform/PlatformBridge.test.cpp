@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/platform/Log.h"
@@ -43,9 +44,12 @@ TEST_F(PlatformBridgeTest, MissingClassOrMethodIsFalseWithOneLine) {
         const char* method;
         const char* line;
     };
-    for (const Case& c : {Case{kPay, "platformRequest", "PlatformBridge: missing android/pay/PayQuillo.platformRequest()V\n"},
-                          Case{"android/pay/Other", "payjni", "PlatformBridge: missing android/pay/Other.payjni()V\n"},
-                          Case{kPay, "payjni", "PlatformBridge: missing android/pay/PayQuillo.payjni()V\n"}}) {
+    const Case cases[] = {
+        {kPay, "platformRequest", "PlatformBridge: missing android/pay/PayQuillo.platformRequest()V\n"},
+        {"android/pay/Other", "payjni", "PlatformBridge: missing android/pay/Other.payjni()V\n"},
+        {kPay, "payjni", "PlatformBridge: missing android/pay/PayQuillo.payjni()V\n"},  // registered only as (I)V
+    };
+    for (const Case& c : cases) {
         Log::startCapture();
         EXPECT_FALSE(bridge.callStaticVoid(c.className, c.method, "()V"));
         EXPECT_EQ(Log::stopCapture(), c.line);
@@ -85,8 +89,9 @@ TEST_F(PlatformBridgeTest, AMethodMayReplaceItselfWhileRunning) {
     EXPECT_EQ(calls, 11);
 }
 
-// The JNI path against a real VM, where one is installed. The VM's signal
-// handling does not mix with the address sanitizer, so that build skips it.
+// The JNI path against a real VM, on request only (BLOCKRISE_JNI_TEST=1):
+// a loaded VM takes over the crash signals of the whole suite, and it does not
+// mix with the address sanitizer at all.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
@@ -107,6 +112,8 @@ struct VmInitArgs {
 using CreateVm = std::int32_t (*)(void** vm, void** env, void* args);
 
 TEST(PlatformBridgeJni, CallsStaticMethodsOfARealVm) {
+    const char* wanted = std::getenv("BLOCKRISE_JNI_TEST");
+    if (!wanted || std::string(wanted) != "1") GTEST_SKIP() << "set BLOCKRISE_JNI_TEST=1 to run";
     if (kSanitized) GTEST_SKIP() << "no Java VM under the sanitizers";
     void* jvm = dlopen("/usr/lib/jvm/java-17-openjdk-amd64/lib/server/libjvm.so", RTLD_NOW | RTLD_LOCAL);
     if (!jvm) GTEST_SKIP() << "no libjvm";
@@ -117,8 +124,9 @@ TEST(PlatformBridgeJni, CallsStaticMethodsOfARealVm) {
     std::thread([&] {
         char reduceSignals[] = "-Xrs";
         char interpretOnly[] = "-Xint";
-        VmOption options[] = {{reduceSignals, nullptr}, {interpretOnly, nullptr}};
-        VmInitArgs args{0x00010006, 2, options, 1};
+        char noErrorFile[] = "-XX:ErrorFile=/dev/null";
+        VmOption options[] = {{reduceSignals, nullptr}, {interpretOnly, nullptr}, {noErrorFile, nullptr}};
+        VmInitArgs args{0x00010006, 3, options, 1};
         void* vm = nullptr;
         void* env = nullptr;
         ASSERT_EQ(create(&vm, &env, &args), 0);

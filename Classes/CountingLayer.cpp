@@ -1,0 +1,148 @@
+#include "CountingLayer.h"
+
+#include <cstdio>
+
+#include "GameScene.h"
+#include "MainMenuScene.h"
+#include "MenuItemFactory.h"
+#include "engine/Engine.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kPopSeconds = 0.6f;
+constexpr int kMenuZ = 1;
+constexpr float kCountInterval = 1.0f / 60.0f;
+// Each step adds a sixth of the score.
+constexpr float kStepsPerScore = 60.0f;
+constexpr float kStepScale = 10.0f;
+
+Vec2 centre() {
+    const Size win = Director::instance().getWinSize();
+    return {win.width / 2, win.height / 2};
+}
+
+}  // namespace
+
+CountingLayer* CountingLayer::create() {
+    auto* layer = new CountingLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+CountingLayer::~CountingLayer() = default;
+
+bool CountingLayer::init() {
+    if (!Layer::init()) return false;
+
+    Sprite* board = Sprite::createWithSpriteFrameName("u_c_board.png");
+    board->setPosition(centre());
+    addChild(board, 0);
+    board->setScale(0.0f);
+    board->runAction(EaseOut::create(FadeIn::create(kPopSeconds), 1.0f));
+    board->runAction(Sequence::create({BounceOut::create(ScaleTo::create(kPopSeconds, 1.0f)),
+                                       CallWithNode::create(this, &CountingLayer::bgAnimDone)}));
+
+    m_menu = Menu::create();
+    m_menu->setPosition(0, 0);
+    addChild(m_menu, kMenuZ);
+    return true;
+}
+
+void CountingLayer::winAinm() { startBtnAnim(); }
+
+void CountingLayer::failAinm() {
+    startBtnAnimDone_1();
+    startBtnAnimDone_2();
+}
+
+void CountingLayer::startBtnAnim() {
+    startBtnAnimDone();
+    startBtnAnimDone_1();
+    startBtnAnimDone_2();
+}
+
+void CountingLayer::startBtnAnimDone(Node*) {
+    const Vec2 c = centre();
+    m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_c_next.png", "u_c_next.png", this,
+                                                           &CountingLayer::clickNext, Vec2(c.x, c.y - 30)));
+}
+
+void CountingLayer::startBtnAnimDone_1(Node*) {
+    const Vec2 c = centre();
+    m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_c_replay.png", "u_c_replay.png", this,
+                                                           &CountingLayer::clickReplay, Vec2(c.x, c.y - 130 - 30)));
+}
+
+void CountingLayer::startBtnAnimDone_2(Node*) {
+    const Vec2 c = centre();
+    m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_c_menu.png", "u_c_menu.png", this,
+                                                           &CountingLayer::click2Menu, Vec2(c.x, c.y - 260 - 30)));
+}
+
+void CountingLayer::bgAnimDone(Node*) {
+    Sprite* caption = Sprite::createWithSpriteFrameName("u_c_score.png");
+    caption->setAnchorPoint(Vec2(1.0f, 0.5f));
+    caption->setPosition(300, 730);
+    addChild(caption, 0);
+
+    m_scoreLabel = CharMapLabel::create(":0", "g_num.png", 24, 48, '0');
+    m_scoreLabel->setAnchorPoint(Vec2(0.0f, 0.5f));
+    m_scoreLabel->setPosition(310, 730);
+    addChild(m_scoreLabel, 0);
+
+    m_countScore = 0;
+    schedule(selector(&CountingLayer::coutingScore), kCountInterval);
+}
+
+void CountingLayer::coutingScore(float) {
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    if (!scene) {
+        log("CountingLayer::coutingScore: the result screen is not in a level-play scene");
+        unschedule(selector(&CountingLayer::coutingScore));
+        return;
+    }
+    const int score = scene->getm_gameScore();
+    m_countScore = static_cast<int>(static_cast<float>(m_countScore) +
+                                    static_cast<float>(score) / kStepsPerScore * kStepScale);
+    if (m_countScore > score) {
+        unschedule(selector(&CountingLayer::coutingScore));
+        m_countScore = score;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, ":%d", m_countScore);
+    m_scoreLabel->setString(text);
+}
+
+void CountingLayer::clickNext(Node*) {
+    log("CountingLayer::clickNext");
+    removeFromParent(true);
+    GameScene::mGameScene = nullptr;
+    GameScene* next = GameScene::shareGameScene();
+    if (!next) {
+        log("CountingLayer::clickNext: no level-play scene");
+        return;
+    }
+    Director::instance().replaceScene(next);
+    next->nextAnim();
+}
+
+void CountingLayer::clickReplay(Node*) {
+    log("CountingLayer::clickReplay");
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    if (scene) {
+        scene->reset();
+    } else {
+        log("CountingLayer::clickReplay: the result screen is not in a level-play scene");
+    }
+    removeFromParent(true);
+}
+
+void CountingLayer::click2Menu(Node*) {
+    log("CountingLayer::click2Menu");
+    if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+}

@@ -1,0 +1,43 @@
+// CountingLayer: the result screen at the end of a level. The board pops
+// in, the level's score counts up, and buttons lead to the next level
+// (after a win), a replay of the same level or the main menu.
+#pragma once
+
+#include "engine/core/Scene.h"
+
+namespace eng {
+class CharMapLabel;
+class Menu;
+}  // namespace eng
+
+class CountingLayer : public eng::Layer {
+public:
+    static CountingLayer* create();
+
+    ~CountingLayer() override;
+    bool init() override;
+
+    // Win: next, replay and menu buttons. Loss: replay and menu.
+    void winAinm();
+    void failAinm();
+    void startBtnAnim();
+    void startBtnAnimDone(eng::Node* node = nullptr);
+    void startBtnAnimDone_1(eng::Node* node = nullptr);
+    void startBtnAnimDone_2(eng::Node* node = nullptr);
+
+    void bgAnimDone(eng::Node* node);
+    void coutingScore(float dt);
+
+    void clickNext(eng::Node* sender);
+    void clickReplay(eng::Node* sender);
+    void click2Menu(eng::Node* sender);
+
+    int getCountedScore() const { return m_countScore; }
+    eng::CharMapLabel* getScoreLabel() const { return m_scoreLabel; }
+    eng::Menu* getMenu() const { return m_menu; }
+
+private:
+    int m_countScore = 0;
+    eng::CharMapLabel* m_scoreLabel = nullptr;
+    eng::Menu* m_menu = nullptr;
+};

@@ -1,0 +1,65 @@
+#include "GiftLayer.h"
+
+#include "GameScene.h"
+#include "Pay.h"
+#include "engine/Engine.h"
+
+using namespace eng;
+
+GiftLayer* GiftLayer::create() {
+    auto* layer = new GiftLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+GiftLayer::~GiftLayer() = default;
+
+bool GiftLayer::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
+    Sprite* board = Sprite::create("gift_bg.png");
+    board->setPosition(win.width / 2, win.height / 2);
+    addChild(board, 0);
+    return true;
+}
+
+void GiftLayer::generateContent(int kind) {
+    const char* picture = kind == kPayGiftLucky       ? "gift_img_tip0.png"
+                          : kind == kPayGiftFavorable ? "gift_img_tip1.png"
+                                                      : nullptr;
+    if (picture) {
+        Sprite* content = Sprite::create(picture);
+        content->setPosition(320, 490);
+        addChild(content, 0);
+    }
+
+    MenuItem* get = ImageMenuItem::create("gift_btn_get0.png", "gift_btn_get1.png");
+    get->setTarget(this, &GiftLayer::getGift);
+    get->setTag(kind);
+    get->setPosition(320, 320);
+
+    MenuItem* shut = ImageMenuItem::create("gift_btn_close.png", "gift_btn_close.png");
+    shut->setTarget(this, &GiftLayer::close);
+    shut->setPosition(552, 645);
+
+    Menu* menu = Menu::create({get, shut});
+    menu->setPosition(0, 0);
+    menu->setAnchorPoint({0, 0});
+    addChild(menu, 0);
+}
+
+void GiftLayer::getGift(Node* sender) { Pay::getInstance()->payGift(sender->getTag()); }
+
+void GiftLayer::close(Node*) {
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    if (!scene) {
+        log("GiftLayer::close: the offer is not in a level-play scene");
+        return;
+    }
+    scene->closeGift();
+    // Last: this may free the offer.
+    removeFromParent(true);
+}

@@ -1,0 +1,3 @@
+#include "LevelData.h"
+
+LevelData* LevelData::create() { return eng::autoreleased(new LevelData()); }

@@ -1,0 +1,3 @@
+#include "MapItem.h"
+
+MapItem* MapItem::create() { return eng::autoreleased(new MapItem()); }

@@ -1,0 +1,252 @@
+#include "MapLayer.h"
+
+#include <string>
+
+#include "GameData.h"
+#include "GameScene.h"
+#include "MainMenuScene.h"
+#include "MenuItemFactory.h"
+#include "Pay.h"
+#include "engine/Engine.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/data/XmlDocument.h"
+#include "engine/input/TouchDispatcher.h"
+
+using namespace eng;
+
+int MapLayer::curLevel = 0;
+int MapLayer::mSelectLevel = 0;
+
+namespace {
+
+const char* const kMapFile = "map_data.xml";
+// The file counts y down from the map's top edge.
+constexpr int kMapTop = 1829;
+// How far the map scrolls, and how far the background follows meanwhile.
+constexpr float kScrollX = 721.0f;
+constexpr float kScrollY = 869.0f;
+constexpr float kBackgroundX = 360.0f;
+constexpr float kBackgroundY = 64.0f;
+constexpr int kGiftZ = 50;
+constexpr float kGiftScale = 0.8f;
+constexpr int kLevelsPerGroup = 25;
+
+const char* groupPicture(int index) {
+    if (index < kLevelsPerGroup) return "u_map_blue.png";
+    if (index < 2 * kLevelsPerGroup) return "u_map_gray.png";
+    if (index < 3 * kLevelsPerGroup) return "u_map_orange.png";
+    return "u_map_purple.png";
+}
+
+GameScene* parentScene(const Node* layer, const char* what) {
+    auto* scene = dynamic_cast<GameScene*>(layer->getParent());
+    if (!scene) log("%s: the map is not in a level-play scene", what);
+    return scene;
+}
+
+}  // namespace
+
+MapLayer* MapLayer::create() {
+    auto* layer = new MapLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+MapLayer::~MapLayer() = default;
+
+bool MapLayer::init() {
+    if (!Layer::init()) return false;
+    curLevel = SettingsStore::shared().getInt(kKeyCurLevel, kDefaultCurLevel);
+
+    m_bg = Sprite::create("u_map_bg.png");
+    m_bg->setAnchorPoint({0, 0});
+    m_bg->setPosition(0, 0);
+    addChild(m_bg, 0);
+
+    m_road = Sprite::create("u_map_rode.png");
+    m_road->setAnchorPoint({0, 0});
+    m_road->setPosition(0, 0);
+    addChild(m_road, 0);
+
+    m_numLayer = Node::create();
+    m_numLayer->setAnchorPoint({0, 0});
+    m_numLayer->setPosition(0, 0);
+    addChild(m_numLayer, 1);
+
+    setTouchEnabled(true);
+    initFixedMenu();
+
+    m_lvMenu = Menu::create();
+    m_lvMenu->setPosition(0, 0);
+    addChild(m_lvMenu, 0);
+
+    loadMapData();
+    initLevelButtons();
+    return true;
+}
+
+void MapLayer::onEnter() { Layer::onEnter(); }
+
+void MapLayer::onExit() { Layer::onExit(); }
+
+void MapLayer::registerWithTouchDispatcher() {
+    Director::instance().touchDispatcher().addHandler(this, this, 0, true);
+}
+
+void MapLayer::initFixedMenu() {
+    const float h = Director::instance().getWinSize().height;
+    MenuItem* back = MenuItemFactory::createMenuItemSprite("com_back.png", "com_back.png", this,
+                                                           menuHandler(&MapLayer::clickBack), Vec2(40, h - 40));
+    Menu* menu = Menu::create({back});
+    if (!Pay::getInstance()->isGetGiftLuckly()) {
+        m_giftLucky = createGiftButton("gift_luckly.png", h - 130, kPayGiftLucky);
+        menu->addChild(m_giftLucky, kGiftZ, kPayGiftLucky);
+    }
+    if (!Pay::getInstance()->isGetGiftFavorable()) {
+        m_giftFavorable = createGiftButton("gift_favorable.png", h - 200, kPayGiftFavorable);
+        menu->addChild(m_giftFavorable, kGiftZ, kPayGiftFavorable);
+    }
+    menu->setPosition(0, 0);
+    addChild(menu, 0);
+}
+
+MenuItem* MapLayer::createGiftButton(const char* image, float y, int kind) {
+    MenuItem* item = ImageMenuItem::create(image, "");
+    item->setScale(kGiftScale);
+    item->setPosition(40, y);
+    item->setTag(kind);
+    item->setTarget(this, &MapLayer::showGift);
+    return item;
+}
+
+void MapLayer::loadMapData() {
+    XmlDocument doc;
+    if (loadXmlAsset(kMapFile, doc)) {
+        for (XmlElement level = doc.root().firstChildElement(); level; level = level.nextSiblingElement()) {
+            MapItem* item = MapItem::create();
+            for (XmlAttribute a = level.firstAttribute(); a; a = a.next()) {
+                const std::string name = a.name();
+                if (name == "x") item->setX(a.intValue());
+                if (name == "y") item->setY(kMapTop - a.intValue());
+            }
+            m_mapItems.push_back(item);
+        }
+    }
+    log("mData count-%d", static_cast<int>(m_mapItems.size()));
+}
+
+void MapLayer::initLevelButtons() {
+    for (int i = 0; i < static_cast<int>(m_mapItems.size()); ++i) {
+        MenuItem* button = ImageMenuItem::create(groupPicture(i), groupPicture(i), "u_map_black.png");
+        button->setTarget(this, &MapLayer::clickLv);
+        if (i > curLevel) {
+            button->setEnabled(false);
+        } else {
+            addLvNum(i);
+        }
+        const MapItem* at = m_mapItems[i];
+        button->setPosition(static_cast<float>(at->getX()), static_cast<float>(at->getY()));
+        button->setTag(i);
+        m_lvItems.push_back(button);
+        m_lvMenu->addChild(button);
+    }
+}
+
+Sprite* MapLayer::addDigit(int digit, Vec2 anchor, Vec2 position) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("u_map_" + std::to_string(digit) + ".png");
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    m_numLayer->addChild(sprite, 1);
+    return sprite;
+}
+
+void MapLayer::addLvNum(int index) {
+    if (index < 0 || index >= static_cast<int>(m_mapItems.size())) {
+        log("MapLayer::addLvNum: no level %d on the map", index);
+        return;
+    }
+    const int n = index + 1;
+    const MapItem* item = m_mapItems[index];
+    const Vec2 at(static_cast<float>(item->getX()), static_cast<float>(item->getY()));
+    const Vec2 centre(0.5f, 0.5f);
+    const Vec2 rightEdge(1.0f, 0.5f);
+    const Vec2 leftEdge(0.0f, 0.5f);
+    if (n < 10) {
+        addDigit(n, centre, at);
+    } else if (n < 100) {
+        addDigit(n / 10, rightEdge, at);
+        addDigit(n % 10, leftEdge, at);
+    } else if (n < 1000) {
+        Sprite* tens = addDigit(n / 10 % 10, centre, at);
+        const float half = tens->getContentSize().width / 2;
+        addDigit(n % 10, leftEdge, Vec2(at.x + half, at.y));
+        addDigit(n / 100, rightEdge, Vec2(at.x - half, at.y));
+    }
+}
+
+Vec2 MapLayer::clampScroll(Vec2 p) const {
+    if (p.x > 0) p.x = 0;
+    if (p.y > 0) p.y = 0;
+    if (p.x < -kScrollX) p.x = -kScrollX;
+    if (p.y < -kScrollY) p.y = -kScrollY;
+    return p;
+}
+
+bool MapLayer::onTouchBegan(Touch* touch) {
+    m_lastTouch = convertTouchToNodeSpace(*touch);
+    log("MapLayer::onTouchBegan-%f,%f", static_cast<double>(m_lastTouch.x), static_cast<double>(m_lastTouch.y));
+    return true;
+}
+
+void MapLayer::onTouchMoved(Touch* touch) {
+    const Vec2 p = convertTouchToNodeSpace(*touch);
+    const Vec2 delta = p - m_lastTouch;
+    const Vec2 to = clampScroll(m_lvMenu->getPosition() + delta);
+    m_bg->setPosition(to.x * kBackgroundX / kScrollX, to.y * kBackgroundY / kScrollY);
+    m_numLayer->setPosition(to);
+    m_road->setPosition(to);
+    m_lvMenu->setPosition(to);
+    m_lastTouch = p;
+    log("MapLayer::onTouchMoved-point-%f,%f-delta-%f,%f-pos-%f,%f", static_cast<double>(p.x),
+        static_cast<double>(p.y), static_cast<double>(delta.x), static_cast<double>(delta.y),
+        static_cast<double>(to.x), static_cast<double>(to.y));
+}
+
+void MapLayer::onTouchEnded(Touch*) {}
+
+void MapLayer::clickLv(Node* sender) {
+    mSelectLevel = sender->getTag();
+    GameScene* scene = parentScene(this, "MapLayer::clickLv");
+    if (!scene) return;
+    scene->showReady();
+    // Last: this may free the map.
+    removeFromParent(true);
+}
+
+void MapLayer::clickBack(Node*) {
+    log("MapLayer::clickBack");
+    if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+    removeFromParent(true);
+}
+
+void MapLayer::showGift(Node* sender) {
+    if (GameScene* scene = parentScene(this, "MapLayer::showGift")) scene->showGiftLayer(sender->getTag());
+}
+
+MenuItem* MapLayer::getNowItem(int kind) const {
+    if (kind == kPayGiftLucky) return m_giftLucky;
+    if (kind == kPayGiftFavorable) return m_giftFavorable;
+    return nullptr;
+}
+
+void MapLayer::openNextLv(int level) {
+    if (level < curLevel || level + 1 >= static_cast<int>(m_mapItems.size())) return;
+    curLevel = level + 1;
+    SettingsStore::shared().setInt(kKeyCurLevel, curLevel);
+    m_lvItems[curLevel]->setEnabled(true);
+    addLvNum(curLevel);
+    mSelectLevel = curLevel;
+}

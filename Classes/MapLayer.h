@@ -1,0 +1,70 @@
+// MapLayer: the scrolling level map, the first thing the level-play scene
+// shows. Level buttons from "map_data.xml" sit on a road; open levels show
+// their number and start the level, locked ones are black. A fixed menu
+// holds the back button and the gift-pack buttons not bought yet. Dragging
+// scrolls the road, the buttons and the numbers; the background follows
+// at a reduced rate.
+#pragma once
+
+#include "MapItem.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+namespace eng {
+class Sprite;
+}
+
+class MapLayer : public eng::Layer {
+public:
+    static MapLayer* create();
+
+    // Highest open level and the level the player chose, both from 0.
+    static int curLevel;
+    static int mSelectLevel;
+
+    ~MapLayer() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void registerWithTouchDispatcher() override;
+
+    bool onTouchBegan(eng::Touch* touch) override;
+    void onTouchMoved(eng::Touch* touch) override;
+    void onTouchEnded(eng::Touch* touch) override;
+
+    void clickLv(eng::Node* sender);
+    void clickBack(eng::Node* sender);
+    void showGift(eng::Node* sender);
+    // The gift button of kind 5 or 6 while it is on the map, else null.
+    eng::MenuItem* getNowItem(int kind) const;
+    // Opens the level after `level` when `level` is the highest open one.
+    void openNextLv(int level);
+    // Draws index + 1 on the level's button.
+    void addLvNum(int index);
+
+    const eng::RefList<MapItem>& getMapItems() const { return m_mapItems; }
+    const eng::RefList<eng::MenuItem>& getLevelItems() const { return m_lvItems; }
+    eng::Node* getNumberLayer() const { return m_numLayer; }
+    eng::Menu* getLevelMenu() const { return m_lvMenu; }
+    eng::Sprite* getBackground() const { return m_bg; }
+    eng::Sprite* getRoad() const { return m_road; }
+
+private:
+    void initFixedMenu();
+    void loadMapData();
+    void initLevelButtons();
+    eng::MenuItem* createGiftButton(const char* image, float y, int kind);
+    eng::Vec2 clampScroll(eng::Vec2 p) const;
+    eng::Sprite* addDigit(int digit, eng::Vec2 anchor, eng::Vec2 position);
+
+    eng::Sprite* m_bg = nullptr;
+    eng::Sprite* m_road = nullptr;
+    eng::Node* m_numLayer = nullptr;
+    eng::RefList<eng::MenuItem> m_lvItems;
+    eng::Menu* m_lvMenu = nullptr;
+    eng::RefList<MapItem> m_mapItems;
+    eng::Vec2 m_lastTouch;
+    eng::MenuItem* m_giftLucky = nullptr;
+    eng::MenuItem* m_giftFavorable = nullptr;
+};

@@ -1,0 +1,233 @@
+#include "PanelLayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "GameScene.h"
+#include "MenuItemFactory.h"
+#include "engine/Engine.h"
+#include "engine/data/SettingsStore.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kPropMenuZ = 2;
+constexpr int kMarkerZ = 1;
+constexpr int kFlyingItemZ = 20;
+constexpr int kMarkFrames = 20;
+constexpr float kMarkFrameDelay = 0.034f;
+constexpr float kFlySeconds = 1.0f;
+const Vec2 kMarkAnchor(0.2f, 0.2f);
+
+std::string textOf(const char* fmt, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, fmt, value);
+    return text;
+}
+
+float slotX(int propId) { return 140.0f + 100.0f * static_cast<float>(propId); }
+
+// The first button sits a little further right than the spacing gives.
+float buttonX(int propId) { return propId == 0 ? 160.0f : 150.0f + 100.0f * static_cast<float>(propId); }
+
+struct Pickup {
+    int itemId;
+    int propId;
+    Vec2 target;
+};
+
+const Pickup kPickups[] = {
+    {2, kPropLightning, Vec2(200, 60)},
+    {3, kPropBomb, Vec2(420, 60)},
+    {4, kPropHourglass, Vec2(300, 60)},
+};
+
+const Pickup* pickupFor(int itemId) {
+    for (const Pickup& p : kPickups) {
+        if (p.itemId == itemId) return &p;
+    }
+    return nullptr;
+}
+
+GameScene* parentScene(const Node* layer, const char* what) {
+    auto* scene = dynamic_cast<GameScene*>(layer->getParent());
+    if (!scene) log("%s: the HUD is not in a level-play scene", what);
+    return scene;
+}
+
+Sprite* addSprite(Node* parent, const char* frame, Vec2 anchor, Vec2 position, int z = 0) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+CharMapLabel* addNumber(Node* parent, const std::string& text, Vec2 anchor, Vec2 position) {
+    CharMapLabel* label = CharMapLabel::create(text, "g_num.png", 24, 48, '0');
+    label->setAnchorPoint(anchor);
+    label->setPosition(position);
+    parent->addChild(label, 0);
+    return label;
+}
+
+}  // namespace
+
+PanelLayer* PanelLayer::create() {
+    auto* layer = new PanelLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+PanelLayer::~PanelLayer() = default;
+
+bool PanelLayer::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
+    addSprite(this, "g_u_top.png", Vec2(0, 1), Vec2(0, win.height));
+    addSprite(this, "g_u_bottom.png", Vec2(0, 0), Vec2(0, 0));
+
+    std::vector<MenuItem*> buttons;
+    for (int i = 0; i < kPropKinds; ++i) addPropSlot(i, buttons);
+    m_propMenu = Menu::create(buttons);
+    m_propMenu->setPosition(0, 0);
+    addChild(m_propMenu, kPropMenuZ);
+
+    MenuItem* pauseButton = MenuItemFactory::createMenuItemSprite("g_u_pause.png", "g_u_pause.png", this,
+                                                                  &PanelLayer::pause, Vec2(600, 910));
+    m_pauseMenu = Menu::create({pauseButton});
+    m_pauseMenu->setPosition(0, 0);
+    addChild(m_pauseMenu, 0);
+
+    addClockAndScore();
+    return true;
+}
+
+void PanelLayer::addPropSlot(int propId, std::vector<MenuItem*>& buttons) {
+    addSprite(this, "g_u_top_1.png", Vec2(0, 0), Vec2(slotX(propId), 0));
+
+    const int count = GameData::shareGameData()->getPropNum(propId);
+    m_propNum[propId] = CharMapLabel::create(textOf("%d", count), "g_prop_num.png", 17, 28, '0');
+    m_propNum[propId]->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_propNum[propId]->setPosition(slotX(propId), 70);
+    addChild(m_propNum[propId], 0);
+
+    const std::string frame = textOf("g_prop_%d.png", propId);
+    SpriteMenuItem* button = MenuItemFactory::createMenuItemSprite(frame.c_str(), frame.c_str(), this,
+                                                                   &PanelLayer::clickProp, Vec2(buttonX(propId), 10));
+    button->setAnchorPoint(Vec2(0, 0));
+    button->setTag(propId);
+    // A countdown level must not be lengthened.
+    if (propId == kPropHourglass && GameScene::gameMode == kGameModeTimeScore) button->setEnabled(false);
+    buttons.push_back(button);
+}
+
+void PanelLayer::addClockAndScore() {
+    addSprite(this, "g_time_top.png", Vec2(1, 0), Vec2(220, 880));
+    m_timeLabel = addNumber(this, "00:00", Vec2(0, 0), Vec2(230, 880));
+    addSprite(this, "g_u_gold.png", Vec2(1, 0), Vec2(400, 880));
+    m_scoreLabel = addNumber(this, "0", Vec2(0, 0), Vec2(400, 880));
+}
+
+CharMapLabel* PanelLayer::getPropLabel(int propId) const {
+    return GameData::isPropId(propId) ? m_propNum[propId] : nullptr;
+}
+
+void PanelLayer::updateTime(int seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    m_timeLabel->setString(text);
+}
+
+void PanelLayer::updateScore(int score) { m_scoreLabel->setString(textOf("%d", score)); }
+
+void PanelLayer::clickProp(Node* sender) {
+    GameScene* scene = parentScene(this, "PanelLayer::clickProp");
+    if (!scene || !sender) return;
+    const int propId = sender->getTag();
+    if (GameData::shareGameData()->getPropNum(propId) <= 0) {
+        scene->hasNoProp();
+        return;
+    }
+    markAnim(sender->getPosition());
+    if (scene->getPropId() == propId) {
+        clearMarkAnim();
+        scene->setPropId(-1);
+        return;
+    }
+    scene->loadAProp(propId);
+}
+
+void PanelLayer::markAnim(Vec2 point) {
+    clearMarkAnim();
+    m_mark = addSprite(this, "g_prop_mark_f01.png", kMarkAnchor, point, kMarkerZ);
+    std::vector<std::string> frames;
+    for (int i = 1; i <= kMarkFrames; ++i) frames.push_back(textOf("g_prop_mark_f%02d.png", i));
+    m_mark->runAction(RepeatForever::create(FrameAnimation::create(FrameList::create(frames, kMarkFrameDelay))));
+}
+
+void PanelLayer::clearMarkAnim() {
+    if (!m_mark) return;
+    m_mark->removeFromParent(true);
+    m_mark = nullptr;
+}
+
+void PanelLayer::pause(Node*) {
+    GameScene* scene = parentScene(this, "PanelLayer::pause");
+    if (!scene) return;
+    scene->pauseByClick();
+    m_propMenu->setTouchEnabled(false);
+    m_pauseMenu->setTouchEnabled(false);
+}
+
+void PanelLayer::resume() {
+    m_propMenu->setTouchEnabled(true);
+    m_pauseMenu->setTouchEnabled(true);
+}
+
+void PanelLayer::pickUpAItem(int itemId, Vec2 point) {
+    const Pickup* pickup = pickupFor(itemId);
+    if (!pickup) return;
+    const std::string frame = textOf("g_item_%d.png", itemId);
+    Sprite* item = Sprite::createWithSpriteFrameName(frame);
+    item->setPosition(point.x + 40, point.y + 40);
+    item->setAnchorPoint(Vec2(0.5f, 0.5f));
+    item->setTag(itemId);
+    item->runAction(Sequence::create({EaseOut::create(MoveTo::create(kFlySeconds, pickup->target), 1.0f),
+                                      CallWithNodeAndData::create(this, &PanelLayer::pickUpAItemAnimDone,
+                                                                  static_cast<Node*>(item))}));
+    addChild(item, kFlyingItemZ);
+}
+
+void PanelLayer::pickUpAItemAnimDone(Node* node, void* data) {
+    Node* item = data ? static_cast<Node*>(data) : node;
+    if (!item) return;
+    if (const Pickup* pickup = pickupFor(item->getTag())) {
+        const int count = GameData::shareGameData()->getPropNum(pickup->propId) + 1;
+        GameData::shareGameData()->setPropNum(pickup->propId, count);
+        showPropNum(pickup->propId, count);
+        storePropNum(pickup->propId, count);
+    }
+    item->removeFromParent(true);
+}
+
+void PanelLayer::useAProp(int propId) {
+    if (!GameData::isPropId(propId)) {
+        log("PanelLayer::useAProp: no prop %d", propId);
+        return;
+    }
+    const int count = GameData::shareGameData()->getPropNum(propId) - 1;
+    GameData::shareGameData()->setPropNum(propId, count);
+    showPropNum(propId, count);
+    storePropNum(propId, count);
+}
+
+void PanelLayer::showPropNum(int propId, int count) { m_propNum[propId]->setString(textOf("%d", count)); }
+
+void PanelLayer::storePropNum(int propId, int count) {
+    SettingsStore::shared().setInt(GameData::propKey(propId), count);
+}

@@ -1,0 +1,63 @@
+// PanelLayer: the HUD of a running level. Top and bottom bars, the clock
+// and the score, the pause button, the four prop buttons with their stock
+// counts, the marker over the armed prop, and items that fly from the board
+// to the bottom bar and are credited as props when they land.
+#pragma once
+
+#include <vector>
+
+#include "GameData.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+class CharMapLabel;
+class Menu;
+class MenuItem;
+class Sprite;
+}  // namespace eng
+
+class PanelLayer : public eng::Layer {
+public:
+    static PanelLayer* create();
+
+    ~PanelLayer() override;
+    bool init() override;
+
+    // seconds / 60 and seconds % 60 as "%d:%02d".
+    void updateTime(int seconds);
+    void updateScore(int score);
+
+    // Prop buttons: the tag is the prop id.
+    void clickProp(eng::Node* sender);
+    void markAnim(eng::Vec2 point);
+    void clearMarkAnim();
+
+    void pause(eng::Node* sender);
+    // Takes touches on both menus again after a pause.
+    void resume();
+
+    void pickUpAItem(int itemId, eng::Vec2 point);
+    void pickUpAItemAnimDone(eng::Node* node, void* data);
+    // Spends one unit of the prop and stores the new count.
+    void useAProp(int propId);
+
+    eng::Sprite* getMarker() const { return m_mark; }
+    eng::CharMapLabel* getPropLabel(int propId) const;
+    eng::CharMapLabel* getTimeLabel() const { return m_timeLabel; }
+    eng::CharMapLabel* getScoreLabel() const { return m_scoreLabel; }
+    eng::Menu* getPropMenu() const { return m_propMenu; }
+    eng::Menu* getPauseMenu() const { return m_pauseMenu; }
+
+private:
+    void addPropSlot(int propId, std::vector<eng::MenuItem*>& buttons);
+    void addClockAndScore();
+    void showPropNum(int propId, int count);
+    void storePropNum(int propId, int count);
+
+    eng::Sprite* m_mark = nullptr;
+    eng::CharMapLabel* m_propNum[kPropKinds] = {nullptr, nullptr, nullptr, nullptr};
+    eng::CharMapLabel* m_timeLabel = nullptr;
+    eng::CharMapLabel* m_scoreLabel = nullptr;
+    eng::Menu* m_propMenu = nullptr;
+    eng::Menu* m_pauseMenu = nullptr;
+};

@@ -1,0 +1,60 @@
+#include "PauseLayer.h"
+
+#include "GameScene.h"
+#include "MainMenuScene.h"
+#include "MenuItemFactory.h"
+#include "engine/Engine.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kFadeSeconds = 0.6f;
+constexpr int kMenuZ = 1;
+}  // namespace
+
+PauseLayer* PauseLayer::create() {
+    auto* layer = new PauseLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+PauseLayer::~PauseLayer() = default;
+
+bool PauseLayer::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
+
+    Sprite* board = Sprite::createWithSpriteFrameName("u_p_board.png");
+    board->setPosition(win.width / 2, win.height / 2);
+    addChild(board, 0);
+    board->runAction(EaseOut::create(FadeIn::create(kFadeSeconds), 1.0f));
+
+    // The buttons do not wait for the fade.
+    m_menu = Menu::create();
+    m_menu->setPosition(0, 0);
+    addChild(m_menu, kMenuZ);
+    m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_p_resume.png", "u_p_resume.png", this,
+                                                           &PauseLayer::clickResume,
+                                                           Vec2(win.width / 2, win.height / 2 + 70)));
+    m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_p_menu.png", "u_p_menu.png", this, &PauseLayer::clickMenu,
+                                                           Vec2(win.width / 2, win.height / 2 - 130)));
+    return true;
+}
+
+void PauseLayer::clickResume(Node*) {
+    log("PauseLayer::clickResume");
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    if (!scene) {
+        log("PauseLayer::clickResume: the overlay is not in a level-play scene");
+        return;
+    }
+    scene->resumeByClick();
+}
+
+void PauseLayer::clickMenu(Node*) {
+    log("PauseLayer::clickMenu");
+    if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+}

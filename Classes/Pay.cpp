@@ -1,0 +1,69 @@
+#include "Pay.h"
+
+#include "GameData.h"
+#include "PersonalAudioEngine.h"
+#include "engine/data/Notifications.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/platform/Log.h"
+
+using namespace eng;
+
+Pay* Pay::instance = nullptr;
+
+Pay* Pay::getInstance() {
+    if (!instance) instance = new Pay();
+    return instance;
+}
+
+void Pay::payOK(int) {
+    log("payOK");
+    // The platform's code is not trusted: the product is the one we asked for.
+    credit(m_lastPayCode);
+}
+
+void Pay::payFail(int) { log("payFail"); }
+
+void Pay::setJniMusic(bool on) {
+    setMusicFlag(on);
+    m_soundFlag = on;
+    const float volume = on ? 1.0f : 0.0f;
+    PersonalAudioEngine::sharedEngine()->setBackgroundMusicVolume(volume);
+    PersonalAudioEngine::sharedEngine()->setEffectsVolume(volume);
+}
+
+void Pay::payGift(int code) { cPay(code); }
+
+bool Pay::isGetGiftLuckly() const { return SettingsStore::shared().getBool(kKeyGiftLucky, kDefaultGiftLucky); }
+
+bool Pay::isGetGiftFavorable() const {
+    return SettingsStore::shared().getBool(kKeyGiftFavorable, kDefaultGiftFavorable);
+}
+
+void Pay::reset() {
+    m_lastPayCode = kNoPayCode;
+    m_musicFlag = true;
+    m_soundFlag = false;
+}
+
+void Pay::credit(int code) {
+    GameData* data = GameData::shareGameData();
+    switch (code) {
+        case kPayLightning: data->addProp(kPropLightning, 1); break;
+        case kPayHourglass: data->addProp(kPropHourglass, 1); break;
+        case kPayBomb: data->addProp(kPropBomb, 1); break;
+        case kPayBoardMove: data->addProp(kPropBoardMove, 1); break;
+        case kPayGiftLucky:
+            data->addProp(kPropLightning, 1);
+            data->addProp(kPropHourglass, 1);
+            SettingsStore::shared().setBool(kKeyGiftLucky, true);
+            NotificationCenter::shared().post("GIFT_OK");
+            break;
+        case kPayGiftFavorable:
+            data->addProp(kPropBomb, 10);
+            data->addProp(kPropBoardMove, 10);
+            SettingsStore::shared().setBool(kKeyGiftFavorable, true);
+            NotificationCenter::shared().post("GIFT_OK");
+            break;
+        default: break;
+    }
+}

@@ -1,0 +1,43 @@
+#include "PayBase.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/PlatformBridge.h"
+
+using namespace eng;
+
+namespace {
+
+const char* const kPayClass = "android/pay/PayQuillo";
+
+}  // namespace
+
+extern "C" {
+
+void pay(int code) {
+    if (PlatformBridge::shared().callStaticVoidInt(kPayClass, "payjni", "(I)V", code)) log("pay");
+}
+
+void moreGame() {
+    if (PlatformBridge::shared().callStaticVoid(kPayClass, "platformRequest", "()V")) log("moreGame");
+}
+
+void about() {
+    if (PlatformBridge::shared().callStaticVoid(kPayClass, "about", "()V")) log("about");
+}
+
+void exitGame() {
+    if (PlatformBridge::shared().callStaticVoid(kPayClass, "exitGame", "()V")) log("exitGame");
+}
+
+}  // extern "C"
+
+void PayBase::cPay(int code) {
+    m_lastPayCode = code;
+    pay(code);
+}
+
+void PayBase::cAbout() { about(); }
+
+void PayBase::cMoreGame() { moreGame(); }
+
+void PayBase::cExitGame() { exitGame(); }

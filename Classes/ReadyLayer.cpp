@@ -1,0 +1,63 @@
+#include "ReadyLayer.h"
+
+#include "GameScene.h"
+#include "MenuItemFactory.h"
+#include "engine/Engine.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kDropSeconds = 2.0f;
+constexpr float kRestHeight = 0.6f;
+}  // namespace
+
+ReadyLayer* ReadyLayer::create() {
+    auto* layer = new ReadyLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+ReadyLayer::~ReadyLayer() = default;
+
+bool ReadyLayer::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
+
+    // Starts centred on the top edge, only its lower half on screen.
+    Sprite* board = Sprite::createWithSpriteFrameName("g_targetboard.png");
+    board->setPosition(win.width / 2, win.height);
+    addChild(board, 0);
+
+    m_tip = TextLabel::create("", "Arial", 24);
+    m_tip->setColor(Color3(255, 255, 255));
+    m_tip->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_tip->setPosition(204, 122);
+    board->addChild(m_tip, 0);
+
+    // Hangs below the board and travels with it.
+    MenuItem* play = MenuItemFactory::createMenuItemSprite("g_play.png", "g_play.png", this, &ReadyLayer::clickPlay,
+                                                           Vec2(204, -60));
+    Menu* menu = Menu::create({play});
+    menu->setPosition(0, 0);
+    board->addChild(menu);
+
+    board->runAction(BounceOut::create(MoveTo::create(kDropSeconds, Vec2(win.width / 2, kRestHeight * win.height))));
+    return true;
+}
+
+void ReadyLayer::initTip(const char* text) { m_tip->setString(text ? text : ""); }
+
+void ReadyLayer::clickPlay(Node*) {
+    log("ReadyLayer::clickPlay");
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    if (!scene) {
+        log("ReadyLayer::clickPlay: the ready board is not in a level-play scene");
+        return;
+    }
+    scene->startGame();
+    removeAllChildren(true);
+    removeFromParent(true);
+}

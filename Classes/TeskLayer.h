@@ -1,0 +1,123 @@
+// TeskLayer: the block board of a level. A grid of 13 rows by 8 columns of
+// blocks that rises every frame and takes a new bottom row each time the
+// bottom row has risen one cell; the target shape is shown on the HUD, a
+// touch on a block tests the shape there and lifting the finger destroys
+// the matched group. Also the board side of the props and the item drops.
+// The board reaches the level-play scene as its parent.
+#pragma once
+
+#include "Tesk.h"
+#include "engine/core/RefCounted.h"
+#include "engine/core/Scene.h"
+
+class GameScene;
+
+// The target shape kind: 0 straight, 1 square, 2 Z, 3 S, 4 J, 5 L, 6 T.
+using ELSTYPE = int;
+
+class TeskLayer : public eng::Layer {
+public:
+    static constexpr int kRows = 13;
+    static constexpr int kColumns = 8;
+    static constexpr float kCellSize = 80.0f;
+
+    static TeskLayer* create();
+
+    ~TeskLayer() override;
+    void update(float dt) override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(eng::Touch* touch) override;
+    void onTouchMoved(eng::Touch* touch) override;
+    void onTouchEnded(eng::Touch* touch) override;
+    void registerWithTouchDispatcher() override;
+
+    // --- the board cycle ---
+    void initData();
+    // Reads the level speed from the scene and builds the starting rows.
+    void initProperties();
+    Tesk* addTesk(int id, eng::Vec2 cell, eng::Vec2 position);
+    void addTesks();
+    void creatNew();
+    void tesksMoveDown();
+    void checkGameOver();
+    void scale(float dt);
+    void timeUp();
+    void gameOver();
+
+    // --- shapes, tips and matching ---
+    void createELSTYPE();
+    int createELSTYPE_byLv();
+    void checkTeskRound(eng::Vec2 cell, ELSTYPE kind);
+    eng::RefList<Tesk>* checkTeskRound_0(eng::Vec2 cell);
+    eng::RefList<Tesk>* checkTeskRound_1(eng::Vec2 cell);
+    eng::RefList<Tesk>* checkTeskRound_2(eng::Vec2 cell);
+    eng::RefList<Tesk>* checkTeskRound_3(eng::Vec2 cell);
+    eng::RefList<Tesk>* checkTeskRound_4(eng::Vec2 cell);
+    eng::RefList<Tesk>* checkTeskRound_5(eng::Vec2 cell);
+    eng::RefList<Tesk>* checkTeskRound_6(eng::Vec2 cell);
+    // Tries each entry of each orientation in order; the first complete one
+    // leaves the touched block and its three partners in the candidate list.
+    eng::RefList<Tesk>* checkTeskRound_base(eng::Vec2 cell, int orientations, const int table[][4][6]);
+    bool dealWithTouch(eng::Vec2 p);
+    void showTipTesks();
+    void updateTipTesks();
+    void destroyTipTesks();
+    void destroyTesks();
+    void destroyTeskByMapPos(eng::Vec2 cell);
+    void teskAnim(int id, eng::Vec2 position);
+    void teskAnim_over(eng::Node* node, void* data);
+    void checkLine(eng::Node* node);
+    void scoreAnim(eng::Vec2 position);
+
+    // --- props and items ---
+    int getRandomItemId();
+    void pickUpAItem(int itemId, eng::Vec2 p);
+    bool useProp_lightning(eng::Vec2 t);
+    void destroyTesks_lightning(eng::Vec2 cell);
+    void useProp_lightning_create(eng::Vec2 t);
+    void useProp_lightning_over(eng::Node* node, void* data);
+    bool useProp_bomb(eng::Vec2 t);
+    void useProp_bomb_create(eng::Vec2 t);
+    void useProp_bomb_anim_over(eng::Node* node, void* data);
+    void useProp_up();
+    void scoreAnimProp(eng::Vec2 p, int points);
+
+    // The cell under a point, by the grid of the block in cell (0, 0);
+    // (0, 0) also when no occupied cell is under it.
+    eng::Vec2 getMapPos(eng::Vec2 p);
+
+    // --- inspection ---
+    // The block of a cell, or null for an empty or off-board cell.
+    Tesk* getTesk(int column, int row) const;
+    ELSTYPE getTargetKind() const { return m_elsType; }
+    void setTargetKind(ELSTYPE kind) { m_elsType = kind; }
+    eng::Sprite* getTargetPicture() const { return m_elsSprite.get(); }
+    const eng::RefList<Tesk>& getCandidates() const { return m_candidates; }
+    const eng::RefList<eng::Sprite>& getTips() const { return m_tips; }
+    float getSpeed() const { return m_speed; }
+    void setSpeed(float speed) { m_speed = speed; }
+    // Takes a block off the board with no effect, score or item (test set-ups).
+    void clearCell(int column, int row);
+
+protected:
+    TeskLayer() = default;
+
+private:
+    GameScene* gameScene() const;
+    int levelRow() const;
+    // The rectangle getMapPos tests for a cell.
+    eng::Rect cellRect(int column, int row) const;
+    // True when the point lies on the occupied cell getMapPos gave for it.
+    bool isOnBlock(eng::Vec2 cell, eng::Vec2 p) const;
+    static bool onBoard(int column, int row);
+    void runScoreLabel(eng::Node* label, eng::Vec2 p);
+
+    Tesk* m_tesks[kRows][kColumns] = {};  // [row][column]; the blocks are children of the board
+    ELSTYPE m_elsType = 0;
+    eng::Ref<eng::Sprite> m_elsSprite;  // a child of the HUD panel
+    eng::RefList<Tesk> m_candidates;
+    eng::RefList<eng::Sprite> m_tips;
+    float m_speed = 0.0f;
+};

@@ -1,0 +1,39 @@
+#include "UnTouchLayer.h"
+
+#include "engine/core/Director.h"
+#include "engine/input/TouchDispatcher.h"
+
+using namespace eng;
+
+namespace {
+constexpr uint8_t kShade = 128;
+}
+
+UnTouchLayer* UnTouchLayer::create() {
+    auto* layer = new UnTouchLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+UnTouchLayer::~UnTouchLayer() = default;
+
+bool UnTouchLayer::init() {
+    if (!initWithColor(Color3(0, 0, 0), kShade, Director::instance().getWinSize())) return false;
+    setTouchEnabled(true);
+    setColor(Color3(0, 0, 0));
+    setOpacity(kShade);
+    return true;
+}
+
+void UnTouchLayer::registerWithTouchDispatcher() {
+    Director::instance().touchDispatcher().addHandler(this, this, 0, true);
+}
+
+bool UnTouchLayer::onTouchBegan(Touch*) { return true; }
+
+void UnTouchLayer::onTouchMoved(Touch*) {}
+
+void UnTouchLayer::onTouchEnded(Touch*) {}

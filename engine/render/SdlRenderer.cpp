@@ -1,0 +1,214 @@
+// SdlRenderer: textured and filled quads through SDL_RenderGeometry.
+// Depends on render/Renderer, render/Texture, the log, SDL and SDL_image.
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace {
+
+// Vertices go round the quad; the two triangles share a diagonal.
+const int kDiagonal02[6] = {0, 1, 2, 0, 2, 3};
+const int kDiagonal13[6] = {1, 2, 3, 1, 3, 0};
+
+// SDL's software renderer copies axis-aligned quads as rectangles (fast, with
+// exact edges) but only spots them when the shared diagonal runs from the
+// top-left to the bottom-right corner. That copy cannot turn a texture a
+// quarter, so quarter-turned quads go one triangle at a time.
+void drawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&v)[4], bool quarterTurned) {
+    const float dx = v[0].position.x - v[2].position.x;
+    const float dy = v[0].position.y - v[2].position.y;
+    const int* indices = dx * dy < 0 ? kDiagonal13 : kDiagonal02;
+    if (quarterTurned) {
+        SDL_RenderGeometry(renderer, texture, v, 4, indices, 3);
+        SDL_RenderGeometry(renderer, texture, v, 4, indices + 3, 3);
+    } else {
+        SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
+    }
+}
+
+bool turnedMoreThanAnEighth(const Affine& t) { return std::abs(t.a * t.d) < std::abs(t.b * t.c); }
+
+SDL_Surface* rgbaSurface(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32); }
+
+}  // namespace
+
+// One SDL texture of one renderer; the renderer keeps a list of them so it
+// can free them all before the SDL_Renderer goes.
+struct SdlRenderer::Handle {
+    SDL_Texture* texture;
+    SdlRenderer* owner;
+};
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        log("SdlRenderer: no renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
+    SDL_Surface* surface = w > 0 && h > 0 ? rgbaSurface(w, h) : nullptr;
+    if (!surface) {
+        log("SdlRenderer: no %d x %d offscreen surface: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        log("SdlRenderer: no software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Each drop calls freeHandle, which takes the entry out of the map.
+    while (!textures_.empty()) textures_.begin()->second->dropBackendHandle();
+    SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+    if (kept_) SDL_FreeSurface(kept_);
+}
+
+void SdlRenderer::freeHandle(void* handle) {
+    auto* h = static_cast<Handle*>(handle);
+    h->owner->textures_.erase(h);
+    SDL_DestroyTexture(h->texture);
+    delete h;
+}
+
+void SdlRenderer::setDesignSize(Size size) {
+    if (size.width <= 0 || size.height <= 0) {
+        log("SdlRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
+            static_cast<double>(size.height));
+        return;
+    }
+    design_ = size;
+}
+
+void SdlRenderer::beginFrame() {
+    // Read every frame: a window may have been resized since the last one.
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    scaleX_ = static_cast<float>(w) / design_.width;
+    scaleY_ = static_cast<float>(h) / design_.height;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
+    auto* h = static_cast<Handle*>(texture.backendHandle());
+    if (h && textures_.count(h)) return h->texture;
+    // No handle yet, or one of another renderer: make ours.
+    if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                       texture.height());
+    if (!t) {
+        log("SdlRenderer: cannot make a texture for \"%s\": %s", texture.name().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, texture.rgba().data(), texture.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto* handle = new Handle{t, this};
+    texture.setBackendHandle(handle, &SdlRenderer::freeHandle);
+    textures_[handle] = &texture;
+    return t;
+}
+
+void SdlRenderer::drawTexture(Texture& texture, const Rect& src, const Affine& toDesign, Size size, Color3 tint,
+                              uint8_t opacity) {
+    if (opacity == 0 || size.width <= 0 || size.height <= 0) return;
+    SDL_Texture* t = sdlTextureFor(texture);
+    if (!t) return;
+    const float tw = static_cast<float>(texture.width());
+    const float th = static_cast<float>(texture.height());
+    const float u0 = src.minX() / tw;
+    const float u1 = src.maxX() / tw;
+    // Texture rows run top-down, node y runs up: the source's top edge is the quad's top.
+    const float vTop = src.minY() / th;
+    const float vBottom = src.maxY() / th;
+    const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    const SDL_Color color{tint.r, tint.g, tint.b, opacity};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = toDesign.apply(corners[i]);
+        v[i] = SDL_Vertex{{p.x * scaleX_, (design_.height - p.y) * scaleY_}, color, uv[i]};
+    }
+    drawQuad(renderer_, t, v, turnedMoreThanAnEighth(toDesign));
+}
+
+void SdlRenderer::fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) {
+    if (opacity == 0 || size.width <= 0 || size.height <= 0) return;
+    const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    const SDL_Color c{color.r, color.g, color.b, opacity};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = toDesign.apply(corners[i]);
+        v[i] = SDL_Vertex{{p.x * scaleX_, (design_.height - p.y) * scaleY_}, c, {0, 0}};
+    }
+    drawQuad(renderer_, nullptr, v, false);
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderFlush(renderer_);
+    if (!target_ && keepFrames_) keepFrame();
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::keepFrame() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!kept_ || kept_->w != w || kept_->h != h) {
+        if (kept_) SDL_FreeSurface(kept_);
+        kept_ = rgbaSurface(w, h);
+        if (!kept_) return;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, kept_->pixels, kept_->pitch) != 0) {
+        log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+        SDL_FreeSurface(kept_);
+        kept_ = nullptr;
+    }
+}
+
+bool SdlRenderer::writePng(const std::string& path) {
+    if (!target_) return writeKeptFrame(path);
+    SDL_RenderFlush(renderer_);
+    if (IMG_SavePNG(target_, path.c_str()) != 0) {
+        log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::writeKeptFrame(const std::string& path) const {
+    if (!kept_) {
+        log("SdlRenderer: no kept frame to write to \"%s\" (see setKeepFrames)", path.c_str());
+        return false;
+    }
+    SDL_Surface* scaled = rgbaSurface(static_cast<int>(std::lround(design_.width)),
+                                      static_cast<int>(std::lround(design_.height)));
+    if (!scaled) return false;
+    SDL_SetSurfaceBlendMode(kept_, SDL_BLENDMODE_NONE);
+    bool ok = SDL_BlitScaled(kept_, nullptr, scaled, nullptr) == 0 && IMG_SavePNG(scaled, path.c_str()) == 0;
+    if (!ok) log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(scaled);
+    return ok;
+}
+
+}  // namespace eng

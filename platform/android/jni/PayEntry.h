@@ -1,0 +1,15 @@
+// The payment class's native entry points: "android/pay/PayQuillo" calls
+// them, on the engine's thread, with the outcome of a purchase and with the
+// platform's music setting. The desktop stand-in calls them with no Java
+// environment (null env and object).
+#pragma once
+
+#include <jni.h>
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payOK(JNIEnv* env, jobject self, jint code);
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payFail(JNIEnv* env, jobject self, jint code);
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_setJniMusic(JNIEnv* env, jobject self, jboolean on);
+
+}  // extern "C"

@@ -1,0 +1,39 @@
+#include "DesktopPlatform.h"
+
+#include <vector>
+
+#include "PayEntry.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PlatformBridge.h"
+
+using namespace eng;
+
+namespace {
+
+const char* const kPayClass = "android/pay/PayQuillo";
+
+void desktopPay(const std::vector<int>& args) {
+    const int code = args.empty() ? -1 : args[0];
+    log("DesktopPlatform: payjni %d, no store on the desktop", code);
+    Java_android_pay_PayQuillo_payFail(nullptr, nullptr, code);
+}
+
+void desktopMoreGames(const std::vector<int>&) { log("DesktopPlatform: platformRequest, no more-games page"); }
+
+void desktopAbout(const std::vector<int>&) { log("DesktopPlatform: about, Blockrise for the desktop"); }
+
+void desktopExit(const std::vector<int>&) {
+    log("DesktopPlatform: exitGame");
+    Director::instance().end();
+}
+
+}  // namespace
+
+void DesktopPlatform::install() {
+    PlatformBridge& bridge = PlatformBridge::shared();
+    bridge.registerStaticMethod(kPayClass, "payjni", "(I)V", desktopPay);
+    bridge.registerStaticMethod(kPayClass, "platformRequest", "()V", desktopMoreGames);
+    bridge.registerStaticMethod(kPayClass, "about", "()V", desktopAbout);
+    bridge.registerStaticMethod(kPayClass, "exitGame", "()V", desktopExit);
+}

@@ -1,0 +1,121 @@
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include "TempAssetRoot.h"
+#include "engine/platform/Log.h"
+
+using namespace eng;
+using testing_support::Rgba;
+using testing_support::TempAssetRoot;
+
+namespace {
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override { TextureCache::shared().clear(); }
+    void TearDown() override { TextureCache::shared().clear(); }
+
+    TempAssetRoot root_;
+};
+
+Rgba pixel(const Texture& t, int x, int y) {
+    const uint8_t* p = t.rgba().data() + (y * t.width() + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+int freed = 0;
+void countFree(void*) { ++freed; }
+
+}  // namespace
+
+TEST_F(TextureTest, DecodesAPngToRgbaRowsTopFirst) {
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 128}, clear{0, 0, 0, 0};
+    ASSERT_TRUE(root_.writePng("pics/quad.png", 3, 2, {red, green, blue, clear, red, green}));
+
+    Texture* t = Texture::loadAsset("pics/quad.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_EQ(t->size(), Size(3, 2));
+    ASSERT_EQ(t->rgba().size(), 3u * 2u * 4u);
+    EXPECT_EQ(pixel(*t, 0, 0), red);
+    EXPECT_EQ(pixel(*t, 2, 0), blue);
+    EXPECT_EQ(pixel(*t, 0, 1), clear);
+    EXPECT_EQ(pixel(*t, 2, 1), green);
+    t->release();
+
+    EXPECT_EQ(Texture::loadAsset("pics/none.png"), nullptr);
+    root_.writeText("pics/text.png", "not a picture");
+    EXPECT_EQ(Texture::loadAsset("pics/text.png"), nullptr);
+}
+
+TEST_F(TextureTest, CacheDecodesOnceAndLogsMissingFiles) {
+    ASSERT_TRUE(root_.writePng("a.png", 1, 1, {{1, 2, 3, 255}}));
+    Texture* first = TextureCache::shared().get("a.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TextureCache::shared().get("a.png"), first);
+
+    Log::startCapture();
+    EXPECT_EQ(TextureCache::shared().get("b.png"), nullptr);
+    EXPECT_EQ(Log::stopCapture(), "TextureCache: missing image \"b.png\"\n");
+
+    // A file that appears later is found on the next ask.
+    ASSERT_TRUE(root_.writePng("b.png", 1, 1, {{0, 0, 0, 255}}));
+    EXPECT_NE(TextureCache::shared().get("b.png"), nullptr);
+}
+
+TEST_F(TextureTest, PlaceholderIsAMagentaAndBlackChecker) {
+    Texture* p = TextureCache::shared().placeholder();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(TextureCache::shared().placeholder(), p);
+    EXPECT_EQ(p->width(), 64);
+    EXPECT_EQ(p->height(), 64);
+    const Rgba magenta{255, 0, 255, 255}, black{0, 0, 0, 255};
+    EXPECT_EQ(pixel(*p, 0, 0), magenta);
+    EXPECT_EQ(pixel(*p, 8, 0), black);
+    EXPECT_EQ(pixel(*p, 0, 8), black);
+    EXPECT_EQ(pixel(*p, 8, 8), magenta);
+    EXPECT_EQ(pixel(*p, 63, 63), magenta);
+}
+
+TEST_F(TextureTest, BackendHandlesAreFreedOnReplaceDropAndDestruction) {
+    freed = 0;
+    int a = 0, b = 0, c = 0;
+    auto* t = new Texture("t", 1, 1, {0, 0, 0, 0});
+    t->setBackendHandle(&a, countFree);
+    t->setBackendHandle(&b, countFree);
+    EXPECT_EQ(freed, 1) << "replacing a handle frees the old one";
+    EXPECT_EQ(t->backendHandle(), &b);
+    t->dropBackendHandle();
+    EXPECT_EQ(freed, 2);
+    EXPECT_EQ(t->backendHandle(), nullptr);
+    t->dropBackendHandle();
+    EXPECT_EQ(freed, 2);
+    t->setBackendHandle(&c, countFree);
+    t->release();
+    EXPECT_EQ(freed, 3);
+}
+
+TEST_F(TextureTest, LostContextDropsHandlesOfCachedAndUncachedTextures) {
+    freed = 0;
+    int a = 0, b = 0;
+    ASSERT_TRUE(root_.writePng("a.png", 1, 1, {{1, 2, 3, 255}}));
+    Texture* cached = TextureCache::shared().get("a.png");
+    auto* text = new Texture("label", 1, 1, {0, 0, 0, 0});
+    cached->setBackendHandle(&a, countFree);
+    text->setBackendHandle(&b, countFree);
+
+    TextureCache::shared().dropBackendHandles();
+    EXPECT_EQ(freed, 2);
+    EXPECT_EQ(cached->backendHandle(), nullptr);
+    EXPECT_EQ(text->backendHandle(), nullptr);
+    text->release();
+}
+
+TEST(TextureWrap, BadPixelCountIsFixedUpNotTrusted) {
+    Log::startCapture();
+    Texture t("short", 2, 2, {1, 2, 3});
+    EXPECT_NE(Log::stopCapture().find("Texture: \"short\""), std::string::npos);
+    EXPECT_EQ(t.rgba().size(), 16u);
+}

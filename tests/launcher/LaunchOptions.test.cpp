@@ -1,0 +1,54 @@
+#include "LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<LaunchOptions> parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "blockrise");
+    return parseLaunchOptions(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(LaunchOptions, ReadsTheHeadlessHarnessOptions) {
+    std::string error;
+    auto o = parse({"--headless", "--seed", "42", "--frames", "120", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
+                    "--script", "s.txt", "--log", "l.txt", "--quiet", "--level", "3", "--window", "300x450"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->seed, 42);
+    EXPECT_EQ(o->frames, 120);
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(o->assetDir, "/tmp/a");
+    EXPECT_EQ(o->scriptFile, "s.txt");
+    EXPECT_EQ(o->logFile, "l.txt");
+    EXPECT_TRUE(o->quiet);
+    EXPECT_EQ(o->level, 3);
+    EXPECT_EQ(o->windowWidth, 300);
+    EXPECT_EQ(o->windowHeight, 450);
+}
+
+TEST(LaunchOptions, DefaultsFitA1080pScreen) {
+    std::string error;
+    auto o = parse({}, error);
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->headless);
+    EXPECT_LE(o->windowHeight, 1000);
+    EXPECT_EQ(o->windowWidth * 3, o->windowHeight * 2);
+    EXPECT_FALSE(o->seed);
+    EXPECT_FALSE(o->level);
+}
+
+TEST(LaunchOptions, RejectsBadValues) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frames"}, {"--frames", "ten"}, {"--seed", "1x"}, {"--window", "640"}, {"--window", "10x10"},
+        {"--level", "-2"}, {"--script"}, {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parse(args, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "Script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using K = ScriptCommand::Kind;
+
+TEST(Script, ReadsEveryCommand) {
+    std::string error;
+    auto script = parseScript(
+        "# a comment\n"
+        "at 0 down 10 20.5\n"
+        "at 1 move 11 21\n"
+        "\n"
+        "at 2 up 12 22\n"
+        "at 3 key back\n"
+        "at 4 background\n"
+        "at 5 foreground\n"
+        "at 6 dump\n"
+        "at 6 dump out.json\n"
+        "at 7 shot s.png\n"
+        "at 8 quit\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->size(), 10u);
+    const K kinds[] = {K::Down, K::Move, K::Up, K::KeyBack, K::Background, K::Foreground, K::Dump, K::Dump, K::Shot, K::Quit};
+    for (std::size_t i = 0; i < script->size(); ++i) EXPECT_EQ((*script)[i].kind, kinds[i]) << i;
+    EXPECT_EQ((*script)[0].frame, 0);
+    EXPECT_FLOAT_EQ((*script)[0].y, 20.5f);
+    EXPECT_EQ((*script)[6].file, "");
+    EXPECT_EQ((*script)[7].file, "out.json");
+    EXPECT_EQ((*script)[8].file, "s.png");
+    EXPECT_EQ((*script)[2].line, 5);
+    EXPECT_TRUE((*script)[9].runsAfterFrame());
+    EXPECT_FALSE((*script)[0].runsAfterFrame());
+}
+
+TEST(Script, BadLinesAreReportedWithTheirNumber) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"at 0 down 1\n", "1: down needs X Y"},
+        {"\nat x up 1 2\n", "2: bad frame number \"x\""},
+        {"at -1 quit\n", "1: bad frame number \"-1\""},
+        {"at 3 jump\n", "1: unknown command \"jump\""},
+        {"at 3 key home\n", "1: only \"key back\" is known"},
+        {"at 3 shot\n", "1: shot needs a file name"},
+        {"down 1 2\n", "1: expected \"at FRAME COMMAND ...\""},
+        {"at 0 quit\nat 1 move 1 y\n", "2: move needs X Y"},
+        {"at 0 quit now\n", "1: quit takes nothing"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseScript(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Number pictures: the character maps (one row of equal cells, glyphs in
+// character order from '0') and the level-number digits of the map.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Generator.h"
+#include "Kit.h"
+
+namespace art {
+
+namespace {
+
+struct GlyphLook {
+    Color top, bottom, outline;
+    float outlineWidth;
+};
+
+const std::vector<std::string> kDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+// Glyphs share one scale, taken from the widest and tallest digit, so that
+// a string of them reads evenly. Only the top `inkHeight` rows are drawn.
+Canvas glyphStrip(const std::vector<std::string>& glyphs, int cellW, int cellH, int inkHeight, GlyphLook look) {
+    const int big = 120;
+    int maxW = 0, maxH = 0;
+    for (const std::string& d : kDigits) {
+        Mask m = textMask(bold(big), d, false);
+        maxW = std::max(maxW, m.w);
+        maxH = std::max(maxH, m.h);
+    }
+    float boxW = cellW - 2 - 2 * look.outlineWidth, boxH = inkHeight - 2 - 2 * look.outlineWidth;
+    float sy = std::min(boxH / maxH, boxW / maxW * 1.35f);
+    float sx = std::min(boxW / maxW, sy);
+    int bigOutline = std::max(1, static_cast<int>(std::lround(look.outlineWidth * 2 / (sx + sy))));
+    Canvas strip(cellW * static_cast<int>(glyphs.size()), cellH);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        Mask ink = textMask(bold(big), glyphs[i], false);
+        int pad = bigOutline + 6;
+        Canvas g(ink.w + 2 * pad, ink.h + 2 * pad);
+        P centre{g.width() / 2.0f, g.height() / 2.0f};
+        Paint face = linear({0, centre.y - ink.h / 2.0f}, {0, centre.y + ink.h / 2.0f}, look.top, look.bottom);
+        g.text(bold(big, bigOutline), glyphs[i], centre, face, look.outline);
+        float x = cellW * static_cast<float>(i) + (cellW - g.width() * sx) / 2;
+        float y = (inkHeight - g.height() * sy) / 2;
+        strip.drawScaled(g, x, y, sx, sy);
+    }
+    return strip;
+}
+
+std::vector<std::string> withExtra(std::vector<std::string> extra) {
+    std::vector<std::string> all = kDigits;
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+}
+
+}  // namespace
+
+void makeNumberArt(Output& out) {
+    GlyphLook hud{pal::white, hex(0xffe9a0), hex(0x0f2a55), 2.0f};
+    out.image("g_num.png", glyphStrip(withExtra({":"}), 24, 48, 48, hud));
+    // The board reads this map with 26-row cells, the HUD with 28.
+    GlyphLook count{pal::white, hex(0xdff1ff), hex(0x1a1a2a), 2.0f};
+    out.image("g_prop_num.png", glyphStrip(kDigits, 17, 28, 26, count));
+    GlyphLook group{hex(0xfff27a), hex(0xff8a00), hex(0x7a1800), 3.0f};
+    out.image("g_num_c.png", glyphStrip(withExtra({"+"}), 45, 75, 75, group));
+    GlyphLook result{hex(0xfff0a0), hex(0xf5a800), hex(0x6e3400), 3.0f};
+    out.image("u_c_num.png", glyphStrip(withExtra({":", "\xC3\x97"}), 40, 65, 65, result));
+
+    Atlas mapNum("map_num");
+    GlyphLook level{pal::white, hex(0xf0f4ff), hex(0x1a1a2a), 2.5f};
+    for (int d = 0; d < 10; ++d) {
+        mapNum.add("u_map_" + std::to_string(d) + ".png", glyphStrip({kDigits[d]}, 22, 32, 32, level));
+    }
+    out.atlas(mapNum);
+}
+
+}  // namespace art

@@ -1,0 +1,49 @@
+// assetgen: draws every picture, atlas and character map of the game into
+// the asset directory. Reproducible: fixed seeds, no clock.
+// Usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Generator.h"
+#include "Kit.h"
+
+namespace art {
+
+void Output::image(const std::string& name, const Canvas& c) {
+    if (!c.savePng(dir_ + "/" + name)) {
+        ok_ = false;
+    }
+}
+
+void Output::atlas(const Atlas& a) {
+    if (!a.write(dir_)) {
+        ok_ = false;
+    }
+}
+
+}  // namespace art
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>\n");
+        return 2;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
+    art::setFontFiles(argv[3], argv[4]);
+    std::vector<art::P> levels = art::readMapLayout(argv[2]);
+    if (levels.empty()) {
+        return 1;
+    }
+    art::Output out(argv[1]);
+    art::makeFrontAtlases(out);
+    art::makeFrontImages(out);
+    art::makeNumberArt(out);
+    art::makeGameAtlases(out);
+    art::makeEffectAtlases(out);
+    art::makeHelpPages(out);
+    art::makeMapImages(out, levels);
+    art::closeFonts();
+    return out.ok() ? 0 : 1;
+}
