@@ -143,6 +143,29 @@ void TeskLayer::registerWithTouchDispatcher() {
     Director::instance().touchDispatcher().addHandler(this, this, 0, true);
 }
 
+bool TeskLayer::onTouchBegan(Touch* touch) {
+    const Vec2 t = convertTouchToNodeSpace(*touch);
+    // Both always asked: only the armed one acts.
+    const bool bomb = useProp_bomb(t);
+    const bool lightning = useProp_lightning(t);
+    if (bomb || lightning) return true;
+    return dealWithTouch(t);
+}
+
+void TeskLayer::onTouchMoved(Touch* touch) {
+    const Vec2 t = convertTouchToNodeSpace(*touch);
+    m_candidates.clear();
+    destroyTipTesks();
+    log("TeskLayer::onTouchMoved");
+    dealWithTouch(t);
+}
+
+void TeskLayer::onTouchEnded(Touch*) {
+    log("TeskLayer::onTouchEnded");
+    destroyTesks();
+    checkLine(nullptr);
+}
+
 GameScene* TeskLayer::gameScene() const {
     auto* scene = dynamic_cast<GameScene*>(getParent());
     if (!scene) log("TeskLayer: not on a GameScene");

@@ -52,19 +52,13 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->zOrder_ = zOrder;
     if (tag != kNoTag) child->tag_ = tag;
     child->arrival_ = ++nextArrival;
-    children_.push_back(child);
-    sortChildren();
+    auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
+                               [](int z, const Node* n) { return z < n->zOrder_; });
+    children_.insert(at, child);
     if (running_) {
         child->onEnter();
         child->onEntryFinished();
     }
-}
-
-void Node::sortChildren() {
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
-        return a->arrival_ < b->arrival_;
-    });
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
@@ -98,9 +92,15 @@ void Node::removeFromParent(bool cleanup) {
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->parent_ != this) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
     child->zOrder_ = zOrder;
     child->arrival_ = ++nextArrival;
-    sortChildren();
+    // The newest arrival goes after every child of its z-order.
+    auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
+                               [](int z, const Node* n) { return z < n->zOrder_; });
+    children_.insert(at, child);
 }
 
 void Node::setZOrder(int zOrder) {

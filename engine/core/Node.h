@@ -146,7 +146,6 @@ private:
         bool alive = true;
     };
 
-    void sortChildren();
     void detachChild(Node* child, bool cleanup);
     void registerWithScheduler();
 

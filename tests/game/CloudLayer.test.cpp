@@ -71,6 +71,7 @@ TEST_F(CloudLayerTest, AWaveHasTwoToFourCloudsDrawnInOrder) {
         srand48(seed);
         CloudLayer* layer = CloudLayer::create();
         ASSERT_NE(layer, nullptr);
+        scene()->addChild(layer);
 
         const std::vector<Sprite*> got = clouds(layer);
         ASSERT_EQ(got.size(), wave.size());
@@ -143,11 +144,13 @@ TEST_F(CloudLayerTest, TheLargestDrawStillGivesAFrameAndAtMostFourClouds) {
     // Draws of a wave: count, then x, frame and time per cloud.
     makeDrawLargest(3);
     CloudLayer* frameLayer = CloudLayer::create();
+    scene()->addChild(frameLayer);
     ASSERT_FALSE(frameLayer->getChildren().empty());
     EXPECT_EQ(clouds(frameLayer)[0]->getPictureName(), "com_cloud_4.png");
 
     makeDrawLargest(1);
     CloudLayer* countLayer = CloudLayer::create();
+    scene()->addChild(countLayer);
     EXPECT_EQ(countLayer->getChildren().size(), 4u);
     for (Sprite* s : clouds(countLayer)) EXPECT_TRUE(s->showsFrame()) << s->getPictureName();
 }

@@ -121,7 +121,9 @@ TEST_F(PayTest, EachProductCreditsItsOwnProps) {
 
         EXPECT_EQ(props(), c.after);
         for (int id = 0; id < kPropKinds; ++id) {
-            if (c.after[id] != 10) EXPECT_EQ(stored(id), c.after[id]) << "prop " << id;
+            if (c.after[id] != 10) {
+                EXPECT_EQ(stored(id), c.after[id]) << "prop " << id;
+            }
         }
         EXPECT_EQ(Pay::getInstance()->isGetGiftLuckly(), c.lucky);
         EXPECT_EQ(Pay::getInstance()->isGetGiftFavorable(), c.favourable);

@@ -9,6 +9,7 @@
 
 #include "StaticData.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/core/RefCounted.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/platform/Log.h"
 
@@ -28,6 +29,7 @@ protected:
     void TearDown() override {
         AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
         StaticData::sharedStaticData()->reload();
+        ReleasePool::current().drain();
     }
 
     // An asset root holding only this static data file (none when empty).
@@ -65,9 +67,10 @@ TEST_F(StaticDataTest, TheShippedFileNamesTheThreeSounds) {
 TEST_F(StaticDataTest, PreloadsRunInOrderAndAMissingKeyIsPreloadedAsAnEmptyName) {
     useStaticData(kPlist);
     ASSERT_TRUE(StaticData::sharedStaticData()->reload());
+    PersonalAudioEngine* engine = PersonalAudioEngine::sharedEngine();
     audio().clearCalls();
 
-    EXPECT_TRUE(PersonalAudioEngine::sharedEngine()->init());
+    EXPECT_TRUE(engine->init());
 
     const auto& calls = audio().calls();
     ASSERT_EQ(calls.size(), 3u);
@@ -80,7 +83,7 @@ TEST_F(StaticDataTest, PreloadsRunInOrderAndAMissingKeyIsPreloadedAsAnEmptyName)
 }
 
 TEST_F(StaticDataTest, AMissingOrBrokenFileIsLoggedAndEveryKeyReadsEmpty) {
-    for (const std::string text : {std::string(), std::string("<plist><array/></plist>"), std::string("not xml")}) {
+    for (const std::string& text : {std::string(), std::string("<plist><array/></plist>"), std::string("not xml")}) {
         useStaticData(text);
         Log::startCapture();
         EXPECT_FALSE(StaticData::sharedStaticData()->reload());

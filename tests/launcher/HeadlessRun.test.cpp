@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct LaunchResult {
     int status = -1;
     std::string out;
 };
@@ -24,8 +24,8 @@ fs::path workDir() {
     return dir;
 }
 
-Run launch(const std::string& args) {
-    Run r;
+LaunchResult launch(const std::string& args) {
+    LaunchResult r;
     const std::string command = std::string(BLOCKRISE_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
@@ -48,7 +48,7 @@ void write(const fs::path& p, const std::string& text) { std::ofstream(p) << tex
 TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
     const fs::path dir = workDir();
     write(dir / "s.txt", "at 10 dump " + (dir / "tree.json").string() + "\n");
-    const Run r = launch("--headless --quiet --frames 120 --data-dir " + (dir / "data").string() + " --script " +
+    const LaunchResult r = launch("--headless --quiet --frames 120 --data-dir " + (dir / "data").string() + " --script " +
                          (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string tree = slurp(dir / "tree.json");
@@ -64,7 +64,7 @@ TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
 TEST(HeadlessRun, BadScriptLineExitsWithStatusTwoAndTheLine) {
     const fs::path dir = workDir();
     write(dir / "s.txt", "at 1 quit\nat two down 1 2\n");
-    const Run r = launch("--headless --quiet --script " + (dir / "s.txt").string());
+    const LaunchResult r = launch("--headless --quiet --script " + (dir / "s.txt").string());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find(":2: bad frame number"), std::string::npos) << r.out;
 }
@@ -81,7 +81,7 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
         std::string text = script;
         text.replace(text.find("DUMP"), 4, "run" + std::to_string(i) + ".json");
         write(dir / "s.txt", text);
-        const Run r = launch("--headless --quiet --seed 5 --level 0 --data-dir " + (dir / ("data" + std::to_string(i))).string() +
+        const LaunchResult r = launch("--headless --quiet --seed 5 --level 0 --data-dir " + (dir / ("data" + std::to_string(i))).string() +
                              " --script " + (dir / "s.txt").string());
         ASSERT_EQ(r.status, 0) << r.out;
         dumps[i] = slurp(dir / ("run" + std::to_string(i) + ".json"));

@@ -1,6 +1,7 @@
 #include "support/GameStage.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -21,8 +22,9 @@ namespace {
 
 std::string freshDirectory(const char* what) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process id keeps runs of the same test in two builds apart.
     fs::path dir = fs::temp_directory_path() / "blockrise-tests" / what /
-                   (std::string(info->test_suite_name()) + "." + info->name());
+                   (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
@@ -51,6 +53,10 @@ void GameStage::TearDown() {
     Stage::TearDown();
     GameScene::mGameScene = nullptr;
     AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
+    SettingsStore::shared().close();
+    std::error_code ignored;
+    fs::remove_all(dataDir_, ignored);
+    if (!assetDir_.empty()) fs::remove_all(assetDir_, ignored);
 }
 
 void GameStage::useLevelTable(const std::string& xml) {

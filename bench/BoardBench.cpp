@@ -1,0 +1,93 @@
+// The board's per-frame update on a full 13 x 8 board with a tipped group:
+// a plain frame (rise, tips, entry test, top test) and a frame in which a
+// new bottom row enters.
+#include <benchmark/benchmark.h>
+
+#include "TeskLayer.h"
+#include "engine/Engine.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A running scene holding one full board, laid out with row 0 at `base`.
+class BoardOnStage {
+public:
+    BoardOnStage() {
+        Log::setQuiet(true);
+        AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
+        AudioEngine::installBackend(nullptr);
+        View::shared()->setFrameSize(640, 960);
+        View::shared()->setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
+        Director& d = Director::instance();
+        d.reset();
+        d.setView(View::shared());
+        SpriteFrameCache::shared().addAtlas("game.plist");
+        Scene* scene = Scene::create();
+        d.runWithScene(scene);
+        d.mainLoop();
+        board_ = TeskLayer::create();
+        scene->addChild(board_);
+        board_->initProperties();
+        board_->setSpeed(1.0f);
+        layOut(-160);
+        board_->setTargetKind(6);
+        board_->dealWithTouch(Vec2(340, 480));
+    }
+    ~BoardOnStage() {
+        Director::instance().reset();
+        ReleasePool::current().drain();
+    }
+
+    TeskLayer* board() const { return board_; }
+
+    void layOut(float base) {
+        for (int r = 0; r < TeskLayer::kRows; ++r) {
+            for (int c = 0; c < TeskLayer::kColumns; ++c) {
+                if (Tesk* block = board_->getTesk(c, r)) {
+                    block->stopAllActions();
+                    block->setPosition(80.0f * c, 80.0f * r + base);
+                }
+            }
+        }
+    }
+    void clearTopRow() {
+        for (int c = 0; c < TeskLayer::kColumns; ++c) board_->clearCell(c, TeskLayer::kRows - 1);
+    }
+
+private:
+    TeskLayer* board_ = nullptr;
+};
+
+void BM_BoardFrame(benchmark::State& state) {
+    BoardOnStage stage;
+    int frame = 0;
+    for (auto _ : state) {
+        stage.board()->update(kFrame);
+        // Put the rows back long before the next row would enter.
+        if (++frame == 200) {
+            frame = 0;
+            stage.layOut(-160);
+        }
+    }
+}
+BENCHMARK(BM_BoardFrame);
+
+void BM_BoardFrameWithRowEntry(benchmark::State& state) {
+    BoardOnStage stage;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.clearTopRow();
+        stage.layOut(0);
+        ReleasePool::current().drain();
+        state.ResumeTiming();
+        stage.board()->update(kFrame);
+    }
+}
+BENCHMARK(BM_BoardFrameWithRowEntry);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,195 @@
+#include "CountingLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameScene.h"
+#include "MainMenuScene.h"
+#include "MapLayer.h"
+#include "ReadyLayer.h"
+#include "engine/core/Sprite.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Labels.h"
+#include "engine/ui/Menu.h"
+#include "support/GameStage.h"
+
+using namespace eng;
+using testing_support::findPicture;
+
+namespace {
+
+const Vec2 kNext(320, 450);
+const Vec2 kReplay(320, 320);
+const Vec2 kMenu(320, 190);
+// The pop-in takes 0.6 s, a frame more to be sure it has ended.
+constexpr int kPopFrames = 37;
+
+class CountingLayerTest : public testing_support::GameStage {
+protected:
+    // The result screen over a level-play scene whose level ended with `score`.
+    CountingLayer* showResult(int score, bool won) {
+        useLevelTable(testing_support::levelTable({"30,0,1.0", "0,200,1.0"}));
+        GameScene* s = showGameScene();
+        s->setm_gameScore(score);
+        CountingLayer* result = CountingLayer::create();
+        if (won) {
+            result->winAinm();
+        } else {
+            result->failAinm();
+        }
+        s->addChild(result, 0);
+        return result;
+    }
+    // Label texts, one per counting step, starting from the first step after the pop-in.
+    std::vector<std::string> countedSteps(CountingLayer* result, int steps) {
+        for (int i = 0; i < 2 * kPopFrames && !result->getScoreLabel(); ++i) frames(1);
+        std::vector<std::string> shown;
+        CharMapLabel* label = result->getScoreLabel();
+        if (!label) return shown;
+        // The first step may share the frame in which the label appeared.
+        if (label->getString() != ":0") shown.push_back(label->getString());
+        while (static_cast<int>(shown.size()) < steps) {
+            frames(1);
+            shown.push_back(label->getString());
+        }
+        return shown;
+    }
+    bool counting(CountingLayer* result) const { return result->isScheduled(selector(&CountingLayer::coutingScore)); }
+    std::vector<std::string> buttons(CountingLayer* result) const {
+        std::vector<std::string> names;
+        for (Node* child : result->getMenu()->getChildren()) {
+            if (auto* item = dynamic_cast<SpriteMenuItem*>(child)) names.push_back(item->getNormalImage()->getPictureName());
+        }
+        return names;
+    }
+    std::string tapLogged(Vec2 p) {
+        Log::startCapture();
+        tap(p.x, p.y);
+        return Log::stopCapture();
+    }
+};
+
+using Steps = std::vector<std::string>;
+
+TEST_F(CountingLayerTest, CountsUpInSixthsAndStopsAtTheScore) {
+    const struct {
+        int score;
+        Steps shown;
+    } cases[] = {
+        {100, {":16", ":32", ":48", ":64", ":80", ":96", ":100", ":100", ":100"}},
+        {1000, {":166", ":332", ":498", ":664", ":830", ":996", ":1000", ":1000"}},
+        {60, {":10", ":20", ":30", ":40", ":50", ":60", ":60", ":60"}},
+        {7, {":1", ":2", ":3", ":4", ":5", ":6", ":7", ":7"}},
+    };
+    for (const auto& c : cases) {
+        Ref<CountingLayer> result(showResult(c.score, true));
+        const Steps shown = countedSteps(result.get(), static_cast<int>(c.shown.size()));
+        EXPECT_EQ(shown, c.shown) << c.score;
+        EXPECT_FALSE(counting(result.get())) << c.score;
+        EXPECT_EQ(result->getCountedScore(), c.score);
+    }
+}
+
+TEST_F(CountingLayerTest, StopsOnTheStepThatPassesTheScore) {
+    Ref<CountingLayer> result(showResult(60, true));
+    countedSteps(result.get(), 6);
+    EXPECT_TRUE(counting(result.get())) << "60 is reached, not passed, on the sixth step";
+    frames(1);
+    EXPECT_FALSE(counting(result.get()));
+}
+
+TEST_F(CountingLayerTest, ZeroScoreKeepsShowingZero) {
+    Ref<CountingLayer> result(showResult(0, false));
+    const Steps shown = countedSteps(result.get(), 120);
+    EXPECT_EQ(shown, Steps(120, ":0"));
+    EXPECT_TRUE(counting(result.get()));
+}
+
+TEST_F(CountingLayerTest, PopInShowsTheCaptionThenCounts) {
+    CountingLayer* result = showResult(100, true);
+    Node* board = findPicture(result, "u_c_board.png");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getScale(), 0.0f);
+    EXPECT_EQ(findPicture(result, "u_c_score.png"), nullptr);
+    EXPECT_EQ(result->getScoreLabel(), nullptr);
+
+    frames(kPopFrames);
+    EXPECT_NEAR(board->getScale(), 1.0f, 1e-4f);
+    Node* caption = findPicture(result, "u_c_score.png");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getPosition(), Vec2(300, 730));
+    ASSERT_NE(result->getScoreLabel(), nullptr);
+    EXPECT_EQ(result->getScoreLabel()->getPosition(), Vec2(310, 730));
+    EXPECT_TRUE(counting(result));
+}
+
+TEST_F(CountingLayerTest, WinOffersNextReplayAndMenu) {
+    CountingLayer* result = showResult(100, true);
+    EXPECT_EQ(buttons(result), (std::vector<std::string>{"u_c_next.png", "u_c_replay.png", "u_c_menu.png"}));
+}
+
+TEST_F(CountingLayerTest, LossOffersReplayAndMenuOnly) {
+    CountingLayer* result = showResult(100, false);
+    EXPECT_EQ(buttons(result), (std::vector<std::string>{"u_c_replay.png", "u_c_menu.png"}));
+    frames(kPopFrames + 10);
+    tap(kNext.x, kNext.y);
+    frames(1);
+    EXPECT_EQ(result->getParent(), gameScene());
+    EXPECT_EQ(gameScene()->getReadyLayer(), nullptr);
+}
+
+TEST_F(CountingLayerTest, ReplayWhileCountingStopsTheCountAndShowsTheReadyBoard) {
+    MapLayer::mSelectLevel = 1;
+    Ref<CountingLayer> result(showResult(1000, false));
+    GameScene* s = gameScene();
+    countedSteps(result.get(), 2);
+    ASSERT_TRUE(counting(result.get()));
+
+    const std::string logged = tapLogged(kReplay);
+    EXPECT_NE(logged.find("CountingLayer::clickReplay"), std::string::npos);
+    EXPECT_EQ(result->getParent(), nullptr);
+    EXPECT_FALSE(counting(result.get()));
+    EXPECT_EQ(result->getScoreLabel()->getString(), ":332");
+    ASSERT_NE(s->getReadyLayer(), nullptr);
+    EXPECT_EQ(s->getCurStage(), 1);
+    EXPECT_EQ(GameScene::gameMode, kGameModeScore);
+}
+
+TEST_F(CountingLayerTest, ButtonsReactDuringThePopIn) {
+    Ref<CountingLayer> result(showResult(100, true));
+    frames(3);
+    tap(kReplay.x, kReplay.y);
+    EXPECT_EQ(result->getParent(), nullptr);
+    EXPECT_NE(gameScene()->getReadyLayer(), nullptr);
+}
+
+TEST_F(CountingLayerTest, NextReplacesTheSceneWithAFreshMap) {
+    showResult(100, true);
+    GameScene* old = gameScene();
+    frames(kPopFrames + 10);
+    const std::string logged = tapLogged(kNext);
+    EXPECT_NE(logged.find("CountingLayer::clickNext"), std::string::npos);
+    frames(1);
+
+    GameScene* fresh = gameScene();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(GameScene::mGameScene, fresh);
+    EXPECT_NE(fresh->getMapLayer(), nullptr);
+    EXPECT_EQ(fresh->getReadyLayer(), nullptr);
+    // The map opened the level after the one just won.
+    EXPECT_EQ(MapLayer::curLevel, 1);
+    EXPECT_EQ(MapLayer::mSelectLevel, 1);
+}
+
+TEST_F(CountingLayerTest, MenuLeavesForTheMainMenu) {
+    showResult(100, true);
+    const std::string logged = tapLogged(kMenu);
+    EXPECT_NE(logged.find("CountingLayer::click2Menu"), std::string::npos);
+    frames(1);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(scene()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+#include "GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include "CountingLayer.h"
+#include "MapLayer.h"
+#include "PanelLayer.h"
+#include "PauseLayer.h"
+#include "ReadyLayer.h"
+#include "Tesk.h"
+#include "TeskLayer.h"
+#include "engine/Engine.h"
+#include "support/GameStage.h"
+
+using namespace eng;
+using testing_support::findAll;
+using testing_support::findNode;
+using testing_support::findPicture;
+using testing_support::levelTable;
+
+namespace {
+
+class GameSceneTest : public testing_support::GameStage {
+protected:
+    GameScene* start(const std::vector<std::string>& rows, int level = 0) {
+        useLevelTable(levelTable(rows));
+        return startLevel(level);
+    }
+
+    // Steps frames up to and including the next one-second tick of a running level.
+    void tick() {
+        GameScene* g = gameScene();
+        const int clock = g->getm_gameTime();
+        for (int i = 0; i < 61; ++i) {
+            frames(1);
+            if (g->getm_gameTime() != clock) return;
+        }
+        FAIL() << "no tick within a second";
+    }
+
+    std::string hudTime() const {
+        PanelLayer* panel = gameScene()->getPanelLayer();
+        return panel ? panel->getTimeLabel()->getString() : "";
+    }
+
+    int resultScreens() const {
+        return static_cast<int>(findAll(scene(), [](Node* n) { return dynamic_cast<CountingLayer*>(n) != nullptr; }).size());
+    }
+
+    bool showsPicture(const std::string& name) const { return findPicture(scene(), name) != nullptr; }
+
+    bool timeWarningShown() const {
+        TeskLayer* board = gameScene()->getTeskLayer();
+        return board && findNode(board, [](Node* n) {
+                   auto* s = dynamic_cast<Sprite*>(n);
+                   return s && s->getPictureName().rfind("g_timeup_", 0) == 0;
+               });
+    }
+
+    int blockCount() const {
+        TeskLayer* board = gameScene()->getTeskLayer();
+        int n = 0;
+        for (int r = 0; r < TeskLayer::kRows; ++r)
+            for (int c = 0; c < TeskLayer::kColumns; ++c) n += board->getTesk(c, r) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(GameSceneTest, SurviveLevelShowsTheClockAndIsWonOnTheTickThatShowsTheTarget) {
+    GameScene* g = start({"3,0,0.1"});
+    EXPECT_EQ(GameScene::getGameMode(), kGameModeTime);
+    EXPECT_EQ(hudTime(), "00:00");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4; ++i) {
+        tick();
+        shown.push_back(hudTime());
+        EXPECT_EQ(g->getGameIsDone(), i == 3) << "tick " << i + 1;
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"0:00", "0:01", "0:02", "0:03"}));
+    EXPECT_TRUE(showsPicture("g_pass.png"));
+    EXPECT_FALSE(showsPicture("g_over.png"));
+}
+
+TEST_F(GameSceneTest, ScoreLevelIsWonOnTheTickAfterTheGoalIsReached) {
+    GameScene* g = start({"0,40,0.1"});
+    EXPECT_EQ(GameScene::getGameMode(), kGameModeScore);
+    tick();
+    g->addScore(20);
+    tick();
+    EXPECT_FALSE(g->getGameIsDone());
+    g->addScore(20);
+    EXPECT_FALSE(g->getGameIsDone()) << "the win waits for the tick";
+    tick();
+    EXPECT_TRUE(g->getGameIsDone());
+    EXPECT_TRUE(showsPicture("g_pass.png"));
+}
+
+TEST_F(GameSceneTest, CountdownWarnsAtFiveAndIsLostWhenTheClockDropsBelowZero) {
+    GameScene* g = start({"8,1000,0.1"});
+    EXPECT_EQ(GameScene::getGameMode(), kGameModeTimeScore);
+    EXPECT_EQ(g->getm_gameTime(), 8);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 9; ++i) {
+        tick();
+        shown.push_back(hudTime());
+        EXPECT_EQ(timeWarningShown(), g->getm_gameTime() <= 5) << "clock " << g->getm_gameTime();
+        EXPECT_EQ(g->getGameIsDone(), g->getm_gameTime() < 0) << "clock " << g->getm_gameTime();
+    }
+    EXPECT_EQ(shown.front(), "0:08");
+    EXPECT_EQ(shown.back(), "0:00");
+    EXPECT_EQ(g->getm_gameTime(), -1);
+    EXPECT_TRUE(showsPicture("g_over.png"));
+    // The lost board stands still and is tinted.
+    TeskLayer* board = g->getTeskLayer();
+    ASSERT_NE(board, nullptr);
+    const float y = board->getTesk(0, 5)->getPosition().y;
+    frames(10);
+    EXPECT_EQ(board->getTesk(0, 5)->getPosition().y, y);
+    EXPECT_EQ(board->getTesk(0, 5)->getColor(), Color3(129, 134, 78));
+}
+
+TEST_F(GameSceneTest, CountdownGoalMetOnTheTickThatReachesFiveWinsAndWarns) {
+    GameScene* g = start({"6,20,0.1"});
+    g->addScore(20);
+    tick();
+    EXPECT_EQ(g->getm_gameTime(), 5);
+    EXPECT_TRUE(g->getGameIsDone());
+    EXPECT_TRUE(timeWarningShown());
+    EXPECT_TRUE(showsPicture("g_pass.png"));
+}
+
+TEST_F(GameSceneTest, CountdownGoalMetAfterTheLastTickComesTooLate) {
+    GameScene* g = start({"2,20,0.1"});
+    tick();  // shows 2
+    tick();  // shows 1, clock 0
+    g->addScore(20);
+    tick();  // shows 0, clock -1: no win
+    EXPECT_TRUE(g->getGameIsDone());
+    EXPECT_TRUE(showsPicture("g_over.png"));
+    EXPECT_FALSE(showsPicture("g_pass.png"));
+}
+
+TEST_F(GameSceneTest, TheClockStandsStillOutsidePlay) {
+    useLevelTable(levelTable({"30,0,0.1"}));
+    GameScene* g = showGameScene();
+    seconds(3);
+    EXPECT_EQ(g->getm_gameTime(), 0);
+    showReadyBoard(0);
+    g = gameScene();
+    seconds(3);
+    EXPECT_EQ(g->getm_gameTime(), 0);
+    EXPECT_EQ(g->getPanelLayer(), nullptr);
+}
+
+TEST_F(GameSceneTest, ResultScreenComesAfterTheBannerHalfASecondLaterForALoss) {
+    GameScene* g = start({"30,0,0.1"});
+    g->gameOver();
+    seconds(2.0);
+    EXPECT_EQ(resultScreens(), 0);
+    EXPECT_NE(g->getTeskLayer(), nullptr);
+    seconds(0.5);
+    frames(1);
+    EXPECT_EQ(resultScreens(), 1);
+    EXPECT_EQ(g->getTeskLayer(), nullptr);
+    EXPECT_EQ(g->getPanelLayer(), nullptr);
+    EXPECT_FALSE(showsPicture("g_over.png"));
+
+    g = start({"1,0,0.1"});
+    tick();
+    tick();
+    ASSERT_TRUE(g->getGameIsDone());
+    seconds(2.0);
+    frames(1);
+    EXPECT_EQ(resultScreens(), 1);
+    EXPECT_EQ(g->getTeskLayer(), nullptr);
+}
+
+TEST_F(GameSceneTest, WinThenBoardFullStartsNoSecondEnding) {
+    GameScene* g = start({"1,0,0.1"});
+    tick();
+    tick();
+    ASSERT_TRUE(g->getGameIsDone());
+    // While the win banner falls, a top-row block passes the limit.
+    TeskLayer* board = g->getTeskLayer();
+    Tesk* top = board->getTesk(3, 12);
+    ASSERT_NE(top, nullptr);
+    top->setPosition(top->getPosition().x, 900.0f);
+    frames(2);
+    EXPECT_FALSE(showsPicture("g_over.png"));
+    EXPECT_EQ(board->getTesk(0, 3)->getColor(), Color3(129, 134, 78)) << "the board stops";
+    seconds(4);
+    EXPECT_EQ(resultScreens(), 1);
+    EXPECT_NE(findPicture(scene(), "u_c_next.png"), nullptr) << "the win stands";
+}
+
+TEST_F(GameSceneTest, PauseStopsClockRiseAndAnimationsAndResumeRestoresThem) {
+    GameScene* g = start({"60,0,1.0"});
+    seconds(2.2);
+    audio().clearCalls();
+    PanelLayer* panel = g->getPanelLayer();
+    tapOn(findPicture(panel, "g_u_pause.png"));
+    ASSERT_NE(g->getPauseLayer(), nullptr);
+    EXPECT_FALSE(g->getTeskLayer()->isVisible());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(audio().count("pauseMusic"), 1);
+    TeskLayer* board = g->getTeskLayer();
+    const int clock = g->getm_gameTime();
+    const float y = board->getTesk(2, 6)->getPosition().y;
+    Sprite* target = board->getTargetPicture();
+    ASSERT_NE(target, nullptr);
+    seconds(3);
+    EXPECT_EQ(g->getm_gameTime(), clock);
+    EXPECT_EQ(board->getTesk(2, 6)->getPosition().y, y);
+
+    tapOn(findPicture(g->getPauseLayer(), "u_p_resume.png"));
+    frames(1);
+    EXPECT_EQ(g->getPauseLayer(), nullptr);
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(audio().count("resumeMusic"), 1);
+    seconds(1.1);
+    EXPECT_NE(g->getm_gameTime(), clock);
+    EXPECT_GT(board->getTesk(2, 6)->getPosition().y, y);
+}
+
+TEST_F(GameSceneTest, APausedBoardTakesNoTouches) {
+    GameScene* g = start({"60,0,0.1"});
+    seconds(2);
+    TeskLayer* board = g->getTeskLayer();
+    board->setTargetKind(1);  // square: fits anywhere on a full board
+    tapOn(findPicture(g->getPanelLayer(), "g_u_pause.png"));
+    const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
+    const int blocks = blockCount();
+    tap(onBlock.x, onBlock.y);
+    frames(1);
+    EXPECT_EQ(blockCount(), blocks);
+    EXPECT_EQ(g->getm_gameScore(), 0);
+    EXPECT_TRUE(board->getCandidates().empty());
+
+    tapOn(findPicture(g->getPauseLayer(), "u_p_resume.png"));
+    frames(1);
+    const Vec2 again = testing_support::centreOf(board->getTesk(4, 11));
+    tap(again.x, again.y);
+    EXPECT_EQ(blockCount(), blocks - 4);
+    EXPECT_EQ(g->getm_gameScore(), 20);
+}
+
+TEST_F(GameSceneTest, ReplayKeepsTheLevelAndStartsItAgain) {
+    GameScene* g = start({"30,0,0.1", "8,100,0.1"}, 1);
+    EXPECT_EQ(g->getCurStage(), 1);
+    g->addScore(40);
+    tick();
+    g->gameOver();
+    seconds(3);
+    ASSERT_EQ(resultScreens(), 1);
+    EXPECT_EQ(findPicture(scene(), "u_c_next.png"), nullptr) << "no next after a loss";
+    tapOn(findPicture(scene(), "u_c_replay.png"));
+    frames(1);
+    EXPECT_EQ(resultScreens(), 0);
+    ASSERT_NE(g->getReadyLayer(), nullptr);
+    EXPECT_EQ(g->getCurStage(), 1);
+    EXPECT_EQ(GameScene::getGameMode(), kGameModeTimeScore);
+    EXPECT_EQ(g->getm_gameTime(), 8);
+    EXPECT_EQ(g->getm_gameScore(), 0);
+    EXPECT_EQ(g->getm_gameTargetScore(), 100);
+    EXPECT_TRUE(g->getGameIsDone());
+    tapPlay();
+    EXPECT_NE(g->getTeskLayer(), nullptr);
+    EXPECT_FALSE(g->getGameIsDone());
+}
+
+TEST_F(GameSceneTest, ALevelPastTheEndOfTheTablePlaysTheLastRow) {
+    useLevelTable(levelTable({"30,0,0.1", "0,60,2.5"}));
+    GameScene* g = showReadyBoard(7);
+    EXPECT_EQ(GameScene::getGameMode(), kGameModeScore);
+    EXPECT_EQ(g->getm_gameTargetScore(), 60);
+    EXPECT_FLOAT_EQ(g->getLevelSpeed(), 2.5f);
+}
+
+TEST_F(GameSceneTest, ARowWithNoGoalKeepsTheModeAndTargetsOfTheLevelBefore) {
+    useLevelTable(levelTable({"8,100,0.1", "0,0,1.0"}));
+    GameScene* g = showReadyBoard(0);
+    ASSERT_EQ(GameScene::getGameMode(), kGameModeTimeScore);
+    Log::startCapture();
+    g->initLevelData(1);
+    const std::string logged = Log::stopCapture();
+    EXPECT_NE(logged.find("ERROR=================================GameScene::initLevelData-stage-1"), std::string::npos);
+    EXPECT_EQ(GameScene::getGameMode(), kGameModeTimeScore);
+    EXPECT_EQ(g->getm_gameTargetScore(), 100);
+    EXPECT_EQ(g->getm_gameTime(), 0);
+}
+
+TEST_F(GameSceneTest, HourglassBringsASurvivalWinTenSecondsSooner) {
+    GameScene* g = start({"30,0,0.1"});
+    tick();
+    tick();
+    const int clock = g->getm_gameTime();
+    tapOn(findPicture(g->getPanelLayer(), "g_prop_1.png"));
+    EXPECT_EQ(g->getm_gameTime(), clock + 10);
+    EXPECT_EQ(g->getPropId(), -1);
+}
+
+TEST_F(GameSceneTest, TheLevelMusicStartsWhenTheSceneHasEntered) {
+    showGameScene();
+    EXPECT_EQ(audio().count("playMusic", "ingame.mp3"), 1);
+    const auto& calls = audio().calls();
+    auto it = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.op == "playMusic"; });
+    ASSERT_NE(it, calls.end());
+    EXPECT_TRUE(it->loop);
+}
+
+}  // namespace

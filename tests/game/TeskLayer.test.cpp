@@ -1,0 +1,255 @@
+#include "TeskLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BoardFixture.h"
+#include "PanelLayer.h"
+#include "RandomDraw.h"
+#include "engine/core/Director.h"
+#include "engine/core/RefCounted.h"
+
+using namespace eng;
+using namespace board_test;
+using testing_support::findAll;
+
+namespace {
+
+// One block as the board should create it, drawn from the generator in the board's order.
+struct Expected {
+    int colour;
+    int item;
+};
+
+int expectedItem(int levelRow) {
+    if (RandomDraw::percent() > 7 - levelRow) return -1;
+    return RandomDraw::percent() / 20;  // thresholds 20, 40, 60, 80, 100
+}
+
+std::vector<Expected> expectedRow(int levelRow) {
+    std::vector<Expected> row;
+    const int colour = RandomDraw::modulo(5);
+    for (int c = 0; c < TeskLayer::kColumns; ++c) row.push_back({colour, expectedItem(levelRow)});
+    return row;
+}
+
+void expectBlock(Tesk* block, Cell cell, const Expected& e) {
+    ASSERT_NE(block, nullptr) << cell;
+    EXPECT_EQ(block->getMapPos(), Vec2(cell.c, cell.r)) << cell;
+    EXPECT_EQ(block->getId(), e.colour) << cell;
+    EXPECT_EQ(block->getItemID(), e.item) << cell;
+    EXPECT_EQ(block->getAnchorPoint(), Vec2(0, 0));
+    if (e.item == -1) {
+        EXPECT_TRUE(block->getChildren().empty()) << cell;
+    } else {
+        ASSERT_EQ(block->getChildren().size(), 1u) << cell;
+        EXPECT_EQ(block->getItem(), block->getChildren()[0]);
+        EXPECT_EQ(block->getItem()->getPictureName(), "g_item_" + std::to_string(e.item) + ".png");
+        EXPECT_EQ(block->getItem()->getPosition(), Vec2(40, 40));
+        EXPECT_EQ(block->getItem()->getZOrder(), 1);
+    }
+}
+
+class BoardCycleTest : public BoardTest {};
+
+TEST_F(BoardCycleTest, StartingRowsFillTheGridBelowTheScreen) {
+    useLevelTable(testing_support::levelTable({"600,0,0"}));
+    GameScene* scene = showReadyBoard(3);
+    srand48(77);
+    std::vector<std::vector<Expected>> rows;
+    for (int r = 0; r < TeskLayer::kRows; ++r) rows.push_back(expectedRow(3));
+    srand48(77);
+    scene->startGame();
+    board = scene->getTeskLayer();
+    ASSERT_NE(board, nullptr);
+
+    for (int r = 0; r < TeskLayer::kRows; ++r) {
+        for (int c = 0; c < TeskLayer::kColumns; ++c) {
+            Tesk* block = board->getTesk(c, r);
+            expectBlock(block, {c, r}, rows[r][c]);
+            EXPECT_EQ(block->getPosition(), Vec2(80.0f * c, 80.0f * r - 880)) << Cell{c, r};
+            EXPECT_EQ(block->getZOrder(), r);
+            EXPECT_EQ(block->getParent(), board);
+        }
+    }
+    EXPECT_EQ(board->getTargetPicture(), nullptr);
+}
+
+TEST_F(BoardCycleTest, IntroLiftsTheRowsBy160) {
+    startBoard();
+    seconds(1.5);
+    for (int r = 0; r < TeskLayer::kRows; ++r) {
+        EXPECT_NEAR(board->getTesk(5, r)->getPosition().y, 80.0f * r - 720, 1e-3) << r;
+    }
+}
+
+TEST_F(BoardCycleTest, FirstFrameDrawsTheTargetOnTheHud) {
+    startBoard();
+    Ref<Sprite> target(board->getTargetPicture());
+    ASSERT_NE(target.get(), nullptr);
+    EXPECT_EQ(target->getParent(), game->getPanelLayer());
+    EXPECT_EQ(target->getPictureName(), "g_els_" + std::to_string(board->getTargetKind()) + ".png");
+    EXPECT_EQ(target->getPosition(), Vec2(100, 900));
+    EXPECT_EQ(target->getZOrder(), 1);
+
+    frames(3);
+    EXPECT_EQ(board->getTargetPicture(), target.get());  // drawn once, not every frame
+    board->createELSTYPE();
+    EXPECT_NE(board->getTargetPicture(), target.get());
+    EXPECT_EQ(target->getParent(), nullptr);
+    EXPECT_EQ(findAll(game->getPanelLayer(), [](Node* n) {
+                  auto* s = dynamic_cast<Sprite*>(n);
+                  return s && s->getPictureName().rfind("g_els_", 0) == 0;
+              }).size(),
+              1u);
+}
+
+TEST_F(BoardCycleTest, RiseIsPerFrameAndScaledBySpeed) {
+    startBoard(0, "2");
+    EXPECT_FLOAT_EQ(board->getSpeed(), 2.0f);
+    layOut(-400);
+    frames(1);
+    EXPECT_EQ(board->getTesk(0, 0)->getPosition().y, -400 + 0.3f * 2.0f);
+    EXPECT_EQ(board->getTesk(7, 12)->getPosition().y, 560 + 0.3f * 2.0f);
+    EXPECT_EQ(board->getTesk(7, 12)->getPosition().x, 560);
+}
+
+TEST_F(BoardCycleTest, RowEntersWhenTheBottomRowReachesZero) {
+    startBoard();
+    clearRow(12);  // as in play: row 12 is empty by the time row 0 reaches 0
+    layOut(-0.1f);
+    frames(2);
+    EXPECT_EQ(board->getTesk(0, 0)->getMapPos(), Vec2(0, 0));
+    EXPECT_EQ(board->getTesk(3, 12), nullptr);
+
+    layOut(0.0f);
+    std::vector<Tesk*> oldRows[TeskLayer::kRows];
+    for (int r = 0; r < TeskLayer::kRows; ++r) {
+        for (int c = 0; c < TeskLayer::kColumns; ++c) oldRows[r].push_back(board->getTesk(c, r));
+    }
+    srand48(5);
+    const std::vector<Expected> entering = expectedRow(0);
+    srand48(5);
+    frames(1);
+
+    for (int r = 0; r < TeskLayer::kRows - 1; ++r) {
+        for (int c = 0; c < TeskLayer::kColumns; ++c) {
+            Tesk* block = board->getTesk(c, r + 1);
+            EXPECT_EQ(block, oldRows[r][c]) << Cell{c, r + 1};
+            EXPECT_EQ(block->getMapPos(), Vec2(c, r + 1));
+            EXPECT_EQ(block->getZOrder(), r + 1);
+            EXPECT_EQ(block->getPosition(), Vec2(80.0f * c, 80.0f * r));  // the grid moved, the blocks did not
+        }
+    }
+    for (int c = 0; c < TeskLayer::kColumns; ++c) {
+        Tesk* block = board->getTesk(c, 0);
+        expectBlock(block, {c, 0}, entering[c]);
+        EXPECT_EQ(block->getPosition(), Vec2(80.0f * c, -80));
+        EXPECT_EQ(block->getZOrder(), 0);
+    }
+}
+
+TEST_F(BoardCycleTest, TopLimitIsPassedOnlyAbove880AndEndsTheLevelOnce) {
+    startBoard();
+    layOut(-80);  // row 12 stands at 880 exactly
+    frames(2);
+    EXPECT_FALSE(game->getGameIsDone());
+
+    for (int c = 2; c < 6; ++c) {
+        Tesk* block = board->getTesk(c, 12);
+        block->setPosition(block->getPosition().x, 880.01f);
+    }
+    frames(1);
+    EXPECT_TRUE(game->getGameIsDone());
+    const auto banners = findAll(game, [](Node* n) {
+        auto* s = dynamic_cast<Sprite*>(n);
+        return s && s->getPictureName() == "g_over.png";
+    });
+    EXPECT_EQ(banners.size(), 1u);
+    EXPECT_FALSE(board->isUpdateScheduled());  // the scene called back the board's gameOver
+}
+
+TEST_F(BoardCycleTest, GameOverStopsTheRiseAndTheTouchesAndTintsTheBlocks) {
+    startBoard(0, "1");
+    layOut();
+    board->gameOver();
+    const Vec2 before = board->getTesk(4, 4)->getPosition();
+    frames(3);
+    EXPECT_EQ(board->getTesk(4, 4)->getPosition(), before);
+    EXPECT_FALSE(Director::instance().touchDispatcher().hasHandler(board));
+    const Vec2 p = centre({4, 4});
+    tap(p.x, p.y);
+    EXPECT_TRUE(board->getCandidates().empty());
+    EXPECT_NE(board->getTesk(4, 4), nullptr);
+    for (int r = 0; r < TeskLayer::kRows; ++r) {
+        for (int c = 0; c < TeskLayer::kColumns; ++c) {
+            EXPECT_EQ(board->getTesk(c, r)->getColor(), Color3(129, 134, 78)) << Cell{c, r};
+        }
+    }
+}
+
+TEST_F(BoardCycleTest, ScalePulsesTheBoardOnce) {
+    startBoard();
+    board->schedule(selector(&TeskLayer::scale), 0.25f);
+    seconds(0.2);
+    EXPECT_FLOAT_EQ(board->getScale(), 1.0f);
+    seconds(0.3);  // 0.25 s into the pulse: at its peak
+    EXPECT_NEAR(board->getScale(), 1.03f, 1e-3);
+    EXPECT_FALSE(board->isScheduled(selector(&TeskLayer::scale)));
+    seconds(0.25);
+    EXPECT_FLOAT_EQ(board->getScale(), 1.0f);
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(board->getScale(), 1.0f);
+}
+
+TEST_F(BoardCycleTest, TimeUpBlinksABannerInTheMiddle) {
+    startBoard();
+    game->timeUp();
+    const auto banners = effects("g_timeup_");
+    ASSERT_EQ(banners.size(), 1u);
+    Sprite* banner = banners[0];
+    EXPECT_EQ(banner->getPosition(), Vec2(320, 480));
+    EXPECT_EQ(banner->getZOrder(), 30);
+    seconds(0.25);
+    EXPECT_EQ(banner->getPictureName(), "g_timeup_1.png");
+    seconds(0.5);
+    EXPECT_EQ(banner->getPictureName(), "g_timeup_2.png");
+    seconds(0.5);
+    EXPECT_EQ(banner->getPictureName(), "g_timeup_1.png");
+    seconds(10);
+    EXPECT_EQ(effects("g_timeup_").size(), 1u);
+}
+
+// Sees the touches that reach priority 1.
+struct LaterHandler : TouchHandler {
+    int began = 0;
+    bool onTouchBegan(Touch*) override {
+        ++began;
+        return false;
+    }
+};
+
+TEST_F(BoardCycleTest, BoardClaimsAndSwallowsTouchesOnBlocksOnly) {
+    startBoard();
+    layOut();
+    board->setTargetKind(1);
+    LaterHandler later;
+    Director::instance().touchDispatcher().addHandler(&later, game, 1, false);
+
+    downOn({3, 5});
+    EXPECT_EQ(later.began, 0);
+    EXPECT_EQ(board->getCandidates().size(), 4u);
+    upOn({3, 5});
+    EXPECT_EQ(board->getTesk(3, 5), nullptr);
+
+    const Vec2 empty = cellCentre({3, 5});  // the block is gone
+    down(empty.x, empty.y);
+    EXPECT_EQ(later.began, 1);
+    up(empty.x, empty.y);
+    Director::instance().touchDispatcher().removeHandler(&later);
+}
+
+}  // namespace
