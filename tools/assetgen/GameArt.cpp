@@ -108,12 +108,20 @@ Canvas bottomBar() {
     c.fill(roundRect(10, 10, 620, 3, 1.5f), solid(withAlpha(pal::white, 0.3f)));
     iconStar(c, {70, 56}, 30);
     iconStar(c, {590, 56}, 26, pal::pink);
+    // Badges under the prop counts, which stand at the slots' left edges, 70 up.
+    for (int i = 0; i < 4; ++i) {
+        const float x = 140.0f + 100.0f * static_cast<float>(i);
+        Shape badge = roundRect(x - 23, 15, 46, 30, 15);
+        c.fill(grow(badge, 2), solid(withAlpha(pal::white, 0.55f)));
+        c.fill(badge, solid(hex(0x0c2248)));
+    }
     return c;
 }
 
 Canvas slotBack() {
     Canvas c(100, 100);
-    Shape well = roundRect(10, 8, 88, 88, 18);
+    // The well leaves the slot's left edge free for the count badge.
+    Shape well = roundRect(24, 8, 74, 88, 18);
     c.fill(well, solid(withAlpha(hex(0x0c2248), 0.55f)));
     c.fill(roundRect(16, 88, 76, 3, 1.5f), solid(withAlpha(pal::white, 0.2f)));
     return c;
@@ -237,7 +245,10 @@ void makeGameAtlases(Output& out) {
     game.add("g_u_bottom.png", bottomBar());
     game.add("g_u_top_1.png", slotBack());
     for (int i = 0; i < 4; ++i) {
-        game.add("g_prop_" + std::to_string(i) + ".png", propPicture(i, 80));
+        // An 80 x 80 button whose picture is inset, so the counts beside it stay readable.
+        Canvas button(80, 80);
+        button.draw(propPicture(i, 64), 8, 8);
+        game.add("g_prop_" + std::to_string(i) + ".png", button);
     }
     Canvas pause = roundButton(70, pal::orange);
     iconPause(pause, {35, 33}, 18, pal::white);
