@@ -6,6 +6,7 @@
 #include "GameScene.h"
 #include "MenuItemFactory.h"
 #include "engine/Engine.h"
+#include "engine/core/Text.h"
 #include "engine/data/SettingsStore.h"
 
 using namespace eng;
@@ -19,12 +20,6 @@ constexpr int kMarkFrames = 20;
 constexpr float kMarkFrameDelay = 0.034f;
 constexpr float kFlySeconds = 1.0f;
 const Vec2 kMarkAnchor(0.2f, 0.2f);
-
-std::string textOf(const char* fmt, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, fmt, value);
-    return text;
-}
 
 float slotX(int propId) { return 140.0f + 100.0f * static_cast<float>(propId); }
 
@@ -111,12 +106,12 @@ void PanelLayer::addPropSlot(int propId, std::vector<MenuItem*>& buttons) {
     addSprite(this, "g_u_top_1.png", Vec2(0, 0), Vec2(slotX(propId), 0));
 
     const int count = GameData::shareGameData()->getPropNum(propId);
-    m_propNum[propId] = CharMapLabel::create(textOf("%d", count), "g_prop_num.png", 17, 28, '0');
+    m_propNum[propId] = CharMapLabel::create(stringf("%d", count), "g_prop_num.png", 17, 28, '0');
     m_propNum[propId]->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_propNum[propId]->setPosition(slotX(propId), 70);
     addChild(m_propNum[propId], 0);
 
-    const std::string frame = textOf("g_prop_%d.png", propId);
+    const std::string frame = stringf("g_prop_%d.png", propId);
     SpriteMenuItem* button = MenuItemFactory::createMenuItemSprite(frame.c_str(), frame.c_str(), this,
                                                                    &PanelLayer::clickProp, Vec2(buttonX(propId), 10));
     button->setAnchorPoint(Vec2(0, 0));
@@ -143,7 +138,7 @@ void PanelLayer::updateTime(int seconds) {
     m_timeLabel->setString(text);
 }
 
-void PanelLayer::updateScore(int score) { m_scoreLabel->setString(textOf("%d", score)); }
+void PanelLayer::updateScore(int score) { m_scoreLabel->setString(stringf("%d", score)); }
 
 void PanelLayer::clickProp(Node* sender) {
     GameScene* scene = parentScene(this, "PanelLayer::clickProp");
@@ -166,7 +161,7 @@ void PanelLayer::markAnim(Vec2 point) {
     clearMarkAnim();
     m_mark = addSprite(this, "g_prop_mark_f01.png", kMarkAnchor, point, kMarkerZ);
     std::vector<std::string> frames;
-    for (int i = 1; i <= kMarkFrames; ++i) frames.push_back(textOf("g_prop_mark_f%02d.png", i));
+    for (int i = 1; i <= kMarkFrames; ++i) frames.push_back(stringf("g_prop_mark_f%02d.png", i));
     m_mark->runAction(RepeatForever::create(FrameAnimation::create(FrameList::create(frames, kMarkFrameDelay))));
 }
 
@@ -192,7 +187,7 @@ void PanelLayer::resume() {
 void PanelLayer::pickUpAItem(int itemId, Vec2 point) {
     const Pickup* pickup = pickupFor(itemId);
     if (!pickup) return;
-    const std::string frame = textOf("g_item_%d.png", itemId);
+    const std::string frame = stringf("g_item_%d.png", itemId);
     Sprite* item = Sprite::createWithSpriteFrameName(frame);
     item->setPosition(point.x + 40, point.y + 40);
     item->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -226,7 +221,7 @@ void PanelLayer::useAProp(int propId) {
     storePropNum(propId, count);
 }
 
-void PanelLayer::showPropNum(int propId, int count) { m_propNum[propId]->setString(textOf("%d", count)); }
+void PanelLayer::showPropNum(int propId, int count) { m_propNum[propId]->setString(stringf("%d", count)); }
 
 void PanelLayer::storePropNum(int propId, int count) {
     SettingsStore::shared().setInt(GameData::propKey(propId), count);

@@ -12,6 +12,7 @@
 #include "RandomDraw.h"
 #include "ShakeAction.h"
 #include "engine/Engine.h"
+#include "engine/core/Text.h"
 
 using namespace eng;
 
@@ -97,18 +98,6 @@ constexpr int kEffectZ = 30;
 constexpr int kLabelZ = 31;
 constexpr uint8_t kTipOpacity = 128;
 const Color3 kGameOverTint(129, 134, 78);
-
-std::string named(const char* format, int a) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, a);
-    return name;
-}
-
-std::string named(const char* format, int a, int b) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, a, b);
-    return name;
-}
 
 Vec2 cellOf(int column, int row) { return Vec2(static_cast<float>(column), static_cast<float>(row)); }
 
@@ -216,7 +205,7 @@ Tesk* TeskLayer::addTesk(int id, Vec2 cell, Vec2 position) {
     const int item = getRandomItemId();
     if (item != -1) {
         log("TeskLayer::addTesk-item%d", item);
-        Sprite* picture = Sprite::createWithSpriteFrameName(named("g_item_%d.png", item));
+        Sprite* picture = Sprite::createWithSpriteFrameName(stringf("g_item_%d.png", item));
         picture->setAnchorPoint(Vec2(0.5f, 0.5f));
         picture->setPosition(40, 40);
         block->addChild(picture, 1);
@@ -326,7 +315,7 @@ void TeskLayer::gameOver() {
 void TeskLayer::createELSTYPE() {
     m_elsType = createELSTYPE_byLv();
     if (m_elsSprite) m_elsSprite->removeFromParent(true);
-    Sprite* picture = Sprite::createWithSpriteFrameName(named("g_els_%d.png", m_elsType));
+    Sprite* picture = Sprite::createWithSpriteFrameName(stringf("g_els_%d.png", m_elsType));
     picture->setPosition(100, 900);
     GameScene* scene = gameScene();
     if (PanelLayer* panel = scene ? scene->getPanelLayer() : nullptr) {
@@ -468,12 +457,12 @@ void TeskLayer::destroyTeskByMapPos(Vec2 cell) {
 }
 
 void TeskLayer::teskAnim(int id, Vec2 position) {
-    Sprite* effect = Sprite::createWithSpriteFrameName(named("g_%d_blockdis_f%d.png", id + 1, 0));
+    Sprite* effect = Sprite::createWithSpriteFrameName(stringf("g_%d_blockdis_f%d.png", id + 1, 0));
     effect->setAnchorPoint(Vec2(0, 0));
     effect->setPosition(position.x - 45, position.y - 40);
     addChild(effect, kEffectZ);
     std::vector<std::string> frames;
-    for (int f = 1; f <= 4; ++f) frames.push_back(named("g_%d_blockdis_f%d.png", id + 1, f));
+    for (int f = 1; f <= 4; ++f) frames.push_back(stringf("g_%d_blockdis_f%d.png", id + 1, f));
     effect->runAction(Sequence::create({FrameAnimation::create(FrameList::create(frames, kBreakFrameSeconds)),
                                         CallWithNodeAndData::create(this, &TeskLayer::teskAnim_over,
                                                                     static_cast<Node*>(effect))}));
@@ -638,7 +627,7 @@ void TeskLayer::useProp_bomb_create(Vec2 t) {
     blast->setPosition(t);
     addChild(blast, kEffectZ);
     std::vector<std::string> frames;
-    for (int f = 2; f <= 16; f += 2) frames.push_back(named("g_bomb_f%02d.png", f));
+    for (int f = 2; f <= 16; f += 2) frames.push_back(stringf("g_bomb_f%02d.png", f));
     blast->runAction(Sequence::create({FrameAnimation::create(FrameList::create(frames, kBreakFrameSeconds)),
                                        CallWithNodeAndData::create(this, &TeskLayer::useProp_bomb_anim_over,
                                                                    static_cast<Node*>(blast))}));
@@ -667,7 +656,7 @@ void TeskLayer::useProp_up() {
 }
 
 void TeskLayer::scoreAnimProp(Vec2 p, int points) {
-    const std::string text = named("%d", points);
+    const std::string text = stringf("%d", points);
     if (GameScene* scene = gameScene()) scene->addScore(points);
     runScoreLabel(CharMapLabel::create(text, "g_prop_num.png", 17, 26, '0'), p);
 }

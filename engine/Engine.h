@@ -15,6 +15,7 @@
 #include "engine/core/RefCounted.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Text.h"
 #include "engine/core/View.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"

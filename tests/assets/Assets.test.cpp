@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Text.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
 
@@ -78,22 +79,11 @@ std::optional<Atlas> loadAtlas(const std::string& plist) {
     return atlas;
 }
 
-std::string format(const char* pattern, int n) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, n);
-    return buffer;
-}
-
-std::string format(const char* pattern, int a, int b) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b);
-    return buffer;
-}
 
 std::vector<std::string> series(const char* pattern, int from, int to, int step = 1) {
     std::vector<std::string> names;
     for (int n = from; n <= to; n += step) {
-        names.push_back(format(pattern, n));
+        names.push_back(eng::stringf(pattern, n));
     }
     return names;
 }
@@ -130,9 +120,9 @@ std::map<std::string, std::vector<std::string>> expectedFrames() {
     append(game, series("g_flash_%d.png", 0, 4));
     append(game, series("g_bomb_f%02d.png", 2, 16, 2));
     for (int k = 0; k < 5; ++k) {
-        auto& anim = atlases[format("anim_%d.plist", k)];
+        auto& anim = atlases[eng::stringf("anim_%d.plist", k)];
         for (int f = 0; f <= 4; ++f) {
-            anim.push_back(format("g_%d_blockdis_f%d.png", k + 1, f));
+            anim.push_back(eng::stringf("g_%d_blockdis_f%d.png", k + 1, f));
         }
     }
     atlases["counting.plist"] = {"u_c_board.png",   "u_c_next.png",    "u_c_replay.png", "u_c_menu.png",
@@ -211,19 +201,19 @@ TEST_F(AtlasesTest, FramesHaveTheSizesTheLayoutAssumes) {
     };
     std::vector<Expect> exact;
     for (int i = 1; i <= 5; ++i) {
-        exact.push_back({"game.plist", format("g_%d_block.png", i), 80, 80});
+        exact.push_back({"game.plist", eng::stringf("g_%d_block.png", i), 80, 80});
         for (int f = 0; f <= 4; ++f) {
-            exact.push_back({format("anim_%d.plist", i - 1), format("g_%d_blockdis_f%d.png", i, f), 170, 160});
+            exact.push_back({eng::stringf("anim_%d.plist", i - 1), eng::stringf("g_%d_blockdis_f%d.png", i, f), 170, 160});
         }
     }
     for (int i = 0; i <= 3; ++i) {
-        exact.push_back({"game.plist", format("g_prop_%d.png", i), 80, 80});
+        exact.push_back({"game.plist", eng::stringf("g_prop_%d.png", i), 80, 80});
     }
     for (int i = 1; i <= 20; ++i) {
-        exact.push_back({"game.plist", format("g_prop_mark_f%02d.png", i), 120, 120});
+        exact.push_back({"game.plist", eng::stringf("g_prop_mark_f%02d.png", i), 120, 120});
     }
     for (int i = 0; i <= 4; ++i) {
-        exact.push_back({"game.plist", format("g_flash_%d.png", i), 640, 120});
+        exact.push_back({"game.plist", eng::stringf("g_flash_%d.png", i), 640, 120});
     }
     exact.push_back({"game.plist", "g_tips_top.png", 80, 80});
     exact.push_back({"com.plist", "com_bg_0.png", 640, 960});
@@ -239,7 +229,7 @@ TEST_F(AtlasesTest, FramesHaveTheSizesTheLayoutAssumes) {
     EXPECT_GE(top.h, 80) << "the top bar frames the target shape drawn at y 900";
     EXPECT_EQ(frame("game.plist", "g_u_bottom.png").w, 640);
     for (int k = 0; k <= 6; ++k) {
-        Box shape = frame("game.plist", format("g_els_%d.png", k));
+        Box shape = frame("game.plist", eng::stringf("g_els_%d.png", k));
         EXPECT_TRUE(shape.w > 0 && shape.w <= 150 && shape.h > 0 && shape.h <= 80) << "target shape " << k;
     }
 }
@@ -279,7 +269,7 @@ TEST(ImageFiles, SeparateImagesExistWithTheirLayoutSizes) {
         EXPECT_EQ(size->h, e.h) << e.name;
     }
     for (int i = 1; i <= 6; ++i) {
-        auto page = pngSize(format("help_%d.png", i));
+        auto page = pngSize(eng::stringf("help_%d.png", i));
         ASSERT_TRUE(page);
         EXPECT_EQ(page->w, 640) << "help page " << i << " spans the screen width";
         EXPECT_LE(page->h, 960);
