@@ -8,6 +8,7 @@
 #include "PauseLayer.h"
 #include "ReadyLayer.h"
 #include "Tesk.h"
+#include "CloudLayer.h"
 #include "TeskLayer.h"
 #include "engine/Engine.h"
 #include "support/GameStage.h"
@@ -206,11 +207,14 @@ TEST_F(GameSceneTest, PauseStopsClockRiseAndAnimationsAndResumeRestoresThem) {
     TeskLayer* board = g->getTeskLayer();
     const int clock = g->getm_gameTime();
     const float y = board->getTesk(2, 6)->getPosition().y;
-    Sprite* target = board->getTargetPicture();
-    ASSERT_NE(target, nullptr);
+    // A running animation: the clouds drifting up behind the board.
+    Node* cloud = findNode(g->getCloudLayer(), [](Node* n) { return n->numberOfRunningActions() > 0; });
+    ASSERT_NE(cloud, nullptr);
+    const Vec2 cloudAt = cloud->getPosition();
     seconds(3);
     EXPECT_EQ(g->getm_gameTime(), clock);
     EXPECT_EQ(board->getTesk(2, 6)->getPosition().y, y);
+    EXPECT_EQ(cloud->getPosition(), cloudAt);
 
     tapOn(findPicture(g->getPauseLayer(), "u_p_resume.png"));
     frames(1);
@@ -221,6 +225,7 @@ TEST_F(GameSceneTest, PauseStopsClockRiseAndAnimationsAndResumeRestoresThem) {
     seconds(1.1);
     EXPECT_NE(g->getm_gameTime(), clock);
     EXPECT_GT(board->getTesk(2, 6)->getPosition().y, y);
+    EXPECT_GT(cloud->getPosition().y, cloudAt.y);
 }
 
 TEST_F(GameSceneTest, APausedBoardTakesNoTouches) {

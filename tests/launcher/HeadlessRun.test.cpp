@@ -61,6 +61,28 @@ TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
     }
 }
 
+TEST(HeadlessRun, PlaysALevelToTheResultScreen) {
+    const fs::path dir = workDir();
+    // Play on the ready board, a few touches on the rising board, then wait out the 30 s goal.
+    write(dir / "s.txt", "at 130 down 320 376\nat 131 up 320 376\n"
+                         "at 700 down 300 170\nat 706 up 300 170\n"
+                         "at 760 dump " + (dir / "play.json").string() + "\n"
+                         "at 2300 dump " + (dir / "result.json").string() + "\n");
+    const LaunchResult r = launch("--headless --quiet --seed 7 --level 0 --data-dir " + (dir / "data").string() +
+                                  " --script " + (dir / "s.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string play = slurp(dir / "play.json");
+    EXPECT_NE(play.find("\"class\": \"TeskLayer\""), std::string::npos);
+    EXPECT_NE(play.find("\"class\": \"Tesk\""), std::string::npos);
+    EXPECT_NE(play.find("\"class\": \"PanelLayer\""), std::string::npos);
+    EXPECT_NE(play.find("\"text\": \"0:"), std::string::npos) << "the HUD clock";
+    EXPECT_NE(play.find("\"image\": \"g_num.png\""), std::string::npos);
+    const std::string result = slurp(dir / "result.json");
+    EXPECT_NE(result.find("\"class\": \"CountingLayer\""), std::string::npos);
+    EXPECT_EQ(result.find("\"class\": \"TeskLayer\""), std::string::npos) << "the board is released";
+    EXPECT_NE(result.find("\"frame\": \"u_c_next.png\""), std::string::npos) << "a won level offers next";
+}
+
 TEST(HeadlessRun, BadScriptLineExitsWithStatusTwoAndTheLine) {
     const fs::path dir = workDir();
     write(dir / "s.txt", "at 1 quit\nat two down 1 2\n");
