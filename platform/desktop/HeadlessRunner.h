@@ -3,23 +3,18 @@
 // Runs with the same seed and script are identical frame for frame.
 #pragma once
 
-#include <vector>
-
 #include "LaunchOptions.h"
-#include "Script.h"
+#include "ScriptPlayer.h"
 
 class HeadlessRunner {
 public:
-    HeadlessRunner(LaunchOptions options, std::vector<ScriptCommand> script)
+    HeadlessRunner(LaunchOptions options, ScriptPlayer script)
         : options_(std::move(options)), script_(std::move(script)) {}
     int run();
 
 private:
     long lastFrame() const;
-    void input(const ScriptCommand& c);
-    // False when the run should stop.
-    bool output(const ScriptCommand& c);
 
     LaunchOptions options_;
-    std::vector<ScriptCommand> script_;
+    ScriptPlayer script_;
 };

@@ -87,7 +87,7 @@ int Launcher::run() {
     if (!prepare(headless)) return 1;
     if (headless) {
         if (!options_.headless) log("Launcher: no display, running headless");
-        return HeadlessRunner(options_, std::move(script)).run();
+        return HeadlessRunner(options_, ScriptPlayer(std::move(script))).run();
     }
-    return WindowRunner(options_).run();
+    return WindowRunner(options_, ScriptPlayer(std::move(script))).run();
 }

@@ -76,6 +76,7 @@ int WindowRunner::run() {
 
     Lifecycle lifecycle;
     bool mouseDown = false;
+    long frame = 0;
     const double tickHz = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = 0.0;
@@ -126,7 +127,11 @@ int WindowRunner::run() {
         if (owed > kMaxCatchUpFrames * kFrameSeconds) owed = kMaxCatchUpFrames * kFrameSeconds;
         while (owed >= kFrameSeconds && !Director::instance().hasEnded()) {
             owed -= kFrameSeconds;
+            script_.beforeFrame(frame);
             Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
+            if (!script_.afterFrame(frame)) Director::instance().end();
+            ++frame;
+            if (options_.frames && frame >= *options_.frames) Director::instance().end();
         }
         const double wait = kFrameSeconds - owed;
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0) - 1);

@@ -2,16 +2,20 @@
 // button is the touch, Escape and Backspace the back key; minimising or
 // losing focus sends the game to the background, coming back restores it;
 // closing the window ends the program. Frames advance 60 times a second
-// with a fixed step, whatever the monitor's refresh rate.
+// with a fixed step, whatever the monitor's refresh rate. A script, when
+// given, plays along (its frames count from the first one).
 #pragma once
 
 #include "LaunchOptions.h"
+#include "ScriptPlayer.h"
 
 class WindowRunner {
 public:
-    explicit WindowRunner(LaunchOptions options) : options_(std::move(options)) {}
+    WindowRunner(LaunchOptions options, ScriptPlayer script)
+        : options_(std::move(options)), script_(std::move(script)) {}
     int run();
 
 private:
     LaunchOptions options_;
+    ScriptPlayer script_;
 };

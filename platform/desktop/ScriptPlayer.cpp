@@ -1,0 +1,106 @@
+#include "ScriptPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "NativeEntry.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TreeDump.h"
+#include "engine/core/View.h"
+#include "engine/render/SdlRenderer.h"
+
+using namespace eng;
+
+namespace {
+
+// Screenshots are of the design area, whatever the window's size.
+constexpr int kShotWidth = 640;
+constexpr int kShotHeight = 960;
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+Vec2 toSurface(float x, float y) {
+    const View* view = View::shared();
+    const Size design = view->getDesignResolutionSize();
+    return {x * view->getScaleX(), (design.height - y) * view->getScaleY()};
+}
+
+void touch(int action, const ScriptCommand& c) {
+    const Vec2 p = toSurface(c.x, c.y);
+    Java_org_blockrise_game_BlockriseRenderer_nativeTouch(nullptr, nullptr, action, p.x, p.y);
+}
+
+void dump(const std::string& file) {
+    Scene* scene = Director::instance().getRunningScene();
+    const std::string json = scene ? dumpTree(*scene) : std::string("null\n");
+    if (file.empty()) {
+        std::fputs(json.c_str(), stdout);
+        std::fflush(stdout);
+    } else if (!writeText(file, json)) {
+        std::fprintf(stderr, "blockrise: cannot write dump %s\n", file.c_str());
+    }
+}
+
+void shot(const std::string& file) {
+    auto renderer = SdlRenderer::offscreen(kShotWidth, kShotHeight);
+    if (!renderer) {
+        std::fprintf(stderr, "blockrise: no offscreen renderer for %s\n", file.c_str());
+        return;
+    }
+    Director::instance().drawInto(*renderer);
+    if (renderer->writePng(file)) {
+        std::printf("blockrise: screenshot written to %s\n", file.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "blockrise: cannot write screenshot %s\n", file.c_str());
+    }
+}
+
+}  // namespace
+
+void ScriptPlayer::input(const ScriptCommand& c) const {
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::Down: touch(kNativeTouchDown, c); break;
+        case K::Move: touch(kNativeTouchMove, c); break;
+        case K::Up: touch(kNativeTouchUp, c); break;
+        case K::KeyBack: Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(nullptr, nullptr); break;
+        case K::Background: Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(nullptr, nullptr); break;
+        case K::Foreground: Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(nullptr, nullptr); break;
+        default: break;
+    }
+}
+
+bool ScriptPlayer::output(const ScriptCommand& c) const {
+    switch (c.kind) {
+        case ScriptCommand::Kind::Dump: dump(c.file); return true;
+        case ScriptCommand::Kind::Shot: shot(c.file); return true;
+        case ScriptCommand::Kind::Quit: return false;
+        default: return true;
+    }
+}
+
+void ScriptPlayer::beforeFrame(long frame) const {
+    for (const ScriptCommand& c : script_) {
+        if (c.frame == frame && !c.runsAfterFrame()) input(c);
+    }
+}
+
+bool ScriptPlayer::afterFrame(long frame) const {
+    for (const ScriptCommand& c : script_) {
+        if (c.frame == frame && c.runsAfterFrame() && !output(c)) return false;
+    }
+    return true;
+}
+
+long ScriptPlayer::end() const {
+    long last = 0;
+    for (const ScriptCommand& c : script_) last = std::max(last, c.frame + 1);
+    return last;
+}
