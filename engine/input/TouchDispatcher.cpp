@@ -40,7 +40,9 @@ void TouchDispatcher::addHandler(TouchHandler* handler, Node* owner, int priorit
     e->priority = priority;
     e->swallows = swallows;
     e->order = ++nextOrder_;
-    auto at = std::upper_bound(entries_.begin(), entries_.end(), e, [](const auto& a, const auto& b) {
+    // Among equal priorities the newest goes first: overlays register after
+    // what lies under them.
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), e, [](const auto& a, const auto& b) {
         return a->priority < b->priority;
     });
     entries_.insert(at, e);

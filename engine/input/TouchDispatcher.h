@@ -1,5 +1,6 @@
-// TouchDispatcher: single-touch dispatch by priority (lower first; equal
-// priorities in the order they registered). A touch goes down to each
+// TouchDispatcher: single-touch dispatch by priority (lower first; among
+// equal priorities the one that registered last comes first, so an overlay
+// takes touches before what lies under it). A touch goes down to each
 // handler until one claims it and swallows; a claimed touch's moves and end
 // go to the handlers that claimed it. Handlers whose node is paused take no
 // touches. Handlers may register or unregister anything from inside a

@@ -52,12 +52,12 @@ TEST_F(UnTouchLayerTest, IsAHalfDarkWindowSizedLayer) {
     EXPECT_EQ(blocker->getContentSize(), Director::instance().getWinSize());
 }
 
-TEST_F(UnTouchLayerTest, SwallowsEveryTouchBeforeLaterAndLowerHandlers) {
-    scene()->addChild(UnTouchLayer::create());
+TEST_F(UnTouchLayerTest, SwallowsEveryTouchBeforeTheHandlersUnderItAndLowerOnes) {
     Probe* samePriority = Probe::create(0);
     Probe* lower = Probe::create(10);
     scene()->addChild(samePriority);
     scene()->addChild(lower);
+    scene()->addChild(UnTouchLayer::create());
 
     for (Vec2 p : {Vec2(5, 5), Vec2(320, 480), Vec2(635, 955)}) {
         down(p.x, p.y);
@@ -74,9 +74,9 @@ TEST_F(UnTouchLayerTest, MenusAboveItStillWork) {
     button->setPosition(320, 480);
     button->setCallback([&](MenuItem*) { ++activated; });
     Probe* behind = Probe::create(0);
+    scene()->addChild(behind);
     scene()->addChild(UnTouchLayer::create());
     scene()->addChild(Menu::create({button}));
-    scene()->addChild(behind);
 
     tap(320, 480);
     tap(20, 20);
@@ -85,10 +85,10 @@ TEST_F(UnTouchLayerTest, MenusAboveItStillWork) {
 }
 
 TEST_F(UnTouchLayerTest, StopsBlockingOnceRemoved) {
-    UnTouchLayer* blocker = UnTouchLayer::create();
-    scene()->addChild(blocker);
     Probe* behind = Probe::create(0);
     scene()->addChild(behind);
+    UnTouchLayer* blocker = UnTouchLayer::create();
+    scene()->addChild(blocker);
     tap(100, 100);
     blocker->removeFromParent(true);
     tap(100, 100);

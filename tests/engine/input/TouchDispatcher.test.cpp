@@ -55,9 +55,9 @@ TEST_F(TouchDispatcherTest, LowerPriorityFirstAndSwallowStopsTheTouch) {
 
 TEST_F(TouchDispatcherTest, UnclaimedOrUnswallowedTouchGoesOn) {
     std::vector<std::string> log;
-    scene()->addChild(Probe::make(&log, "passes", -10, true, /*claims=*/false));
-    scene()->addChild(Probe::make(&log, "shares", -5, false));
     scene()->addChild(Probe::make(&log, "last", 0, true));
+    scene()->addChild(Probe::make(&log, "shares", -5, false));
+    scene()->addChild(Probe::make(&log, "passes", -10, true, /*claims=*/false));
     down(1, 1);
     move(2, 2);
     up(2, 2);
@@ -65,12 +65,20 @@ TEST_F(TouchDispatcherTest, UnclaimedOrUnswallowedTouchGoesOn) {
                                              "last moved", "shares ended", "last ended"}));
 }
 
-TEST_F(TouchDispatcherTest, EqualPrioritiesKeepRegistrationOrder) {
+TEST_F(TouchDispatcherTest, AmongEqualPrioritiesTheLatestRegisteredComesFirst) {
     std::vector<std::string> log;
-    scene()->addChild(Probe::make(&log, "first", 0, false));
-    scene()->addChild(Probe::make(&log, "second", 0, false));
+    Probe* under = Probe::make(&log, "under", 0, false);
+    scene()->addChild(under);
+    scene()->addChild(Probe::make(&log, "overlay", 0, false));
     down(1, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"first began", "second began"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"overlay began", "under began"}));
+    // Coming back on stage registers again, and so comes first again.
+    up(1, 1);
+    log.clear();
+    under->onExit();
+    under->onEnter();
+    down(1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"under began", "overlay began"}));
 }
 
 TEST_F(TouchDispatcherTest, PausedNodeTakesNoTouchesUntilResumed) {

@@ -1,0 +1,23 @@
+#include "BackgroundLayer.h"
+
+#include "engine/Engine.h"
+
+using namespace eng;
+
+BackgroundLayer* BackgroundLayer::create() {
+    auto* layer = new BackgroundLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+bool BackgroundLayer::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
+    Sprite* background = Sprite::createWithSpriteFrameName("com_bg_1.png");
+    background->setPosition(win.width * 0.5f, win.height * 0.5f);
+    addChild(background);
+    return true;
+}

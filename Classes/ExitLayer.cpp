@@ -1,0 +1,57 @@
+#include "ExitLayer.h"
+
+#include "GameData.h"
+#include "MenuItemFactory.h"
+#include "engine/Engine.h"
+
+using namespace eng;
+
+namespace {
+constexpr const char* kQuestion = "是否退出游戏？";
+constexpr float kQuestionSize = 24.0f;
+constexpr int kQuestionZ = 1;
+constexpr float kButtonSpread = 100.0f;
+}  // namespace
+
+ExitLayer* ExitLayer::create() {
+    auto* layer = new ExitLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+ExitLayer::~ExitLayer() = default;
+
+bool ExitLayer::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
+    const Vec2 centre(win.width * 0.5f, win.height * 0.5f);
+
+    Sprite* board = Sprite::createWithSpriteFrameName("u_escboard.png");
+    board->setPosition(centre);
+    addChild(board, 0);
+
+    TextLabel* question = TextLabel::create(kQuestion, "Arial", kQuestionSize);
+    question->setPosition(win.width / 2, win.height / 2);
+    addChild(question, kQuestionZ);
+
+    SpriteMenuItem* confirm =
+        MenuItemFactory::createMenuItemSprite("u_mm_esc.png", "u_mm_esc.png", this, &ExitLayer::clickedExit,
+                                              Vec2(centre.x - kButtonSpread, centre.y - kButtonSpread));
+    SpriteMenuItem* cancel =
+        MenuItemFactory::createMenuItemSprite("u_mm_cancle.png", "u_mm_cancle.png", this, &ExitLayer::clickedCancel,
+                                              Vec2(centre.x + kButtonSpread, centre.y - kButtonSpread));
+    Menu* menu = Menu::create({confirm, cancel});
+    menu->setPosition(0, 0);
+    addChild(menu, 0);
+    return true;
+}
+
+void ExitLayer::clickedExit(Node*) { Director::instance().end(); }
+
+void ExitLayer::clickedCancel(Node*) {
+    GameData::shareGameData()->setExitDialogOpen(false);
+    removeFromParent(true);
+}

@@ -1,0 +1,16 @@
+// ExitLayer: the quit confirmation opened by the back key on the main menu.
+// Confirm ends the program; cancel closes the dialog so it can open again.
+#pragma once
+
+#include "engine/core/Scene.h"
+
+class ExitLayer : public eng::Layer {
+public:
+    static ExitLayer* create();
+
+    ~ExitLayer() override;
+    bool init() override;
+
+    void clickedExit(eng::Node* sender);
+    void clickedCancel(eng::Node* sender);
+};

@@ -1,0 +1,118 @@
+#include "ShopLayer.h"
+
+#include "GameData.h"
+#include "MainMenuScene.h"
+#include "MenuItemFactory.h"
+#include "Pay.h"
+#include "engine/Engine.h"
+#include "engine/data/SettingsStore.h"
+
+using namespace eng;
+
+int ShopLayer::pPrices[4] = {2, 2, 2, 2};
+
+namespace {
+constexpr float kTopMargin = 40.0f;
+constexpr float kFirstRowDrop = 350.0f;
+constexpr float kRowStep = 150.0f;
+constexpr float kPictureOffset = 180.0f;
+constexpr float kBuyOffset = 200.0f;
+}  // namespace
+
+ShopLayer* ShopLayer::create() {
+    auto* layer = new ShopLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    return autoreleased(layer);
+}
+
+ShopLayer::~ShopLayer() = default;
+
+bool ShopLayer::init() {
+    if (!Layer::init()) return false;
+    const Size win = Director::instance().getWinSize();
+
+    Sprite* background = Sprite::createWithSpriteFrameName("com_bg_1.png");
+    background->setPosition(win.width * 0.5f, win.height * 0.5f);
+    addChild(background, 0);
+
+    Sprite* board = Sprite::createWithSpriteFrameName("u_s_board.png");
+    board->setAnchorPoint(Vec2(0, 0));
+    board->setPosition(0, 0);
+    addChild(board, 0);
+
+    Sprite* coins = Sprite::createWithSpriteFrameName("u_s_prop_coins.png");
+    coins->setPosition(win.width - 140, win.height - kTopMargin);
+    addChild(coins, 0);
+
+    m_goldLabel = CharMapLabel::create(stringf("%d", GameData::mUserGold), "g_num.png", 24, 48, '0');
+    m_goldLabel->setAnchorPoint(Vec2(0, 0.5f));
+    m_goldLabel->setPosition(win.width - 200, win.height - kTopMargin);
+    addChild(m_goldLabel, 0);
+
+    SpriteMenuItem* back = MenuItemFactory::createMenuItemSprite("com_back.png", "com_back.png", this,
+                                                                 &ShopLayer::clickBack,
+                                                                 Vec2(40, win.height - kTopMargin));
+    Menu* backMenu = Menu::create({back});
+    backMenu->setPosition(0, 0);
+    addChild(backMenu, 0);
+
+    addPropRows();
+    return true;
+}
+
+void ShopLayer::addPropRows() {
+    const Size win = Director::instance().getWinSize();
+    std::vector<MenuItem*> buttons;
+    for (int id = 0; id < kPropKinds; ++id) {
+        const float x = win.width / 2;
+        const float y = win.height - kFirstRowDrop - kRowStep * id;
+
+        Sprite* listBoard = Sprite::createWithSpriteFrameName("u_s_buy_listboard.png");
+        listBoard->setPosition(x, y);
+        addChild(listBoard, 0);
+
+        Sprite* picture = Sprite::createWithSpriteFrameName(stringf("u_s_prop_%d.png", id));
+        picture->setPosition(x - kPictureOffset, y);
+        addChild(picture, 0);
+
+        SpriteMenuItem* buy = MenuItemFactory::createMenuItemSprite("u_s_buybtn.png", "u_s_buybtn.png", this,
+                                                                    &ShopLayer::clickBuy, Vec2(x + kBuyOffset, y));
+        buy->setTag(id);
+        buttons.push_back(buy);
+    }
+    Menu* buyMenu = Menu::create(buttons);
+    buyMenu->setPosition(0, 0);
+    addChild(buyMenu, 0);
+}
+
+void ShopLayer::clickBuy(Node* sender) {
+    const int id = sender->getTag();
+    if (!GameData::isPropId(id)) {
+        log("ShopLayer::clickBuy: no prop %d", id);
+        return;
+    }
+    // The paid purchase is asked for on every press; gold is a second way to pay.
+    Pay::getInstance()->cPay(id + 1);
+    if (pPrices[id] > GameData::mUserGold) return;
+
+    GameData::mUserGold -= pPrices[id];
+    SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
+    if (m_goldLabel) m_goldLabel->setString(stringf("%d", GameData::mUserGold));
+    GameData::shareGameData()->addProp(id, 1);
+}
+
+void ShopLayer::clickBack(Node*) {
+    Ref<ShopLayer> keep(this);
+    if (auto* scene = dynamic_cast<MainMenuScene*>(getParent())) {
+        scene->closeShop();
+    } else {
+        log("ShopLayer::clickBack: the shop is not in a main-menu scene");
+    }
+    log("ShopLayer::clickBack");
+    removeAllChildren(true);
+    m_goldLabel = nullptr;
+    removeFromParent(true);
+}
