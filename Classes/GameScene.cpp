@@ -52,24 +52,15 @@ GameScene::~GameScene() {
     if (mGameScene == this) mGameScene = nullptr;
 }
 
-template <class T>
-T* GameScene::attached(T* layer) const {
-    if (!layer) return nullptr;
-    for (Node* child : getChildren()) {
-        if (dynamic_cast<T*>(child) == layer) return layer;
-    }
-    return nullptr;
-}
-
-TeskLayer* GameScene::getTeskLayer() const { return attached(m_teskLayer); }
-PanelLayer* GameScene::getPanelLayer() const { return attached(m_panelLayer); }
-MapLayer* GameScene::getMapLayer() const { return attached(m_mapLayer); }
-ReadyLayer* GameScene::getReadyLayer() const { return attached(m_readyLayer); }
-PauseLayer* GameScene::getPauseLayer() const { return attached(m_pauseLayer); }
-CountingLayer* GameScene::getCountingLayer() const { return attached(m_countingLayer); }
-GiftLayer* GameScene::getGiftLayer() const { return attached(m_giftLayer); }
-UnTouchLayer* GameScene::getUnTouchLayer() const { return attached(m_unTouchLayer); }
-CloudLayer* GameScene::getCloudLayer() const { return attached(m_cloudLayer); }
+TeskLayer* GameScene::getTeskLayer() const { return childOrNull(m_teskLayer); }
+PanelLayer* GameScene::getPanelLayer() const { return childOrNull(m_panelLayer); }
+MapLayer* GameScene::getMapLayer() const { return childOrNull(m_mapLayer); }
+ReadyLayer* GameScene::getReadyLayer() const { return childOrNull(m_readyLayer); }
+PauseLayer* GameScene::getPauseLayer() const { return childOrNull(m_pauseLayer); }
+CountingLayer* GameScene::getCountingLayer() const { return childOrNull(m_countingLayer); }
+GiftLayer* GameScene::getGiftLayer() const { return childOrNull(m_giftLayer); }
+UnTouchLayer* GameScene::getUnTouchLayer() const { return childOrNull(m_unTouchLayer); }
+CloudLayer* GameScene::getCloudLayer() const { return childOrNull(m_cloudLayer); }
 
 bool GameScene::init() {
     if (!Scene::init()) return false;

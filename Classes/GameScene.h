@@ -128,9 +128,6 @@ public:
 private:
     void initProperties();
     eng::Node* dropBanner(const char* frameName);
-    // `layer` if it is still a child of this scene, else null.
-    template <class T>
-    T* attached(T* layer) const;
 
     UnTouchLayer* m_unTouchLayer = nullptr;
     GiftLayer* m_giftLayer = nullptr;

@@ -84,12 +84,7 @@ MainMenuScene* MainMenuLayer::menuScene() const {
     return scene;
 }
 
-ExitLayer* MainMenuLayer::getExitLayer() const {
-    for (Node* child : getChildren()) {
-        if (child == static_cast<Node*>(m_exitLayer)) return m_exitLayer;
-    }
-    return nullptr;
-}
+ExitLayer* MainMenuLayer::getExitLayer() const { return childOrNull(m_exitLayer); }
 
 void MainMenuLayer::clickPlay(Node*) {
     log("MainMenuLayer::clickPlay");

@@ -32,22 +32,13 @@ MainMenuScene* MainMenuScene::create() {
     return autoreleased(scene);
 }
 
-template <class T>
-T* MainMenuScene::attached(T* layer) const {
-    if (!layer) return nullptr;
-    for (Node* child : getChildren()) {
-        if (dynamic_cast<T*>(child) == layer) return layer;
-    }
-    return nullptr;
-}
-
-BackgroundLayer* MainMenuScene::getBackgroundLayer() const { return attached(m_backgroundLayer); }
-CloudLayer* MainMenuScene::getCloudLayer() const { return attached(m_cloudLayer); }
-MainMenuLayer* MainMenuScene::getMenuLayer() const { return attached(m_menuLayer); }
-ShopLayer* MainMenuScene::getShopLayer() const { return attached(m_shopLayer); }
-HelpLayer* MainMenuScene::getHelpLayer() const { return attached(m_helpLayer); }
-SetLayer* MainMenuScene::getSetLayer() const { return attached(m_setLayer); }
-UnTouchLayer* MainMenuScene::getUnTouchLayer() const { return attached(m_unTouchLayer); }
+BackgroundLayer* MainMenuScene::getBackgroundLayer() const { return childOrNull(m_backgroundLayer); }
+CloudLayer* MainMenuScene::getCloudLayer() const { return childOrNull(m_cloudLayer); }
+MainMenuLayer* MainMenuScene::getMenuLayer() const { return childOrNull(m_menuLayer); }
+ShopLayer* MainMenuScene::getShopLayer() const { return childOrNull(m_shopLayer); }
+HelpLayer* MainMenuScene::getHelpLayer() const { return childOrNull(m_helpLayer); }
+SetLayer* MainMenuScene::getSetLayer() const { return childOrNull(m_setLayer); }
+UnTouchLayer* MainMenuScene::getUnTouchLayer() const { return childOrNull(m_unTouchLayer); }
 
 bool MainMenuScene::init() {
     if (!Scene::init()) return false;

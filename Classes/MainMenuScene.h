@@ -52,8 +52,6 @@ private:
     // without leaving the scene.
     void deactivateMenuLayer();
     void reactivateMenuLayer();
-    template <class T>
-    T* attached(T* layer) const;
 
     BackgroundLayer* m_backgroundLayer = nullptr;
     CloudLayer* m_cloudLayer = nullptr;

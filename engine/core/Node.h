@@ -54,6 +54,16 @@ public:
     // In drawing order: by z-order, later arrivals above earlier ones.
     const std::vector<Node*>& getChildren() const { return children_; }
     Node* getChildByTag(int tag) const;
+    // `node` while it is one of this node's children, else null. Safe with a
+    // pointer to a node that has gone: it is only compared, never followed.
+    template <class T>
+    T* childOrNull(T* node) const {
+        if (!node) return nullptr;
+        for (Node* child : children_) {
+            if (dynamic_cast<T*>(child) == node) return node;
+        }
+        return nullptr;
+    }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     int getZOrder() const { return zOrder_; }
