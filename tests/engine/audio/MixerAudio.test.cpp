@@ -49,7 +49,7 @@ protected:
         writeWav(dir + "/tone.wav");
         AssetFiles::setRoot(dir);
         audio = MixerAudio::open();
-        if (!audio) GTEST_SKIP() << "no dummy audio driver";
+        ASSERT_TRUE(audio) << "SDL's dummy audio driver did not open";
     }
     void TearDown() override {
         audio.reset();
@@ -129,7 +129,7 @@ TEST_F(MixerAudioTest, LoadsTheGeneratedGameSounds) {
         audio->preloadEffect(effect);
     }
     std::string logged = Log::stopCapture();
-    if (found == 0) GTEST_SKIP() << "no generated sounds in " << BLOCKRISE_ASSET_DIR;
+    EXPECT_EQ(found, 6) << "the build generates every sound into " << BLOCKRISE_ASSET_DIR;
     EXPECT_EQ(logged, "");
 }
 
