@@ -5,12 +5,7 @@
 using namespace eng;
 
 BackgroundLayer* BackgroundLayer::create() {
-    auto* layer = new BackgroundLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new BackgroundLayer());
 }
 
 bool BackgroundLayer::init() {

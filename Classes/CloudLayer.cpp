@@ -27,12 +27,7 @@ int truncatedDraw(float scale, float offset, int max) {
 }  // namespace
 
 CloudLayer* CloudLayer::create() {
-    auto* layer = new CloudLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new CloudLayer());
 }
 
 bool CloudLayer::init() {

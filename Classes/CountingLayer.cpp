@@ -26,12 +26,7 @@ Vec2 centre() {
 }  // namespace
 
 CountingLayer* CountingLayer::create() {
-    auto* layer = new CountingLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new CountingLayer());
 }
 
 CountingLayer::~CountingLayer() = default;

@@ -14,12 +14,7 @@ constexpr float kButtonSpread = 100.0f;
 }  // namespace
 
 ExitLayer* ExitLayer::create() {
-    auto* layer = new ExitLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new ExitLayer());
 }
 
 ExitLayer::~ExitLayer() = default;

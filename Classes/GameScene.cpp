@@ -32,12 +32,7 @@ constexpr int kHourglassSeconds = 10;
 }  // namespace
 
 GameScene* GameScene::create() {
-    auto* scene = new GameScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    return autoreleased(scene);
+    return initialized(new GameScene());
 }
 
 GameScene* GameScene::shareGameScene() {

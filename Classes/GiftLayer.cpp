@@ -7,12 +7,7 @@
 using namespace eng;
 
 GiftLayer* GiftLayer::create() {
-    auto* layer = new GiftLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new GiftLayer());
 }
 
 GiftLayer::~GiftLayer() = default;

@@ -14,12 +14,7 @@ constexpr float kNextButtonInset = 100.0f;
 }  // namespace
 
 HelpLayer* HelpLayer::create() {
-    auto* layer = new HelpLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new HelpLayer());
 }
 
 HelpLayer::~HelpLayer() = default;

@@ -15,12 +15,7 @@ constexpr float kLogoBobSeconds = 1.0f;
 }  // namespace
 
 MainMenuLayer* MainMenuLayer::create() {
-    auto* layer = new MainMenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new MainMenuLayer());
 }
 
 bool MainMenuLayer::init() {

@@ -24,12 +24,7 @@ const char* const kFrontAtlases[] = {"mainmenu.plist", "com.plist", "shop.plist"
 }  // namespace
 
 MainMenuScene* MainMenuScene::create() {
-    auto* scene = new MainMenuScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    return autoreleased(scene);
+    return initialized(new MainMenuScene());
 }
 
 BackgroundLayer* MainMenuScene::getBackgroundLayer() const { return childOrNull(m_backgroundLayer); }

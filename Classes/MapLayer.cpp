@@ -47,12 +47,7 @@ GameScene* parentScene(const Node* layer, const char* what) {
 }  // namespace
 
 MapLayer* MapLayer::create() {
-    auto* layer = new MapLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new MapLayer());
 }
 
 MapLayer::~MapLayer() = default;

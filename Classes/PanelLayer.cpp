@@ -70,12 +70,7 @@ CharMapLabel* addNumber(Node* parent, const std::string& text, Vec2 anchor, Vec2
 }  // namespace
 
 PanelLayer* PanelLayer::create() {
-    auto* layer = new PanelLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new PanelLayer());
 }
 
 PanelLayer::~PanelLayer() = default;

@@ -13,12 +13,7 @@ constexpr int kMenuZ = 1;
 }  // namespace
 
 PauseLayer* PauseLayer::create() {
-    auto* layer = new PauseLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new PauseLayer());
 }
 
 PauseLayer::~PauseLayer() = default;

@@ -12,12 +12,7 @@ constexpr float kRestHeight = 0.6f;
 }  // namespace
 
 ReadyLayer* ReadyLayer::create() {
-    auto* layer = new ReadyLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new ReadyLayer());
 }
 
 ReadyLayer::~ReadyLayer() = default;

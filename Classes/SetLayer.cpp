@@ -15,12 +15,7 @@ const Vec2 kClosePosition(500, 550);
 }  // namespace
 
 SetLayer* SetLayer::create() {
-    auto* layer = new SetLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new SetLayer());
 }
 
 SetLayer::~SetLayer() = default;

@@ -20,12 +20,7 @@ constexpr float kBuyOffset = 200.0f;
 }  // namespace
 
 ShopLayer* ShopLayer::create() {
-    auto* layer = new ShopLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new ShopLayer());
 }
 
 ShopLayer::~ShopLayer() = default;

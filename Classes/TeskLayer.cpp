@@ -106,12 +106,7 @@ void playEffect(const char* file) { PersonalAudioEngine::sharedEngine()->playEff
 }  // namespace
 
 TeskLayer* TeskLayer::create() {
-    auto* board = new TeskLayer();
-    if (!board->init()) {
-        delete board;
-        return nullptr;
-    }
-    return autoreleased(board);
+    return initialized(new TeskLayer());
 }
 
 TeskLayer::~TeskLayer() = default;

@@ -10,12 +10,7 @@ constexpr uint8_t kShade = 128;
 }
 
 UnTouchLayer* UnTouchLayer::create() {
-    auto* layer = new UnTouchLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    return autoreleased(layer);
+    return initialized(new UnTouchLayer());
 }
 
 UnTouchLayer::~UnTouchLayer() = default;

@@ -49,6 +49,17 @@ T* autoreleased(T* object) {
     return object;
 }
 
+// Runs a freshly made object's init(): the object autoreleased, or null
+// (and the object deleted) when init() fails. The body of most create()s.
+template <class T>
+T* initialized(T* object) {
+    if (!object->init()) {
+        delete object;
+        return nullptr;
+    }
+    return autoreleased(object);
+}
+
 // An owning reference: retains on copy, releases on destruction.
 template <class T>
 class Ref {

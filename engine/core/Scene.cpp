@@ -14,28 +14,14 @@ void makeFullScreen(Node* node) {
 }
 }  // namespace
 
-Scene* Scene::create() {
-    Scene* s = new Scene();
-    if (!s->init()) {
-        delete s;
-        return nullptr;
-    }
-    return autoreleased(s);
-}
+Scene* Scene::create() { return initialized(new Scene()); }
 
 bool Scene::init() {
     makeFullScreen(this);
     return true;
 }
 
-Layer* Layer::create() {
-    Layer* l = new Layer();
-    if (!l->init()) {
-        delete l;
-        return nullptr;
-    }
-    return autoreleased(l);
-}
+Layer* Layer::create() { return initialized(new Layer()); }
 
 Layer::~Layer() {
     Director& d = Director::instance();
