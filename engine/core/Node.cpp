@@ -307,9 +307,7 @@ std::string Node::className() const {
 
 void Node::describe(DumpFields&) const {}
 
-namespace {
-
-std::string jsonString(const std::string& s) {
+std::string DumpFields::quote(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
@@ -331,10 +329,8 @@ std::string jsonString(const std::string& s) {
     return out + "\"";
 }
 
-}  // namespace
-
 void DumpFields::set(const std::string& key, const std::string& value) {
-    entries_.emplace_back(key, jsonString(value));
+    entries_.emplace_back(key, quote(value));
 }
 
 void DumpFields::set(const std::string& key, bool value) { entries_.emplace_back(key, value ? "true" : "false"); }

@@ -189,6 +189,8 @@ class DumpFields {
 public:
     void set(const std::string& key, const std::string& value);
     void set(const std::string& key, bool value);
+    // A string as a JSON literal.
+    static std::string quote(const std::string& text);
     const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
 
 private:

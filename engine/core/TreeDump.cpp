@@ -24,9 +24,7 @@ public:
         const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
         const std::string in = pad + "  ";
         out_ += pad + "{\n";
-        DumpFields common;
-        common.set("class", n.className());
-        field(in, "class", common.entries().front().second);
+        field(in, "class", DumpFields::quote(n.className()));
         field(in, "tag", std::to_string(n.getTag()));
         field(in, "z", std::to_string(n.getZOrder()));
         field(in, "pos", pair(n.getPosition().x, n.getPosition().y));
