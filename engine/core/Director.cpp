@@ -3,6 +3,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
+#include "engine/data/SettingsStore.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -65,6 +66,7 @@ void Director::mainLoop() {
         next_ = Ref<Scene>();
         letRunningSceneGo();
         ReleasePool::current().drain();
+        SettingsStore::shared().flush();  // the program ends: every set is on disk
         Log::flush();
         return;
     }

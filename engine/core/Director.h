@@ -3,7 +3,7 @@
 // start of the next frame, so the old scene can finish the call that
 // replaced it), owns the scheduler and the input dispatchers, and draws
 // the running scene through the installed renderer.
-// Depends on core, input and render/Renderer.
+// Depends on core, input, render/Renderer and data/SettingsStore (flushed at the end).
 #pragma once
 
 #include <cstdint>

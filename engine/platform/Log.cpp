@@ -1,7 +1,9 @@
 // Log: buffered line output to stderr, a file or a capture buffer.
 #include "engine/platform/Log.h"
 
+#include <atomic>
 #include <cstdarg>
+#include <mutex>
 
 namespace eng {
 namespace {
@@ -9,9 +11,11 @@ namespace {
 struct LogState {
     FILE* out = stderr;
     bool ownsFile = false;
-    bool quiet = false;
-    bool capturing = false;
+    std::atomic<bool> quiet{false};
+    std::atomic<bool> capturing{false};
     std::string captured;
+    // Lines may also come from the settings store's writer thread.
+    std::mutex lock;
 
     LogState() { std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16); }
     ~LogState() {
@@ -41,6 +45,7 @@ void log(const char* format, ...) {
         return;
     }
     std::size_t len = static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
+    std::lock_guard guard(s.lock);
     if (s.capturing) {
         s.captured.append(line, len);
         s.captured.push_back('\n');
@@ -75,12 +80,14 @@ bool Log::quiet() { return state().quiet; }
 void Log::flush() { std::fflush(state().out); }
 
 void Log::startCapture() {
+    std::lock_guard guard(state().lock);
     state().capturing = true;
     state().captured.clear();
 }
 
 std::string Log::stopCapture() {
     LogState& s = state();
+    std::lock_guard guard(s.lock);
     s.capturing = false;
     std::string out;
     out.swap(s.captured);
