@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "FrameTimes.h"
 #include "Launcher.h"
 #include "NativeEntry.h"
 #include "engine/core/Director.h"
@@ -35,12 +36,16 @@ int HeadlessRunner::run() {
     Director::instance().setRenderer(&nothing);
     startGame(kWidth, kHeight, options_.level);
     const long frames = lastFrame();
+    FrameTimes times;
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
         script_.beforeFrame(frame);
+        times.start();
         Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
+        times.stop();
         if (!script_.afterFrame(frame)) break;
     }
     Log::flush();
+    if (options_.frameTimes) times.print(stdout);
     Director::instance().setRenderer(nullptr);
     return 0;
 }

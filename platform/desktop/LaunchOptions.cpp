@@ -45,6 +45,8 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
             o.headless = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
+        } else if (arg == "--frame-times") {
+            o.frameTimes = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--seed") {
@@ -80,5 +82,6 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
 
 const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
-           "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--log FILE] [--quiet]\n";
+           "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--log FILE] [--quiet]\n"
+           "                 [--frame-times]\n";
 }

@@ -14,6 +14,7 @@ struct LaunchOptions {
     std::string scriptFile;
     std::string logFile;
     bool quiet = false;
+    bool frameTimes = false;  // headless: print the engine-thread time of the frames at the end
     int windowWidth = 540;
     int windowHeight = 810;
     std::optional<int> level;

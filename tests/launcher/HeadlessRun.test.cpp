@@ -61,6 +61,19 @@ TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
     }
 }
 
+// The first tap on play stores "first" as false; the run quits on the next
+// frame, and the value is on disk when the process has gone.
+TEST(HeadlessRun, ASettingChangedJustBeforeTheEndIsOnDiskAfterwards) {
+    const fs::path dir = workDir();
+    write(dir / "s.txt", "at 30 down 320 350\nat 31 up 320 350\nat 31 quit\n");
+    const LaunchResult r = launch("--headless --quiet --frame-times --data-dir " + (dir / "data").string() +
+                                  " --script " + (dir / "s.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("blockrise: frame times: 32 frames, worst "), std::string::npos) << r.out;
+    const std::string store = slurp(dir / "data" / "settings.txt");
+    EXPECT_NE(store.find("\nb first 0\n"), std::string::npos) << store;
+}
+
 TEST(HeadlessRun, PlaysALevelToTheResultScreen) {
     const fs::path dir = workDir();
     // Play on the ready board, a few touches on the rising board, then wait out the 30 s goal.
