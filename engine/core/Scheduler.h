@@ -2,7 +2,9 @@
 // updates and the interval selectors of every node that has any, in that
 // order and in the order the nodes first asked. Paused nodes are skipped.
 // Anything may be removed or stopped from inside a step: the frame works on
-// a retained snapshot and re-checks each entry before calling it.
+// a retained snapshot and re-checks each entry before calling it. The
+// snapshots live in buffers that keep their capacity, so a steady frame
+// allocates nothing.
 // Depends on core/Node and actions/Action.
 #pragma once
 
@@ -10,6 +12,7 @@
 
 namespace eng {
 
+class Action;
 class Node;
 
 class Scheduler {
@@ -29,6 +32,9 @@ private:
 
     std::vector<Node*> nodes_;
     bool dirty_ = false;
+    // Reused from frame to frame; empty between uses.
+    std::vector<Node*> frameNodes_;
+    std::vector<Action*> nodeActions_;  // retained while in use
 };
 
 }  // namespace eng
