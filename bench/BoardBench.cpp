@@ -2,6 +2,8 @@
 // a plain frame (rise, tips, entry test, top test) and a frame in which a
 // new bottom row enters.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "TeskLayer.h"
 #include "engine/Engine.h"
@@ -87,6 +89,34 @@ void BM_BoardFrameWithRowEntry(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoardFrameWithRowEntry);
+
+// The same row entry with the log going to a file, flushed once per frame
+// as the director does: the cost of every line the board writes.
+void BM_BoardFrameWithRowEntryLoggedToFile(benchmark::State& state) {
+    BoardOnStage stage;
+    char path[] = "/tmp/blockrise-bench-log-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0 || !Log::toFile(path)) {
+        state.SkipWithError("no log file");
+        return;
+    }
+    close(fd);
+    Log::setQuiet(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.clearTopRow();
+        stage.layOut(0);
+        ReleasePool::current().drain();
+        Log::flush();
+        state.ResumeTiming();
+        stage.board()->update(kFrame);
+        Log::flush();
+    }
+    Log::setQuiet(true);
+    Log::toStderr();
+    unlink(path);
+}
+BENCHMARK(BM_BoardFrameWithRowEntryLoggedToFile);
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 // bench clears the top rows so that the level never ends, and lifts the
 // level's targets out of reach. Each frame is then either a steady frame or
 // one in which a new row enters the board (or the one-second tick runs).
-// Prints one "name value" line per figure, for the bench summary.
+// Prints one "name value" line per figure, for the bench summary: frame
+// counts, allocations per frame (mean and most) and the engine-thread time
+// of a whole frame (director step with the null renderer), mean and worst.
 #include <stdlib.h>
 
 #include <atomic>
@@ -87,16 +89,20 @@ struct Tally {
     long total = 0;
     long most = 0;
     double worstMicros = 0;
+    double totalMicros = 0;
     void add(long n, double micros) {
         ++frames;
         total += n;
+        totalMicros += micros;
         if (n > most) most = n;
         if (micros > worstMicros) worstMicros = micros;
     }
     void print(const char* name) const {
-        std::printf("%s_frames %ld\n%s_allocations_per_frame %.3f\n%s_allocations_max %ld\n%s_worst_us %.1f\n", name,
-                    frames, name, frames ? static_cast<double>(total) / static_cast<double>(frames) : 0.0, name, most,
-                    name, worstMicros);
+        const double n = frames ? static_cast<double>(frames) : 1.0;
+        std::printf("%s_frames %ld\n%s_allocations_per_frame %.3f\n%s_allocations_max %ld\n%s_mean_us %.2f\n"
+                    "%s_worst_us %.1f\n",
+                    name, frames, name, static_cast<double>(total) / n, name, most, name, totalMicros / n, name,
+                    worstMicros);
     }
 };
 
