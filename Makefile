@@ -41,8 +41,9 @@ test-asan: deps
 	UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Every benchmark, then one table of figures beside their goals (also in $(BUILD)/bench-summary.md).
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+	@python3 bench/summary.py $(BUILD) --out $(BUILD)/bench-summary.md
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
