@@ -9,7 +9,7 @@
 #include "DesktopPlatform.h"
 #include "HeadlessRunner.h"
 #include "LevelStart.h"
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "Script.h"
 #include "WindowRunner.h"
 #include "engine/audio/AudioEngine.h"
@@ -38,7 +38,7 @@ std::optional<std::string> readFile(const std::string& path) {
 }  // namespace
 
 void startGame(int width, int height, const std::optional<int>& level) {
-    Java_org_blockrise_game_BlockriseRenderer_nativeInit(nullptr, nullptr, width, height);
+    app::start(width, height);
     if (level) startOnReadyBoard(*level);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TreeDump.h"
@@ -31,9 +31,9 @@ Vec2 toSurface(float x, float y) {
     return {x * view->getScaleX(), (design.height - y) * view->getScaleY()};
 }
 
-void touch(int action, const ScriptCommand& c) {
+void touch(app::TouchAction action, const ScriptCommand& c) {
     const Vec2 p = toSurface(c.x, c.y);
-    Java_org_blockrise_game_BlockriseRenderer_nativeTouch(nullptr, nullptr, action, p.x, p.y);
+    app::touch(action, p.x, p.y);
 }
 
 void dump(const std::string& file) {
@@ -67,12 +67,12 @@ void shot(const std::string& file) {
 void ScriptPlayer::input(const ScriptCommand& c) const {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-        case K::Down: touch(kNativeTouchDown, c); break;
-        case K::Move: touch(kNativeTouchMove, c); break;
-        case K::Up: touch(kNativeTouchUp, c); break;
-        case K::KeyBack: Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(nullptr, nullptr); break;
-        case K::Background: Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(nullptr, nullptr); break;
-        case K::Foreground: Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(nullptr, nullptr); break;
+        case K::Down: touch(app::TouchAction::Down, c); break;
+        case K::Move: touch(app::TouchAction::Move, c); break;
+        case K::Up: touch(app::TouchAction::Up, c); break;
+        case K::KeyBack: app::back(); break;
+        case K::Background: app::pause(); break;
+        case K::Foreground: app::resume(); break;
         default: break;
     }
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Launcher.h"
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
@@ -20,9 +20,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // After a stall, catch up at most this many frames instead of racing.
 constexpr int kMaxCatchUpFrames = 5;
 
-void touch(int action, int x, int y) {
-    Java_org_blockrise_game_BlockriseRenderer_nativeTouch(nullptr, nullptr, action, static_cast<float>(x),
-                                                         static_cast<float>(y));
+void touch(app::TouchAction action, int x, int y) {
+    app::touch(action, static_cast<float>(x), static_cast<float>(y));
 }
 
 class Lifecycle {
@@ -30,12 +29,12 @@ public:
     void background() {
         if (inBackground_) return;
         inBackground_ = true;
-        Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(nullptr, nullptr);
+        app::pause();
     }
     void foreground() {
         if (!inBackground_) return;
         inBackground_ = false;
-        Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(nullptr, nullptr);
+        app::resume();
     }
 
 private:
@@ -88,21 +87,21 @@ int WindowRunner::run() {
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
                         mouseDown = true;
-                        touch(kNativeTouchDown, e.button.x, e.button.y);
+                        touch(app::TouchAction::Down, e.button.x, e.button.y);
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (mouseDown) touch(kNativeTouchMove, e.motion.x, e.motion.y);
+                    if (mouseDown) touch(app::TouchAction::Move, e.motion.x, e.motion.y);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                         mouseDown = false;
-                        touch(kNativeTouchUp, e.button.x, e.button.y);
+                        touch(app::TouchAction::Up, e.button.x, e.button.y);
                     }
                     break;
                 case SDL_KEYDOWN:
                     if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)) {
-                        Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(nullptr, nullptr);
+                        app::back();
                     }
                     break;
                 case SDL_WINDOWEVENT:
@@ -112,8 +111,7 @@ int WindowRunner::run() {
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_FOCUS_GAINED: lifecycle.foreground(); break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            Java_org_blockrise_game_BlockriseRenderer_nativeResize(nullptr, nullptr, e.window.data1,
-                                                                                   e.window.data2);
+                            app::resize(e.window.data1, e.window.data2);
                             break;
                         default: break;
                     }
@@ -128,7 +126,7 @@ int WindowRunner::run() {
         while (owed >= kFrameSeconds && !Director::instance().hasEnded()) {
             owed -= kFrameSeconds;
             script_.beforeFrame(frame);
-            Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
+            app::frame();
             if (!script_.afterFrame(frame)) Director::instance().end();
             ++frame;
             if (options_.frames && frame >= *options_.frames) Director::instance().end();
