@@ -6,10 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "AppEntry.h"
 #include "DesktopPlatform.h"
+#include "GameApp.h"
 #include "HeadlessRunner.h"
 #include "LevelStart.h"
-#include "AppEntry.h"
 #include "Script.h"
 #include "WindowRunner.h"
 #include "engine/audio/AudioEngine.h"
@@ -54,7 +55,7 @@ bool Launcher::prepare(bool headless) {
     if (!AssetFiles::exists("tesk_data.xml")) {
         log("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
     }
-    const std::string dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory() : options_.dataDir;
+    const std::string dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory(GameApp::kDataFolder) : options_.dataDir;
     if (!SettingsStore::shared().open(dir)) {
         log("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
     }

@@ -15,9 +15,6 @@ using namespace eng;
 
 namespace {
 
-// Screenshots are of the design area, whatever the window's size.
-constexpr int kShotWidth = 640;
-constexpr int kShotHeight = 960;
 
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -48,7 +45,9 @@ void dump(const std::string& file) {
 }
 
 void shot(const std::string& file) {
-    auto renderer = SdlRenderer::offscreen(kShotWidth, kShotHeight);
+    // Screenshots are of the design area, whatever the window's size.
+    const Size design = View::shared()->getDesignResolutionSize();
+    auto renderer = SdlRenderer::offscreen(static_cast<int>(design.width), static_cast<int>(design.height));
     if (!renderer) {
         std::fprintf(stderr, "blockrise: no offscreen renderer for %s\n", file.c_str());
         return;

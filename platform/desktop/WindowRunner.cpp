@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "GameApp.h"
 #include "Launcher.h"
 #include "AppEntry.h"
 #include "engine/audio/AudioEngine.h"
@@ -56,7 +57,8 @@ int WindowRunner::run() {
         SDL_Quit();
         return 1;
     }
-    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::forWindow(window);
+    std::unique_ptr<SdlRenderer> renderer =
+        SdlRenderer::forWindow(window, {GameApp::kDesignWidth, GameApp::kDesignHeight});
     if (!renderer) {
         SDL_DestroyWindow(window);
         SDL_Quit();

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/data/Notifications.h"
+#include "engine/data/SettingsStore.h"
 #include "engine/render/Texture.h"
 
 using namespace eng;
@@ -17,6 +18,7 @@ namespace app {
 void start(int width, int height) {
     Director& director = Director::instance();
     if (!director.getView()) {
+        SettingsStore::shared().setAppFolder(GameApp::kDataFolder);
         View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
         // Lives until the process ends, as the platform expects.
         auto* game = new GameApp();
