@@ -24,7 +24,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
 
 using namespace eng;
 

@@ -5,7 +5,7 @@
 #include "Launcher.h"
 #include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
 
 using namespace eng;

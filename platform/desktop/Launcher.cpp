@@ -16,7 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/SdlRenderer.h"
 
 using namespace eng;

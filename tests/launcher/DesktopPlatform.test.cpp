@@ -8,8 +8,8 @@
 #include "Pay.h"
 #include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
 #include "support/GameStage.h"
 
 using namespace eng;

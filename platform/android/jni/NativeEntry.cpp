@@ -3,7 +3,7 @@
 #include "NativeEntry.h"
 
 #include "AppEntry.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/PlatformBridge.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
