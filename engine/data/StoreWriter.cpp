@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 

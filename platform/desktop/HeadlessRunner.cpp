@@ -4,9 +4,9 @@
 
 #include "FrameTimes.h"
 #include "Launcher.h"
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
 
 using namespace eng;
@@ -40,7 +40,7 @@ int HeadlessRunner::run() {
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
         script_.beforeFrame(frame);
         times.start();
-        Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
+        app::frame();
         times.stop();
         if (!script_.afterFrame(frame)) break;
     }

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "TempAssetRoot.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 using testing_support::Rgba;
