@@ -3,6 +3,9 @@
 // new bottom row enters.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 #include "TeskLayer.h"
@@ -90,24 +93,27 @@ void BM_BoardFrameWithRowEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrameWithRowEntry);
 
-// The same row entry with the log going to a file, flushed once per frame
-// as the director does: the cost of every line the board writes.
-void BM_BoardFrameWithRowEntryLoggedToFile(benchmark::State& state) {
+// Frames come 1/60 s apart in the game, not back to back: a pause between
+// two measured frames lets the log's writer thread (which formats and
+// writes a frame's lines) finish, as it does between real frames. The log
+// overhead compares these two: paced, quiet or logging to a file (flushed
+// once per frame, as the director does).
+void rowEntryPaced(benchmark::State& state, bool logToFile) {
     BoardOnStage stage;
     char path[] = "/tmp/blockrise-bench-log-XXXXXX";
     const int fd = mkstemp(path);
-    if (fd < 0 || !Log::toFile(path)) {
+    if (fd < 0 || (logToFile && !Log::toFile(path))) {
         state.SkipWithError("no log file");
         return;
     }
     close(fd);
-    Log::setQuiet(false);
+    Log::setQuiet(!logToFile);
     for (auto _ : state) {
         state.PauseTiming();
         stage.clearTopRow();
         stage.layOut(0);
         ReleasePool::current().drain();
-        Log::flush();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
         state.ResumeTiming();
         stage.board()->update(kFrame);
         Log::flush();
@@ -116,7 +122,10 @@ void BM_BoardFrameWithRowEntryLoggedToFile(benchmark::State& state) {
     Log::toStderr();
     unlink(path);
 }
-BENCHMARK(BM_BoardFrameWithRowEntryLoggedToFile);
+void BM_BoardFrameWithRowEntryPaced(benchmark::State& state) { rowEntryPaced(state, false); }
+void BM_BoardFrameWithRowEntryPacedLoggedToFile(benchmark::State& state) { rowEntryPaced(state, true); }
+BENCHMARK(BM_BoardFrameWithRowEntryPaced);
+BENCHMARK(BM_BoardFrameWithRowEntryPacedLoggedToFile);
 
 }  // namespace
 

@@ -125,7 +125,8 @@ def main():
 
     steady_us = board["BM_BoardFrame"]
     entry_us = board["BM_BoardFrameWithRowEntry"]
-    logged_us = board["BM_BoardFrameWithRowEntryLoggedToFile"]
+    paced_us = board["BM_BoardFrameWithRowEntryPaced"]
+    logged_us = board["BM_BoardFrameWithRowEntryPacedLoggedToFile"]
     engine = draw["BM_BoardFrame/640/960"]
     raw_copy = draw["BM_RawSdlBoardFrame/640/960/0"]
     raw_geometry = draw["BM_RawSdlBoardFrame/640/960/1"]
@@ -150,7 +151,8 @@ def main():
         ("Peak RSS, level in play, headless", f"{level_rss:.1f} MB", "< 48 MB"),
         ("Peak RSS, level in play, drawn once by the software renderer", f"{drawn_rss:.1f} MB", "—"),
         ("Generated assets", f"{assets / 1e6:.2f} MB ({assets} bytes)", "< 4 MB"),
-        ("Log to a file, added to a row-entry frame", f"{(logged_us / entry_us - 1) * 100:+.0f} %", "≤ +10 %"),
+        ("Log to a file, added to a row-entry frame (frames paced as in play)",
+         f"{(logged_us / paced_us - 1) * 100:+.0f} % ({paced_us:.2f} → {logged_us:.2f} µs)", "≤ +10 %"),
     ]
     width = max(len(r[0]) for r in rows)
     table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]

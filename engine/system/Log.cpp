@@ -1,9 +1,13 @@
-// Log: buffered line output to stderr, a file or a capture buffer.
+// Log: line output to stderr, a file or a capture buffer; the engine
+// thread's lines go through LogWriter.
 #include "engine/system/Log.h"
 
 #include <atomic>
 #include <cstdarg>
 #include <mutex>
+#include <thread>
+
+#include "engine/system/LogRecords.h"
 
 namespace eng {
 namespace {
@@ -16,9 +20,14 @@ struct LogState {
     std::string captured;
     // Lines may also come from the settings store's writer thread.
     std::mutex lock;
+    // The thread that flushes once per frame: its lines are only recorded,
+    // and formatted and written by `writer` (the others are written at once).
+    std::atomic<std::thread::id> engineThread{};
+    LogWriter writer;
 
     LogState() { std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16); }
     ~LogState() {
+        writer.drain(out);
         std::fflush(out);
         if (ownsFile) std::fclose(out);
     }
@@ -36,9 +45,14 @@ void log(const char* format, ...) {
     if (s.quiet && !s.capturing) {
         return;
     }
-    char line[1024];
     va_list args;
     va_start(args, format);
+    if (!s.capturing && std::this_thread::get_id() == s.engineThread.load(std::memory_order_relaxed)) {
+        s.writer.record(format, args);
+        va_end(args);
+        return;
+    }
+    char line[1024];
     int n = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     if (n < 0) {
@@ -51,12 +65,13 @@ void log(const char* format, ...) {
         s.captured.push_back('\n');
         return;
     }
-    std::fwrite(line, 1, len, s.out);
-    std::fputc('\n', s.out);
+    line[len] = '\n';  // one write per line: the writer thread writes to the same file
+    std::fwrite(line, 1, len + 1, s.out);
 }
 
 void Log::toStderr() {
     LogState& s = state();
+    s.writer.drain(s.out);
     std::fflush(s.out);
     if (s.ownsFile) std::fclose(s.out);
     s.out = stderr;
@@ -77,7 +92,11 @@ bool Log::toFile(const std::string& path) {
 
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
 bool Log::quiet() { return state().quiet; }
-void Log::flush() { std::fflush(state().out); }
+void Log::flush() {
+    LogState& s = state();
+    s.engineThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    s.writer.handOver(s.out);
+}
 
 void Log::startCapture() {
     std::lock_guard guard(state().lock);
