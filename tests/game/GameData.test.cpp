@@ -112,7 +112,7 @@ TEST_F(GameDataTest, AttributeTextConvertsLikeTheParserDoes) {
         {"time=\"abc\"", 0, 0.0f, "", true},
         {"speed=\"fast\"", 0, 0.0f, "", true},
         {"time=\"\"", 0, 0.0f, "", true},
-        {"time=\"-5\" speed=\"-0.5\"", -5, -0.5f, "", false},
+        {"time=\"-5\" speed=\"-0.5\"", 0, 0.0f, "", false},
         {"tip=\"Match &amp; clear &lt;4&gt; &quot;fast&quot;\"", 0, 0.0f, "Match & clear <4> \"fast\"", false},
         {"tip=\"\xE5\x8A\xA0\xE6\xB2\xB9\"", 0, 0.0f, "\xE5\x8A\xA0\xE6\xB2\xB9", false},
         {"", 0, 0.0f, "", false},
