@@ -9,9 +9,11 @@
 
 #include "FuzzEntries.h"
 
+// Scratch files go below $BLOCKRISE_FUZZ_WORK (default /dev/shm), one folder per process.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::setUp(BLOCKRISE_FUZZ_ASSET_DIR, std::string("/dev/shm/blockrise-fuzz-") + FUZZ_NAME + "-" +
-                                              std::to_string(getpid()));
+    const char* base = std::getenv("BLOCKRISE_FUZZ_WORK");
+    fuzz::setUp(BLOCKRISE_FUZZ_ASSET_DIR, std::string(base ? base : "/dev/shm") + "/blockrise-fuzz-" + FUZZ_NAME +
+                                              "-" + std::to_string(getpid()));
     return 0;
 }
 
