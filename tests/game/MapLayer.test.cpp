@@ -378,7 +378,7 @@ TEST_F(MapLayerTest, FixedButtonsStayOnTopOfTheScrolledMap) {
     for (int kind : {5, 6, 0}) {
         SCOPED_TRACE(kind ? "gift " + std::to_string(kind) : std::string("back"));
         SettingsStore::shared().setInt("cur_lv", 199);
-        GameScene* s = showGameScene();
+        Ref<GameScene> s(showGameScene());  // back replaces it
         MapLayer* map = s->getMapLayer();
         Node* fixed = kind ? static_cast<Node*>(map->getNowItem(kind)) : findPicture(map, "com_back.png");
         ASSERT_NE(fixed, nullptr);

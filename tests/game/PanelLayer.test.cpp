@@ -166,6 +166,8 @@ TEST_F(PanelLayerTest, HourglassDoesNotReactInCountdownLevels) {
     tapAt(kPropButton[kPropHourglass]);
 
     EXPECT_EQ(countShown(kPropHourglass), "10");
+    EXPECT_LT(static_cast<SpriteMenuItem*>(findPicture(panel(), "g_prop_1.png"))->getNormalImage()->getOpacity(), 255)
+        << "drawn dimmed";
     EXPECT_EQ(gameScene()->getm_gameTime(), 60);
     EXPECT_EQ(gameScene()->getPropId(), -1);
     EXPECT_EQ(panel()->getMarker(), nullptr);
