@@ -116,9 +116,9 @@ void PanelLayer::registerWithTouchDispatcher() {
     Director::instance().touchDispatcher().addHandler(this, this, 0, true);
 }
 
-bool PanelLayer::onTouchBegan(Touch* touch) { return onABar(touch->getLocation()); }
+bool PanelLayer::onTouchBegan(Touch* touch) { return coversPoint(touch->getLocation()); }
 
-bool PanelLayer::onABar(Vec2 point) const {
+bool PanelLayer::coversPoint(Vec2 point) const {
     for (const Sprite* bar : {m_topBar, m_bottomBar}) {
         if (bar && bar->worldBox().containsPoint(point)) return true;
     }

@@ -29,6 +29,8 @@ public:
 
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(eng::Touch* touch) override;
+    // Whether a screen point lies on the top or the bottom bar.
+    bool coversPoint(eng::Vec2 point) const;
 
     // seconds / 60 and seconds % 60 as "%d:%02d".
     void updateTime(int seconds);
@@ -60,7 +62,6 @@ private:
     void addClockAndScore();
     void showPropNum(int propId, int count);
     void showStoredPropNums();
-    bool onABar(eng::Vec2 point) const;
     void storePropNum(int propId, int count);
 
     eng::Sprite* m_mark = nullptr;

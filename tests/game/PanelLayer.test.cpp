@@ -303,8 +303,15 @@ TEST_F(PanelLayerTest, TouchesOnTheBarsNeverReachTheBoard) {
         up(c.at.x, c.at.y);
         EXPECT_EQ(gameScene()->getm_gameScore(), 0);
     }
-    // Above the bar the board takes the touch as ever.
+    // A finger that slides from the open board onto the bar lets go of its group there.
     const Vec2 open = testing_support::centreOf(board->getTesk(4, 8));
+    down(open.x, open.y);
+    ASSERT_FALSE(board->getCandidates().empty());
+    move(30, 40);
+    EXPECT_TRUE(board->getCandidates().empty());
+    up(30, 40);
+    EXPECT_EQ(gameScene()->getm_gameScore(), 0);
+    // Above the bar the board takes the touch as ever.
     tap(open.x, open.y);
     EXPECT_EQ(gameScene()->getm_gameScore(), 20);
 }
