@@ -15,7 +15,7 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace fs = std::filesystem;

@@ -13,10 +13,11 @@ rows=$work/rows
 : > "$rows"
 
 echo "== building the sanitizer suite ($asan) and the fuzz targets ($fuzzbuild)"
-cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF > "$work/asan-config.log" || exit 1
+cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF \
+  -DBLOCKRISE_WERROR=ON > "$work/asan-config.log" || exit 1
 cmake --build "$asan" -j "$jobs" --target reliability_tests blockrise assets > "$work/asan-build.log" ||
   { tail -30 "$work/asan-build.log"; exit 1; }
-CC=clang CXX=clang++ cmake -S . -B "$fuzzbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKRISE_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B "$fuzzbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKRISE_FUZZ=ON -DBLOCKRISE_WERROR=ON \
   -DBLOCKRISE_FUZZ_ASSET_DIR="$PWD/$asan/assets" > "$work/fuzz-config.log" || exit 1
 cmake --build "$fuzzbuild" -j "$jobs" > "$work/fuzz-build.log" || { tail -30 "$work/fuzz-build.log"; exit 1; }
 

@@ -2,7 +2,7 @@
 #include "engine/data/AssetFiles.h"
 
 #include "engine/data/WholeFile.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 

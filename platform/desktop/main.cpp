@@ -4,7 +4,7 @@
 
 #include "LaunchOptions.h"
 #include "Launcher.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 int main(int argc, char** argv) {
     eng::Log::flushOnFatalError();

@@ -13,7 +13,7 @@
 #include "engine/core/RefCounted.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace fs = std::filesystem;
 using namespace eng;

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace fs = std::filesystem;
 using eng::SettingsStore;

@@ -13,7 +13,7 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
 #include "engine/data/XmlDocument.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 using testing_support::TempAssetRoot;
