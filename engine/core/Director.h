@@ -71,6 +71,7 @@ private:
     Director();
     ~Director();
     void applyPendingScene();
+    void dropPendingScene();
     void letRunningSceneGo();
 
     View* view_ = nullptr;
