@@ -1,6 +1,7 @@
 // ShopLayer: the prop shop over the main menu. Shows the gold and one row
 // per prop; a buy button always asks the platform for the paid purchase
-// and, when the gold covers the price, also sells one unit for gold.
+// and, when the gold covers the price, also sells one unit for gold. Each
+// row shows how many of the prop the player has.
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -24,9 +25,13 @@ public:
     void clickBack(eng::Node* sender);
 
     eng::CharMapLabel* getGoldLabel() const { return m_goldLabel; }
+    eng::CharMapLabel* getCountLabel(int id) const { return id >= 0 && id < 4 ? m_countLabels[id] : nullptr; }
+    // Shows the inventory's counts (every frame: paid purchases land while the shop is open).
+    void refreshPropCounts(float dt);
 
 private:
     void addPropRows();
 
     eng::CharMapLabel* m_goldLabel = nullptr;
+    eng::CharMapLabel* m_countLabels[4] = {};
 };

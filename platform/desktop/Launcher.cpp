@@ -59,7 +59,7 @@ bool Launcher::prepare(bool headless) {
         log("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
     }
     if (headless) AudioEngine::installBackend(nullptr);
-    DesktopPlatform::install();
+    DesktopPlatform::install(options_.store);
     return true;
 }
 
