@@ -45,6 +45,7 @@ bool CountingLayer::init() {
     m_menu = Menu::create();
     m_menu->setPosition(0, 0);
     addChild(m_menu, kMenuZ);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -140,4 +141,8 @@ void CountingLayer::clickReplay(Node*) {
 void CountingLayer::click2Menu(Node*) {
     log("CountingLayer::click2Menu");
     if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+}
+
+void CountingLayer::keyBackClicked() {
+    click2Menu(nullptr);
 }

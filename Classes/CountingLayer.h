@@ -16,6 +16,8 @@ public:
 
     ~CountingLayer() override;
     bool init() override;
+    // The back key: as the menu button.
+    void keyBackClicked() override;
 
     // Win: next, replay and menu buttons. Loss: replay and menu.
     void winAinm();

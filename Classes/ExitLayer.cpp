@@ -41,6 +41,7 @@ bool ExitLayer::init() {
     Menu* menu = Menu::create({confirm, cancel});
     menu->setPosition(0, 0);
     addChild(menu, 0);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -49,4 +50,8 @@ void ExitLayer::clickedExit(Node*) { Director::instance().end(); }
 void ExitLayer::clickedCancel(Node*) {
     GameData::shareGameData()->setExitDialogOpen(false);
     removeFromParent(true);
+}
+
+void ExitLayer::keyBackClicked() {
+    clickedCancel(nullptr);
 }

@@ -10,6 +10,8 @@ public:
 
     ~ExitLayer() override;
     bool init() override;
+    // The back key: as cancel.
+    void keyBackClicked() override;
 
     void clickedExit(eng::Node* sender);
     void clickedCancel(eng::Node* sender);

@@ -80,6 +80,7 @@ bool MapLayer::init() {
 
     loadMapData();
     initLevelButtons();
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -244,4 +245,8 @@ void MapLayer::openNextLv(int level) {
     m_lvItems[curLevel]->setEnabled(true);
     addLvNum(curLevel);
     mSelectLevel = curLevel;
+}
+
+void MapLayer::keyBackClicked() {
+    clickBack(nullptr);
 }

@@ -94,6 +94,7 @@ bool PanelLayer::init() {
     addChild(m_pauseMenu, 0);
 
     addClockAndScore();
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -220,4 +221,8 @@ void PanelLayer::showPropNum(int propId, int count) { m_propNum[propId]->setStri
 
 void PanelLayer::storePropNum(int propId, int count) {
     SettingsStore::shared().setInt(GameData::propKey(propId), count);
+}
+
+void PanelLayer::keyBackClicked() {
+    pause(nullptr);
 }

@@ -22,6 +22,8 @@ public:
 
     ~PanelLayer() override;
     bool init() override;
+    // The back key: as the pause button.
+    void keyBackClicked() override;
 
     // seconds / 60 and seconds % 60 as "%d:%02d".
     void updateTime(int seconds);

@@ -57,6 +57,7 @@ bool ShopLayer::init() {
     addChild(backMenu, 0);
 
     addPropRows();
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -129,4 +130,8 @@ void ShopLayer::clickBack(Node*) {
     m_goldLabel = nullptr;
     for (CharMapLabel*& label : m_countLabels) label = nullptr;
     removeFromParent(true);
+}
+
+void ShopLayer::keyBackClicked() {
+    clickBack(nullptr);
 }

@@ -19,6 +19,8 @@ public:
 
     ~ShopLayer() override;
     bool init() override;
+    // The back key: as the back button.
+    void keyBackClicked() override;
 
     // The item's tag is the prop id.
     void clickBuy(eng::Node* sender);
