@@ -69,7 +69,9 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
             o.level = static_cast<int>(n);
             ++i;
         } else if (arg == "--store") {
-            if (!toStoreMode(value, o.store)) return needsValue("ask, approve or decline");
+            StoreMode mode = StoreMode::Ask;
+            if (!toStoreMode(value, mode)) return needsValue("ask, approve or decline");
+            o.store = mode;
             ++i;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--log" ||
                    arg == "--record") {

@@ -19,7 +19,7 @@ struct LaunchOptions {
     std::string logFile;
     // The window writes its session here as a headless script.
     std::string recordFile;
-    StoreMode store = StoreMode::Ask;
+    std::optional<StoreMode> store;  // ask when not given
     bool quiet = false;
     int windowWidth = 540;
     int windowHeight = 810;

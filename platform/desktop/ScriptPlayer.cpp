@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "NativeEntry.h"
+#include "DesktopInput.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TreeDump.h"
-#include "engine/core/View.h"
 #include "engine/render/SdlRenderer.h"
 
 using namespace eng;
@@ -23,17 +22,6 @@ bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     return static_cast<bool>(out);
-}
-
-Vec2 toSurface(float x, float y) {
-    const View* view = View::shared();
-    const Size design = view->getDesignResolutionSize();
-    return {x * view->getScaleX(), (design.height - y) * view->getScaleY()};
-}
-
-void touch(int action, const ScriptCommand& c) {
-    const Vec2 p = toSurface(c.x, c.y);
-    Java_org_blockrise_game_BlockriseRenderer_nativeTouch(nullptr, nullptr, action, p.x, p.y);
 }
 
 void dump(const std::string& file) {
@@ -67,12 +55,12 @@ void shot(const std::string& file) {
 void ScriptPlayer::input(const ScriptCommand& c) const {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-        case K::Down: touch(kNativeTouchDown, c); break;
-        case K::Move: touch(kNativeTouchMove, c); break;
-        case K::Up: touch(kNativeTouchUp, c); break;
-        case K::KeyBack: Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(nullptr, nullptr); break;
-        case K::Background: Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(nullptr, nullptr); break;
-        case K::Foreground: Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(nullptr, nullptr); break;
+        case K::Down: DesktopInput::touch(TouchPhase::Down, {c.x, c.y}); break;
+        case K::Move: DesktopInput::touch(TouchPhase::Move, {c.x, c.y}); break;
+        case K::Up: DesktopInput::touch(TouchPhase::Up, {c.x, c.y}); break;
+        case K::KeyBack: DesktopInput::backKey(); break;
+        case K::Background: DesktopInput::background(); break;
+        case K::Foreground: DesktopInput::foreground(); break;
         default: break;
     }
 }

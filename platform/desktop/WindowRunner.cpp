@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 
+#include "DesktopInput.h"
 #include "Launcher.h"
+#include "SessionRecorder.h"
 #include "NativeEntry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -20,9 +24,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // After a stall, catch up at most this many frames instead of racing.
 constexpr int kMaxCatchUpFrames = 5;
 
-void touch(int action, int x, int y) {
-    Java_org_blockrise_game_BlockriseRenderer_nativeTouch(nullptr, nullptr, action, static_cast<float>(x),
-                                                         static_cast<float>(y));
+void touch(TouchPhase phase, int x, int y) {
+    DesktopInput::touch(phase, View::shared()->frameToDesign({static_cast<float>(x), static_cast<float>(y)}));
 }
 
 class Lifecycle {
@@ -30,12 +33,12 @@ public:
     void background() {
         if (inBackground_) return;
         inBackground_ = true;
-        Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(nullptr, nullptr);
+        DesktopInput::background();
     }
     void foreground() {
         if (!inBackground_) return;
         inBackground_ = false;
-        Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(nullptr, nullptr);
+        DesktopInput::foreground();
     }
 
 private:
@@ -74,35 +77,47 @@ int WindowRunner::run() {
     SDL_GetWindowSize(window, &w, &h);
     startGame(w, h, options_.level);
 
+    SessionRecorder recorder;
+    if (!options_.recordFile.empty()) {
+        if (recorder.open(options_.recordFile, options_)) {
+            DesktopInput::setRecorder(&recorder);
+        } else {
+            std::fprintf(stderr, "blockrise: cannot write the recording %s\n", options_.recordFile.c_str());
+        }
+    }
+
     Lifecycle lifecycle;
     bool mouseDown = false;
     long frame = 0;
     const double tickHz = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double owed = 0.0;
-    while (!Director::instance().hasEnded()) {
+    // Closing the window, the script's quit and --frames stop before another frame runs.
+    bool stopping = false;
+    while (!stopping && !Director::instance().hasEnded()) {
+        DesktopInput::setFrame(frame);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: Director::instance().end(); break;
+                case SDL_QUIT: stopping = true; break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
                         mouseDown = true;
-                        touch(kNativeTouchDown, e.button.x, e.button.y);
+                        touch(TouchPhase::Down, e.button.x, e.button.y);
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (mouseDown) touch(kNativeTouchMove, e.motion.x, e.motion.y);
+                    if (mouseDown) touch(TouchPhase::Move, e.motion.x, e.motion.y);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                         mouseDown = false;
-                        touch(kNativeTouchUp, e.button.x, e.button.y);
+                        touch(TouchPhase::Up, e.button.x, e.button.y);
                     }
                     break;
                 case SDL_KEYDOWN:
                     if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)) {
-                        Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(nullptr, nullptr);
+                        DesktopInput::backKey();
                     }
                     break;
                 case SDL_WINDOWEVENT:
@@ -125,16 +140,21 @@ int WindowRunner::run() {
         owed += static_cast<double>(now - last) / tickHz;
         last = now;
         if (owed > kMaxCatchUpFrames * kFrameSeconds) owed = kMaxCatchUpFrames * kFrameSeconds;
-        while (owed >= kFrameSeconds && !Director::instance().hasEnded()) {
+        while (owed >= kFrameSeconds && !stopping && !Director::instance().hasEnded()) {
             owed -= kFrameSeconds;
+            DesktopInput::setFrame(frame);
             script_.beforeFrame(frame);
             Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
-            if (!script_.afterFrame(frame)) Director::instance().end();
+            if (!script_.afterFrame(frame)) stopping = true;
             ++frame;
-            if (options_.frames && frame >= *options_.frames) Director::instance().end();
+            if (options_.frames && frame >= *options_.frames) stopping = true;
         }
         const double wait = kFrameSeconds - owed;
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0) - 1);
+    }
+    DesktopInput::setRecorder(nullptr);
+    if (!options_.recordFile.empty() && recorder.finish(frame)) {
+        std::printf("blockrise: session recorded in %s\n", options_.recordFile.c_str());
     }
     Director::instance().setRenderer(nullptr);
     Director::instance().reset();

@@ -50,7 +50,7 @@ TEST(LaunchOptions, StoreAsksUnlessToldAndRecordTakesAFile) {
         std::string error;
         auto o = parse(c.args, error);
         ASSERT_TRUE(o) << error;
-        EXPECT_EQ(o->store, c.store);
+        EXPECT_EQ(o->store.value_or(StoreMode::Ask), c.store);
         EXPECT_TRUE(o->recordFile.empty());
     }
     std::string error;
