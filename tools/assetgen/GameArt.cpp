@@ -167,16 +167,15 @@ Canvas banner(const std::string& words, Color base, bool win) {
 }
 
 Canvas resultBoard() {
-    // Centred on screen: the score line is at y 130 here, buttons at 410, 540, 670.
+    // Centred on screen: the score line is at y 130 here, the chest row at 262, buttons at 410, 540, 670.
     Canvas c(560, 760);
     board(c, 4, 34, 552, 722);
     ribbon(c, 120, 0, 320, 80, "RESULT", pal::blue);
     Shape strip = roundRect(46, 96, 468, 68, 22);
     c.fill(grow(strip, 2), solid(hex(0x8a4714)));
     c.fill(strip, linear({0, 96}, {0, 164}, hex(0x5a2a08), hex(0x8a4a18)));
-    iconStar(c, {170, 262}, 40);
-    iconStar(c, {280, 244}, 54);
-    iconStar(c, {390, 262}, 40);
+    // The row of a won level's reward chest (at y 262 here) and its "x10".
+    c.fill(roundRect(70, 212, 420, 100, 30), solid(withAlpha(hex(0xe9c58a), 0.45f)));
     return c;
 }
 
