@@ -89,6 +89,7 @@ int Launcher::run() {
     if (!prepare(headless)) return 1;
     if (headless) {
         if (!options_.headless) log("Launcher: no display, running headless");
+        if (!options_.recordFile.empty()) log("Launcher: --record records window sessions only; nothing recorded");
         return HeadlessRunner(options_, ScriptPlayer(std::move(script))).run();
     }
     return WindowRunner(options_, ScriptPlayer(std::move(script))).run();
