@@ -32,7 +32,7 @@ public:
     // --- view and geometry ---
     View* getView() const { return view_; }
     void setView(View* view) { view_ = view; }
-    // The design size (640 x 960) once a view is attached.
+    // The game's design size once a view is attached.
     Size getWinSize() const;
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayingStats() const { return displayStats_; }
@@ -66,6 +66,8 @@ public:
     // The program should end; the scene is let go at the next frame.
     void end() { endRequested_ = true; }
     bool hasEnded() const { return ended_; }
+    // end() was called and the next frame will let the scene go.
+    bool isEndRequested() const { return endRequested_ && !ended_; }
     // One frame: switch scene if asked, step everything by the animation
     // interval, draw, drain the release pool.
     void mainLoop();

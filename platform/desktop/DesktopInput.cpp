@@ -1,6 +1,6 @@
 #include "DesktopInput.h"
 
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "SessionRecorder.h"
 #include "engine/core/Director.h"
 
@@ -29,15 +29,15 @@ void DesktopInput::touch(TouchPhase phase, Vec2 design) {
 
 void DesktopInput::backKey() {
     if (recorder) recorder->event(currentFrame, "key back");
-    Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(nullptr, nullptr);
+    app::back();
 }
 
 void DesktopInput::background() {
     if (recorder) recorder->event(currentFrame, "background");
-    Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(nullptr, nullptr);
+    app::pause();
 }
 
 void DesktopInput::foreground() {
     if (recorder) recorder->event(currentFrame, "foreground");
-    Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(nullptr, nullptr);
+    app::resume();
 }

@@ -3,7 +3,7 @@
 // units, the back key, going to the background and coming back. With a
 // recorder attached every event is also written down at the frame it
 // arrives before, so a session can be replayed exactly.
-// Depends on the engine (Director, TouchDispatcher) and the native entry points.
+// Depends on the engine (Director, TouchDispatcher) and the plain entry points (AppEntry).
 #pragma once
 
 #include "engine/core/Geometry.h"

@@ -5,8 +5,8 @@
 #include "DesktopPages.h"
 #include "DesktopStore.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
 
 using namespace eng;
 

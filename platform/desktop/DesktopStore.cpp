@@ -1,8 +1,8 @@
 #include "DesktopStore.h"
 
-#include "PayEntry.h"
+#include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/ui/ModalPanel.h"
 
 using namespace eng;
@@ -15,9 +15,9 @@ void reportNextFrame(int code, bool paid) {
     Director::instance().callNextFrame([code, paid] {
         log("DesktopStore: product %d %s", code, paid ? "paid" : "not paid");
         if (paid) {
-            Java_android_pay_PayQuillo_payOK(nullptr, nullptr, code);
+            app::payOk(code);
         } else {
-            Java_android_pay_PayQuillo_payFail(nullptr, nullptr, code);
+            app::payFail(code);
         }
     });
 }

@@ -3,7 +3,7 @@
 // never inside the request: by the player, in a confirm-or-cancel panel
 // over the game (ask), or at once by the launcher's choice (approve,
 // decline). Confirm reports success, cancel or the back key failure.
-// Depends on the engine (Director, ModalPanel, Log), the payment entry
+// Depends on the engine (Director, ModalPanel, Log), the plain payment entry
 // points and LaunchOptions' StoreMode.
 #pragma once
 

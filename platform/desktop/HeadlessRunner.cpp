@@ -4,9 +4,9 @@
 
 #include "DesktopInput.h"
 #include "Launcher.h"
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
 
 using namespace eng;
@@ -39,7 +39,7 @@ int HeadlessRunner::run() {
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
         DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
-        Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
+        app::frame();
         if (!script_.afterFrame(frame)) break;
     }
     Log::flush();

@@ -8,15 +8,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TreeDump.h"
+#include "engine/core/View.h"
 #include "engine/render/SdlRenderer.h"
 
 using namespace eng;
 
 namespace {
 
-// Screenshots are of the design area, whatever the window's size.
-constexpr int kShotWidth = 640;
-constexpr int kShotHeight = 960;
 
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -36,7 +34,9 @@ void dump(const std::string& file) {
 }
 
 void shot(const std::string& file) {
-    auto renderer = SdlRenderer::offscreen(kShotWidth, kShotHeight);
+    // Screenshots are of the design area, whatever the window's size.
+    const Size design = View::shared()->getDesignResolutionSize();
+    auto renderer = SdlRenderer::offscreen(static_cast<int>(design.width), static_cast<int>(design.height));
     if (!renderer) {
         std::fprintf(stderr, "blockrise: no offscreen renderer for %s\n", file.c_str());
         return;

@@ -1,7 +1,7 @@
 #include "SessionRecorder.h"
 
 #include "Script.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

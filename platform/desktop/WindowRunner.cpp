@@ -1,167 +1,121 @@
 #include "WindowRunner.h"
 
-#include <SDL.h>
-
 #include <cstdio>
-#include <memory>
 
+#include "AppEntry.h"
 #include "DesktopInput.h"
+#include "FrameClock.h"
+#include "GameApp.h"
 #include "Launcher.h"
+#include "SdlHandles.h"
 #include "SessionRecorder.h"
-#include "NativeEntry.h"
+#include "WindowEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
-#include "engine/core/View.h"
-#include "engine/platform/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-// After a stall, catch up at most this many frames instead of racing.
-constexpr int kMaxCatchUpFrames = 5;
-
-void touch(TouchPhase phase, int x, int y) {
-    DesktopInput::touch(phase, View::shared()->frameToDesign({static_cast<float>(x), static_cast<float>(y)}));
+WindowHandle openWindow(int width, int height) {
+    WindowHandle window(SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) log("WindowRunner: no window: %s", SDL_GetError());
+    return window;
 }
 
-class Lifecycle {
-public:
-    void background() {
-        if (inBackground_) return;
-        inBackground_ = true;
-        DesktopInput::background();
-    }
-    void foreground() {
-        if (!inBackground_) return;
-        inBackground_ = false;
-        DesktopInput::foreground();
-    }
-
-private:
-    bool inBackground_ = false;
-};
-
-}  // namespace
-
-int WindowRunner::run() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("WindowRunner: SDL could not start: %s", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options_.windowWidth, options_.windowHeight,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        log("WindowRunner: no window: %s", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::forWindow(window);
-    if (!renderer) {
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
+void installAudio() {
     if (auto mixer = MixerAudio::open()) {
         AudioEngine::installBackend(std::move(mixer));
     } else {
         AudioEngine::installBackend(nullptr);
     }
-    Director::instance().setRenderer(renderer.get());
+}
 
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    startGame(w, h, options_.level);
+// The director draws through the window's renderer while this lives; at
+// the end it lets go of the renderer, the scenes and the audio.
+class DirectorOnWindow {
+public:
+    explicit DirectorOnWindow(SdlRenderer& renderer) { Director::instance().setRenderer(&renderer); }
+    ~DirectorOnWindow() {
+        Director::instance().setRenderer(nullptr);
+        Director::instance().reset();
+        AudioEngine::end();
+    }
+    DirectorOnWindow(const DirectorOnWindow&) = delete;
+    DirectorOnWindow& operator=(const DirectorOnWindow&) = delete;
+};
 
-    SessionRecorder recorder;
-    if (!options_.recordFile.empty()) {
-        if (recorder.open(options_.recordFile, options_)) {
-            DesktopInput::setRecorder(&recorder);
-        } else {
-            std::fprintf(stderr, "blockrise: cannot write the recording %s\n", options_.recordFile.c_str());
-        }
-    }
+}  // namespace
 
-    Lifecycle lifecycle;
-    bool mouseDown = false;
-    long frame = 0;
-    const double tickHz = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double owed = 0.0;
-    // Closing the window, the script's quit and --frames stop before another frame runs.
-    bool stopping = false;
-    while (!stopping && !Director::instance().hasEnded()) {
-        DesktopInput::setFrame(frame);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: stopping = true; break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT) {
-                        mouseDown = true;
-                        touch(TouchPhase::Down, e.button.x, e.button.y);
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (mouseDown) touch(TouchPhase::Move, e.motion.x, e.motion.y);
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        touch(TouchPhase::Up, e.button.x, e.button.y);
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)) {
-                        DesktopInput::backKey();
-                    }
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_FOCUS_LOST: lifecycle.background(); break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: lifecycle.foreground(); break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            Java_org_blockrise_game_BlockriseRenderer_nativeResize(nullptr, nullptr, e.window.data1,
-                                                                                   e.window.data2);
-                            break;
-                        default: break;
-                    }
-                    break;
-                default: break;
-            }
+int WindowRunner::run() {
+    {
+        SdlSession sdl;
+        if (!sdl.started()) {
+            log("WindowRunner: SDL could not start: %s", SDL_GetError());
+            return 1;
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        owed += static_cast<double>(now - last) / tickHz;
-        last = now;
-        if (owed > kMaxCatchUpFrames * kFrameSeconds) owed = kMaxCatchUpFrames * kFrameSeconds;
-        while (owed >= kFrameSeconds && !stopping && !Director::instance().hasEnded()) {
-            owed -= kFrameSeconds;
-            DesktopInput::setFrame(frame);
-            script_.beforeFrame(frame);
-            Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
-            if (!script_.afterFrame(frame)) stopping = true;
-            ++frame;
-            if (options_.frames && frame >= *options_.frames) stopping = true;
-        }
-        const double wait = kFrameSeconds - owed;
-        if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0) - 1);
+        WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight);
+        if (!window) return 1;
+        std::unique_ptr<SdlRenderer> renderer =
+            SdlRenderer::forWindow(window.get(), {GameApp::kDesignWidth, GameApp::kDesignHeight});
+        if (!renderer) return 1;
+        installAudio();
+        DirectorOnWindow director(*renderer);
+
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        startGame(w, h, options_.level);
+        SessionRecorder recorder;
+        startRecording(recorder);
+        playUntilTheEnd();
+        finishRecording(recorder);
     }
-    DesktopInput::setRecorder(nullptr);
-    if (!options_.recordFile.empty() && recorder.finish(frame)) {
-        std::printf("blockrise: session recorded in %s\n", options_.recordFile.c_str());
-    }
-    Director::instance().setRenderer(nullptr);
-    Director::instance().reset();
-    AudioEngine::end();
-    renderer.reset();
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     Log::flush();
     return 0;
+}
+
+void WindowRunner::startRecording(SessionRecorder& recorder) const {
+    if (options_.recordFile.empty()) return;
+    if (recorder.open(options_.recordFile, options_)) {
+        DesktopInput::setRecorder(&recorder);
+    } else {
+        std::fprintf(stderr, "blockrise: cannot write the recording %s\n", options_.recordFile.c_str());
+    }
+}
+
+void WindowRunner::finishRecording(SessionRecorder& recorder) const {
+    DesktopInput::setRecorder(nullptr);
+    if (!options_.recordFile.empty() && recorder.finish(frame_)) {
+        std::printf("blockrise: session recorded in %s\n", options_.recordFile.c_str());
+    }
+}
+
+void WindowRunner::playUntilTheEnd() {
+    WindowEvents events;
+    FrameClock clock;
+    Director& director = Director::instance();
+    while (!director.hasEnded()) {
+        DesktopInput::setFrame(frame_);
+        events.pump();
+        for (int due = clock.stepsDue(); due > 0 && !director.hasEnded(); --due) playFrame();
+        if (const Uint32 idle = clock.idleMilliseconds()) SDL_Delay(idle);
+    }
+}
+
+void WindowRunner::playFrame() {
+    if (Director::instance().isEndRequested()) {
+        // Lets the scene go; no step runs, so it is not a frame of the session.
+        app::frame();
+        return;
+    }
+    DesktopInput::setFrame(frame_);
+    script_.beforeFrame(frame_);
+    app::frame();
+    if (!script_.afterFrame(frame_)) Director::instance().end();
+    ++frame_;
+    if (options_.frames && frame_ >= *options_.frames) Director::instance().end();
 }

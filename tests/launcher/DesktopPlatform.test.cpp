@@ -10,13 +10,13 @@
 #include "GameScene.h"
 #include "GiftLayer.h"
 #include "MapLayer.h"
+#include "AppEntry.h"
 #include "Pay.h"
-#include "PayEntry.h"
 #include "engine/core/Director.h"
 #include "engine/data/Notifications.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/ModalPanel.h"
 #include "support/GameStage.h"
@@ -258,14 +258,14 @@ TEST_F(DesktopPlatformTest, ExitEndsTheProgram) {
 TEST_F(DesktopPlatformTest, EntryPointsReachPay) {
     const int hourglasses = GameData::shareGameData()->getPropNum(kPropHourglass);
     Pay::getInstance()->cPay(kPayHourglass);
-    Java_android_pay_PayQuillo_payOK(nullptr, nullptr, 99);
+    app::payOk(99);
     EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropHourglass), hourglasses + 1);
 
-    Java_android_pay_PayQuillo_setJniMusic(nullptr, nullptr, JNI_FALSE);
+    app::setMusic(false);
     EXPECT_FALSE(Pay::getInstance()->getMusicFlag());
     EXPECT_FALSE(Pay::getInstance()->getSoundFlag());
     EXPECT_FLOAT_EQ(audio().musicVolume(), 0.0f);
-    Java_android_pay_PayQuillo_setJniMusic(nullptr, nullptr, JNI_TRUE);
+    app::setMusic(true);
     EXPECT_TRUE(Pay::getInstance()->getSoundFlag());
     EXPECT_FLOAT_EQ(audio().effectsVolume(), 1.0f);
 }

@@ -1,0 +1,73 @@
+#include "WindowEvents.h"
+
+#include "AppEntry.h"
+#include "DesktopInput.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+
+namespace {
+
+// Window pixels to design units here, so a recording holds the points the game saw.
+void touch(TouchPhase phase, int x, int y) {
+    DesktopInput::touch(phase, eng::View::shared()->frameToDesign({static_cast<float>(x), static_cast<float>(y)}));
+}
+
+bool isBackKey(const SDL_KeyboardEvent& key) {
+    return !key.repeat && (key.keysym.sym == SDLK_ESCAPE || key.keysym.sym == SDLK_BACKSPACE);
+}
+
+}  // namespace
+
+void WindowEvents::pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+void WindowEvents::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: eng::Director::instance().end(); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                touch(TouchPhase::Down, e.button.x, e.button.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) touch(TouchPhase::Move, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                touch(TouchPhase::Up, e.button.x, e.button.y);
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (isBackKey(e.key)) DesktopInput::backKey();
+            break;
+        case SDL_WINDOWEVENT: handleWindow(e.window); break;
+        default: break;
+    }
+}
+
+void WindowEvents::handleWindow(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: background(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: foreground(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: app::resize(e.data1, e.data2); break;
+        default: break;
+    }
+}
+
+void WindowEvents::background() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    DesktopInput::background();
+}
+
+void WindowEvents::foreground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    DesktopInput::foreground();
+}
