@@ -55,3 +55,8 @@ void ExitLayer::clickedCancel(Node*) {
 void ExitLayer::keyBackClicked() {
     clickedCancel(nullptr);
 }
+
+void ExitLayer::onExit() {
+    GameData::shareGameData()->setExitDialogOpen(false);
+    Layer::onExit();
+}

@@ -12,6 +12,9 @@ public:
     bool init() override;
     // The back key: as cancel.
     void keyBackClicked() override;
+    // The exit-dialog flag is cleared whenever the question leaves the stage
+    // (cancel, or the menu replaced under it), so the next menu can ask again.
+    void onExit() override;
 
     void clickedExit(eng::Node* sender);
     void clickedCancel(eng::Node* sender);

@@ -113,4 +113,19 @@ TEST_F(BackKeyTest, BackTwiceInALevelPausesAndResumesAndTheLevelGoesOn) {
     EXPECT_EQ(s->getPauseLayer(), nullptr);
 }
 
+TEST_F(BackKeyTest, LeavingTheMenuWithTheExitQuestionOpenDoesNotSilenceTheBackKeyOnTheNextMenu) {
+    SettingsStore::shared().setBool(kKeyFirst, false);
+    showMenu();
+    back();
+    ASSERT_NE(menu()->getMenuLayer()->getExitLayer(), nullptr);
+    // The question does not cover the play button: the player may leave for the map.
+    menu()->play();
+    frames(1);
+    ASSERT_NE(gameScene(), nullptr);
+    back();  // the map's way back: a new main menu
+    ASSERT_NE(menu(), nullptr);
+    back();
+    EXPECT_NE(menu()->getMenuLayer()->getExitLayer(), nullptr) << "the new menu asks again";
+}
+
 }  // namespace
