@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,11 +19,24 @@ struct LaunchResult {
     std::string out;
 };
 
+// Work folders of this process, removed when it ends.
+struct WorkDirs {
+    std::vector<fs::path> made;
+    ~WorkDirs() {
+        std::error_code ignored;
+        for (const fs::path& d : made) fs::remove_all(d, ignored);
+    }
+};
+
 fs::path workDir() {
+    static WorkDirs dirs;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / "blockrise-tests" / "launcher" / info->name();
+    // The process id keeps runs in other builds (and other checkouts) apart.
+    fs::path dir = fs::temp_directory_path() / "blockrise-tests" / "launcher" /
+                   (std::string(info->name()) + "." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    dirs.made.push_back(dir);
     return dir;
 }
 
