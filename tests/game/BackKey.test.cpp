@@ -118,7 +118,7 @@ TEST_F(BackKeyTest, LeavingTheMenuWithTheExitQuestionOpenDoesNotSilenceTheBackKe
     showMenu();
     back();
     ASSERT_NE(menu()->getMenuLayer()->getExitLayer(), nullptr);
-    // The question does not cover the play button: the player may leave for the map.
+    // However the menu is left with the question up (here straight through play()).
     menu()->play();
     frames(1);
     ASSERT_NE(gameScene(), nullptr);
