@@ -97,6 +97,7 @@ bool MapLayer::init() {
     if (m_mapItems.empty()) addBuiltInRoad();
     curLevel = clampRead(curLevel, 0, static_cast<int>(m_mapItems.size()) - 1, kKeyCurLevel);
     initLevelButtons();
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -278,4 +279,8 @@ void MapLayer::openNextLv(int level) {
     m_lvItems[curLevel]->setEnabled(true);
     addLvNum(curLevel);
     mSelectLevel = curLevel;
+}
+
+void MapLayer::keyBackClicked() {
+    clickBack(nullptr);
 }
