@@ -3,10 +3,12 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run demo test test-asan bench clean
+.PHONY: all deps build run demo test test-asan bench reliability clean
 
 all: build
 
@@ -42,9 +44,14 @@ test-asan: deps
 	UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Bad files, kept fuzz inputs, 500 kills and a long monkey run under the
+# sanitizers, then every fuzz target for FUZZ_SECONDS; one table.
+reliability: deps
+	@./scripts/reliability.sh $(ASAN_BUILD) $(FUZZ_BUILD) $(JOBS) $(FUZZ_SECONDS) 500 20000
+
 # Every benchmark, then one table of figures beside their goals (also in $(BUILD)/bench-summary.md).
 bench: build
 	@python3 bench/summary.py $(BUILD) --out $(BUILD)/bench-summary.md
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

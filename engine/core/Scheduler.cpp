@@ -45,6 +45,7 @@ void Scheduler::compact() {
 }
 
 void Scheduler::tick(float dt) {
+    ++ticks_;
     compact();
     // Nodes that asked during this tick join the next one.
     std::vector<Node*>& snapshot = frameNodes_;
@@ -97,7 +98,7 @@ void Scheduler::stepActions(Node* node, float dt) {
 
 void Scheduler::stepTimers(Node* node, float dt) {
     auto step = [&](Node::Timer& t) {
-        if (!t.alive || node->paused_) return;
+        if (!t.alive || node->paused_ || t.firstTick > ticks_) return;
         t.elapsed += dt;
         if (t.elapsed + kDueTolerance >= t.interval) {
             const double waited = t.elapsed;

@@ -4,8 +4,10 @@
 // file, fsync, rename, fsync of the directory), so a crash leaves the old or
 // the new store, never a broken one, and the caller never waits on the disk.
 // flush() waits until every set is on disk: the app calls it before going to
-// the background and before it ends. A damaged store is kept aside and read
-// as defaults. Depends on the C++ standard library, POSIX file calls and Log.
+// the background and before it ends. A store that was read and failed its
+// check is kept aside and read as defaults; one that cannot be read at all is
+// left alone and never written over, while values live in memory.
+// Depends on the C++ standard library, POSIX file calls and Log.
 #pragma once
 
 #include <map>
@@ -61,6 +63,8 @@ private:
 
     void openLazily();
     void load();
+    void leaveUnreadableFileAlone(const std::string& why);
+    void parse(const std::string& text);
     void keepDamagedFile(const std::string& reason);
     bool set(const std::string& key, Value value);
     std::string serialize() const;
@@ -68,6 +72,8 @@ private:
     std::string directory_;
     std::string appFolder_ = "app";
     bool opened_ = false;
+    // The file exists but could not be read: it is never written over.
+    bool leftAlone_ = false;
     std::map<std::string, Value> values_;
     long writeLimit_ = -1;
     StoreWriter writer_;

@@ -27,15 +27,23 @@ constexpr int kPlaceholderSize = 64;
 constexpr int kPlaceholderCell = 8;
 
 // Width and height from a PNG's header (signature, then the IHDR chunk);
-// false for anything that is not a PNG.
+// false for anything that is not a whole PNG (a file cut short has no IEND
+// chunk at its end), which is then decoded at once like any other picture.
 bool pngSize(const std::string& path, int& width, int& height) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
     unsigned char head[24];
+    unsigned char tail[12];
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    const bool complete = std::fread(head, 1, sizeof head, f) == sizeof head;
+    const bool complete = std::fread(head, 1, sizeof head, f) == sizeof head &&
+                          std::fseek(f, -static_cast<long>(sizeof tail), SEEK_END) == 0 &&
+                          std::fread(tail, 1, sizeof tail, f) == sizeof tail;
     std::fclose(f);
-    if (!complete || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    if (!complete || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0 ||
+        std::memcmp(tail, kEnd, sizeof kEnd) != 0) {
+        return false;
+    }
     auto bigEndian = [&](int at) {
         return (static_cast<uint32_t>(head[at]) << 24) | (static_cast<uint32_t>(head[at + 1]) << 16) |
                (static_cast<uint32_t>(head[at + 2]) << 8) | head[at + 3];

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -97,6 +99,31 @@ void Log::flush() {
     s.engineThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     s.writer.handOver(s.out);
 }
+
+namespace {
+
+[[noreturn]] void onTerminate() {
+    LogState& s = state();
+    // Lines still recorded are written first, unless the writer itself failed.
+    if (std::this_thread::get_id() == s.engineThread.load()) s.writer.drain(s.out);
+    std::fflush(s.out);
+    std::fflush(stderr);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    const char* what = "std::terminate";
+    try {
+        if (auto current = std::current_exception()) std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "an unknown exception";
+    }
+    std::fprintf(stderr, "fatal error: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+void Log::flushOnFatalError() { std::set_terminate(onTerminate); }
 
 void Log::startCapture() {
     std::lock_guard guard(state().lock);

@@ -25,6 +25,9 @@ public:
     static bool quiet();
     // Hands the lines recorded so far to the writer thread.
     static void flush();
+    // An uncaught exception or std::terminate first flushes the log, then
+    // writes "fatal error: ..." to stderr unbuffered, then aborts.
+    static void flushOnFatalError();
 
     // Tests read what was logged: while capturing, lines go to memory.
     static void startCapture();

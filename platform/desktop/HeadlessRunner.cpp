@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "DesktopInput.h"
 #include "FrameTimes.h"
 #include "Launcher.h"
 #include "AppEntry.h"
@@ -38,6 +39,7 @@ int HeadlessRunner::run() {
     const long frames = lastFrame();
     FrameTimes times;
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
+        DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
         times.start();
         app::frame();

@@ -82,15 +82,19 @@ TEST_F(TextureTest, APngWhoseBodyIsDamagedIsDrawnTransparentWithOneLogLine) {
         std::ifstream in(root_.path("pics/good.png"), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    root_.writeText("pics/cut.png", bytes.substr(0, 40));  // the header, then nothing
-    Texture* t = Texture::loadAsset("pics/cut.png");
+    root_.writeText("pics/cut.png", bytes.substr(0, 40));  // the header, then nothing: not loaded at all
+    EXPECT_EQ(Texture::loadAsset("pics/cut.png"), nullptr);
+    std::string scrambled = bytes;
+    for (std::size_t i = 41; i + 12 < scrambled.size(); ++i) scrambled[i] = 'x';  // header and end kept
+    root_.writeText("pics/scrambled.png", scrambled);
+    Texture* t = Texture::loadAsset("pics/scrambled.png");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->size(), Size(4, 3));
     Log::startCapture();
     ASSERT_EQ(t->rgba().size(), 4u * 3u * 4u);
     t->rgba();
     const std::string logged = Log::stopCapture();
-    EXPECT_EQ(logged, "Texture: cannot decode \"pics/cut.png\"; drawn transparent\n");
+    EXPECT_EQ(logged, "Texture: cannot decode \"pics/scrambled.png\"; drawn transparent\n");
     EXPECT_EQ(pixel(*t, 3, 2), (Rgba{0, 0, 0, 0}));
     t->release();
 }
