@@ -8,6 +8,7 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   lame vorbis-tools
   openjdk-17-jdk-headless
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do

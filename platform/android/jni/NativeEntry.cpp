@@ -7,6 +7,8 @@
 #include "engine/core/View.h"
 #include "engine/data/Notifications.h"
 #include "engine/platform/PlatformBridge.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 using namespace eng;
@@ -16,6 +18,22 @@ namespace {
 constexpr jint kJniVersion = 0x10004;  // JNI 1.4
 
 Vec2 toDesign(jfloat x, jfloat y) { return View::shared()->frameToDesign({x, y}); }
+
+// The phone's renderer: GL ES 2 into the platform's context. Lives until the
+// process ends, like the context's owner.
+GlesRenderer& phoneRenderer() {
+    static auto* renderer = new GlesRenderer();
+    return *renderer;
+}
+
+// A launcher that installed a renderer of its own keeps it; otherwise the
+// phone's drawing path is installed.
+void installPhoneRendererIfNone(jint width, jint height) {
+    Director& director = Director::instance();
+    if (director.getRenderer() && director.getRenderer() != &phoneRenderer()) return;
+    phoneRenderer().setOutputSize(width, height);
+    director.setRenderer(&phoneRenderer());
+}
 
 }  // namespace
 
@@ -30,14 +48,20 @@ JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeInit(JNIE
                                                                            jint height) {
     Director& director = Director::instance();
     if (!director.getView()) {
+        installPhoneRendererIfNone(width, height);
         View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
         // Lives until the process ends, as the platform expects.
         auto* app = new GameApp();
         app->run();
         return;
     }
-    // The graphics context was rebuilt: every texture is made again on use.
-    TextureCache::shared().dropBackendHandles();
+    // The graphics context was rebuilt: the renderer makes its shader,
+    // buffers and textures again in the new one.
+    if (Renderer* renderer = director.getRenderer()) {
+        renderer->graphicsContextRebuilt();
+    } else {
+        TextureCache::shared().dropBackendHandles();
+    }
     NotificationCenter::shared().post("event_come_to_foreground");
     director.restoreDefaultGraphicsState();
 }
@@ -49,6 +73,7 @@ JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeRender(JN
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeResize(JNIEnv*, jobject, jint width,
                                                                              jint height) {
     View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    if (Director::instance().getRenderer() == &phoneRenderer()) phoneRenderer().setOutputSize(width, height);
 }
 
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeTouch(JNIEnv*, jobject, jint action,
