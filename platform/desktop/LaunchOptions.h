@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+// What draws the window: the phone's GL ES 2 renderer in a GL ES context
+// made through SDL, or the SDL_Renderer backend.
+enum class WindowRenderer { Gles, Sdl };
+
 struct LaunchOptions {
     bool headless = false;
     std::optional<long> seed;
@@ -17,6 +21,7 @@ struct LaunchOptions {
     int windowWidth = 540;
     int windowHeight = 810;
     std::optional<int> level;
+    WindowRenderer renderer = WindowRenderer::Gles;
     bool help = false;
 };
 

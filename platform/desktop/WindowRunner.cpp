@@ -4,13 +4,16 @@
 
 #include <memory>
 
+#include "GlesWindowContext.h"
 #include "Launcher.h"
 #include "NativeEntry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/render/GlesRenderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
 
 using namespace eng;
 
@@ -42,6 +45,15 @@ private:
     bool inBackground_ = false;
 };
 
+// The phone's renderer draws the window's pixels, which may be more than its
+// points (the touch coordinates) on a high-density screen.
+void fitGlesOutput(SDL_Window* window) {
+    auto* gles = dynamic_cast<GlesRenderer*>(Director::instance().getRenderer());
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (gles && w > 0 && h > 0) gles->setOutputSize(w, h);
+}
+
 }  // namespace
 
 int WindowRunner::run() {
@@ -49,16 +61,22 @@ int WindowRunner::run() {
         log("WindowRunner: SDL could not start: %s", SDL_GetError());
         return 1;
     }
+    const bool wantsGles = options_.renderer == WindowRenderer::Gles;
+    if (wantsGles) GlesWindowContext::requestForNextWindow();
     SDL_Window* window = SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options_.windowWidth, options_.windowHeight,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                              (wantsGles ? SDL_WINDOW_OPENGL : 0));
     if (!window) {
         log("WindowRunner: no window: %s", SDL_GetError());
         SDL_Quit();
         return 1;
     }
-    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::forWindow(window);
-    if (!renderer) {
+    // GL ES: nativeInit installs the phone's renderer, as on the phone.
+    std::unique_ptr<GlesWindowContext> gl = wantsGles ? GlesWindowContext::open(window) : nullptr;
+    if (wantsGles && !gl) log("WindowRunner: no GL ES 2, drawing through the SDL renderer");
+    std::unique_ptr<SdlRenderer> renderer = gl ? nullptr : SdlRenderer::forWindow(window);
+    if (!gl && !renderer) {
         SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
@@ -73,6 +91,7 @@ int WindowRunner::run() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     startGame(w, h, options_.level);
+    if (gl) fitGlesOutput(window);
 
     Lifecycle lifecycle;
     bool mouseDown = false;
@@ -114,6 +133,7 @@ int WindowRunner::run() {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             Java_org_blockrise_game_BlockriseRenderer_nativeResize(nullptr, nullptr, e.window.data1,
                                                                                    e.window.data2);
+                            if (gl) fitGlesOutput(window);
                             break;
                         default: break;
                     }
@@ -129,6 +149,7 @@ int WindowRunner::run() {
             owed -= kFrameSeconds;
             script_.beforeFrame(frame);
             Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
+            if (gl) gl->present();
             if (!script_.afterFrame(frame)) Director::instance().end();
             ++frame;
             if (options_.frames && frame >= *options_.frames) Director::instance().end();
@@ -139,6 +160,9 @@ int WindowRunner::run() {
     Director::instance().setRenderer(nullptr);
     Director::instance().reset();
     AudioEngine::end();
+    // GL textures go while their context is current.
+    if (gl) TextureCache::shared().dropBackendHandles();
+    gl.reset();
     renderer.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();

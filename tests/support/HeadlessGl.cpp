@@ -51,11 +51,9 @@ HeadlessGl::HeadlessGl(int width, int height) : width_(width), height_(height) {
     create();
 }
 
-HeadlessGl::~HeadlessGl() {
-    destroy();
-    if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
-    eglReleaseThread();
-}
+// The display stays initialised to the end of the process: terminating it
+// unloads Mesa's driver, whose caches the leak checker then reports as lost.
+HeadlessGl::~HeadlessGl() { destroy(); }
 
 bool HeadlessGl::create() {
     const EGLint size[] = {EGL_WIDTH, width_, EGL_HEIGHT, height_, EGL_NONE};
