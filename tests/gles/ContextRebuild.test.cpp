@@ -9,9 +9,8 @@
 #include "NativeEntry.h"
 #include "engine/Engine.h"
 #include "engine/render/GlesRenderer.h"
-#include "support/FrameCompare.h"
+#include "gles/TwoRenderers.h"
 #include "support/GameStage.h"
-#include "support/HeadlessGl.h"
 
 using namespace eng;
 using namespace testing_support;
@@ -63,7 +62,7 @@ TEST_F(ContextRebuild, TheSecondInitRestoresEverythingAndTheFrameIsTheSame) {
     const Frame after = redraw(*renderer);
 
     const FrameDiff diff = compareFrames(before, after, 0);
-    if (diff.differing) writeDiffImage(before, after, 0, std::string(BLOCKRISE_ASSET_DIR) + "/../frames/rebuild-diff.png");
+    if (diff.differing) writeDiffImage(before, after, 0, framesDir() + "/rebuild-diff.png");
     EXPECT_EQ(diff.differing, 0);
     // And the game goes on drawing in the new context.
     seconds(1);
