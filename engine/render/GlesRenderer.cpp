@@ -145,8 +145,12 @@ bool GlesRenderer::makeGlObjects() {
         warnedNoContext_ = true;
         return false;
     }
+    if (shaderFailed_) return false;
     program_ = link(kVertexShader, kFragmentShader);
-    if (!program_) return false;
+    if (!program_) {
+        shaderFailed_ = true;  // logged once; the same driver would fail the same way
+        return false;
+    }
     positionAt_ = glGetAttribLocation(program_, "a_position");
     uvAt_ = glGetAttribLocation(program_, "a_uv");
     uvBoundsAt_ = glGetAttribLocation(program_, "a_uvBounds");
@@ -195,6 +199,7 @@ void GlesRenderer::graphicsContextRebuilt() {
     forgetGlObjects();
     vertices_.clear();
     batches_.clear();
+    shaderFailed_ = false;
     makeGlObjects();
 }
 
@@ -215,6 +220,9 @@ unsigned GlesRenderer::uploadTexture(const Texture& texture) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Only the upload's own error counts.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.rgba().data());
     if (glGetError() != GL_NO_ERROR) {

@@ -103,6 +103,7 @@ private:
     int outputH_ = 0;
     bool outputSet_ = false;
     bool warnedNoContext_ = false;
+    bool shaderFailed_ = false;
 
     unsigned program_ = 0;
     unsigned vertexBuffer_ = 0;

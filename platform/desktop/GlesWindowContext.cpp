@@ -24,6 +24,10 @@ std::unique_ptr<GlesWindowContext> GlesWindowContext::open(SDL_Window* window) {
     }
     // The runner paces frames itself.
     SDL_GL_SetSwapInterval(0);
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* renderer = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    log("GlesWindowContext: drawing with OpenGL ES on %s", renderer ? reinterpret_cast<const char*>(renderer) : "?");
     return std::unique_ptr<GlesWindowContext>(new GlesWindowContext(window, context));
 }
 
