@@ -106,7 +106,7 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         window_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
         if (!window_) return;
-        sdl_ = SdlRenderer::forWindow(window_);
+        sdl_ = SdlRenderer::forWindow(window_, {640, 960});
         SDL_RendererInfo info{};
         if (!sdl_ || SDL_GetRendererInfo(sdl_->sdlRenderer(), &info) != 0 || SDL_strcmp(info.name, "opengles2") != 0) {
             sdl_.reset();

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/PngFile.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 

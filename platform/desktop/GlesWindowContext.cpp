@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

@@ -1,12 +1,12 @@
-// The phone's path: the first renderer initialisation installs the GL ES
-// renderer and starts the game; the platform then loses its context and
-// makes a new one, calls the entry point again, and the next frame is the
-// frame from before.
+// The phone's path: the first renderer initialisation (nativeInit, which
+// forwards to app::start) installs the GL ES renderer and starts the game;
+// the platform then loses its context and makes a new one, calls the entry
+// point again, and the next frame is the frame from before.
 #include <gtest/gtest.h>
 
 #include "GameApp.h"
 #include "MainMenuScene.h"
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "engine/Engine.h"
 #include "engine/render/GlesRenderer.h"
 #include "gles/TwoRenderers.h"
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(ContextRebuild, TheSecondInitRestoresEverythingAndTheFrameIsTheSame) {
-    Java_org_blockrise_game_BlockriseRenderer_nativeInit(nullptr, nullptr, 640, 960);
+    app::start(640, 960);
     auto* renderer = dynamic_cast<GlesRenderer*>(Director::instance().getRenderer());
     ASSERT_NE(renderer, nullptr) << "the first init installs the GL ES renderer";
     seconds(1);
@@ -55,7 +55,7 @@ TEST_F(ContextRebuild, TheSecondInitRestoresEverythingAndTheFrameIsTheSame) {
     ASSERT_GT(textures, 0u);
 
     ASSERT_TRUE(gl_.recreate()) << gl_.error();
-    Java_org_blockrise_game_BlockriseRenderer_nativeInit(nullptr, nullptr, 640, 960);
+    app::start(640, 960);
     EXPECT_EQ(Director::instance().getRenderer(), renderer);
     EXPECT_TRUE(renderer->ready());
     EXPECT_EQ(renderer->textureCount(), textures) << "every texture is made again before the next frame";
@@ -72,7 +72,7 @@ TEST_F(ContextRebuild, TheSecondInitRestoresEverythingAndTheFrameIsTheSame) {
 TEST_F(ContextRebuild, ALauncherWithItsOwnRendererKeepsIt) {
     NullRenderer own;
     Director::instance().setRenderer(&own);
-    Java_org_blockrise_game_BlockriseRenderer_nativeInit(nullptr, nullptr, 640, 960);
+    app::start(640, 960);
     EXPECT_EQ(Director::instance().getRenderer(), &own);
     frames(1);
     EXPECT_GT(own.drawsLastFrame(), 0);
