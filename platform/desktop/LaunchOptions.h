@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+// How the desktop store answers a purchase: asks the player in the window,
+// or approves or declines every one (tests and scripts).
+enum class StoreMode { Ask, Approve, Decline };
+
 // What draws the window: the phone's GL ES 2 renderer in a GL ES context
 // made through SDL, or the SDL_Renderer backend.
 enum class WindowRenderer { Gles, Sdl };
@@ -17,6 +21,9 @@ struct LaunchOptions {
     std::string assetDir;
     std::string scriptFile;
     std::string logFile;
+    // The window writes its session here as a headless script.
+    std::string recordFile;
+    std::optional<StoreMode> store;  // ask when not given
     bool quiet = false;
     int windowWidth = 540;
     int windowHeight = 810;

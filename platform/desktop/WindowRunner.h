@@ -5,7 +5,8 @@
 // with a fixed step, whatever the monitor's refresh rate. A script, when
 // given, plays along (its frames count from the first one). SDL, the window
 // and the renderer free themselves (SdlHandles.h); WindowEvents turns SDL's
-// events into input, FrameClock paces the steps. With --renderer gles the
+// events into input, FrameClock paces the steps. With --record the session
+// is written as a headless script (SessionRecorder). With --renderer gles the
 // window has a GL ES 2 context (GlesWindowContext) and the phone's renderer.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "ScriptPlayer.h"
 
 class GlesWindowContext;
+class SessionRecorder;
 
 class WindowRunner {
 public:
@@ -21,6 +23,8 @@ public:
     int run();
 
 private:
+    void startRecording(SessionRecorder& recorder) const;
+    void finishRecording(SessionRecorder& recorder) const;
     void playUntilTheEnd();
     // One fixed step: the script's input, the game's frame, the script's checks.
     void playFrame();

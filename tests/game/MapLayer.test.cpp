@@ -17,6 +17,7 @@
 #include "support/GameStage.h"
 
 using namespace eng;
+using testing_support::centreOf;
 using testing_support::findAll;
 using testing_support::findPicture;
 namespace fs = std::filesystem;
@@ -120,19 +121,54 @@ TEST_F(MapLayerTest, MapFileChildrenBecomeLevelsWithYCountedFromTheTop) {
     }
 }
 
-TEST_F(MapLayerTest, AMapWithoutLevelsHasNoButtons) {
-    for (const std::string& xml : {std::string("<map></map>"), std::string("<map/>"), std::string()}) {
-        SCOPED_TRACE(xml);
-        useMapFile(xml);
+TEST_F(MapLayerTest, AMapWithoutLevelsGetsABuiltInRoadForEveryLevel) {
+    const struct {
+        std::string xml;
+        int levels;
+    } cases[] = {{"<map></map>", 100}, {"<map/>", 3}, {"", 12}, {"<map><level x=", 7}, {"\xff\xfe<map/>", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        useMapFile(c.xml);
+        SettingsStore::shared().setInt("cur_lv", 1);
         Log::startCapture();
-        MapLayer* map = MapLayer::create();
+        MapLayer* map = MapLayer::create(c.levels);
         const std::string logged = Log::stopCapture();
         ASSERT_NE(map, nullptr);
-        EXPECT_NE(logged.find("mData count-0\n"), std::string::npos) << logged;
-        EXPECT_TRUE(map->getLevelItems().empty());
-        EXPECT_TRUE(map->getLevelMenu()->getChildren().empty());
-        EXPECT_TRUE(map->getNumberLayer()->getChildren().empty());
+        EXPECT_NE(logged.find("ERROR MapLayer::loadMapData: no level positions in \"map_data.xml\"; using a built-in "
+                              "road for " + std::to_string(c.levels) + " levels"),
+                  std::string::npos)
+            << logged;
+        ASSERT_EQ(map->getLevelItems().size(), static_cast<std::size_t>(c.levels));
+        EXPECT_EQ(MapLayer::curLevel, std::min(1, c.levels - 1));
+        EXPECT_TRUE(button(map, 0)->isEnabled());
+        // Every button inside the map and apart from the others.
+        for (int i = 0; i < c.levels; ++i) {
+            const Vec2 p = map->getLevelItems()[i]->getPosition();
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x, 1361);
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.y, 1829);
+            for (int j = 0; j < i; ++j) EXPECT_NE(map->getLevelItems()[j]->getPosition(), p) << i << " " << j;
+        }
     }
+}
+
+TEST_F(MapLayerTest, OddPositionsAndProgressAreKeptOnTheMap) {
+    useMapFile(R"(<map><level x="-2147483648" y="-2147483648"/><level x="99999999999" y="2147483647"/></map>)");
+    SettingsStore::shared().setInt("cur_lv", -5);
+    Log::startCapture();
+    MapLayer* map = MapLayer::create();
+    const std::string logged = Log::stopCapture();
+    ASSERT_EQ(map->getMapItems().size(), 2u);
+    EXPECT_EQ(map->getMapItems()[0]->getX(), 0);
+    EXPECT_EQ(map->getMapItems()[0]->getY(), 1829);
+    EXPECT_EQ(map->getMapItems()[1]->getX(), 1361);
+    EXPECT_EQ(map->getMapItems()[1]->getY(), 0);
+    EXPECT_NE(logged.find("map_data.xml y=-2147483648 is outside 0..1829; read as 0"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("cur_lv=-5 is outside 0..1; read as 0"), std::string::npos) << logged;
+    EXPECT_EQ(MapLayer::curLevel, 0);
+    EXPECT_TRUE(button(map, 0)->isEnabled());
+    EXPECT_FALSE(button(map, 1)->isEnabled());
 }
 
 TEST_F(MapLayerTest, LayoutOfTheFixedParts) {
@@ -141,8 +177,9 @@ TEST_F(MapLayerTest, LayoutOfTheFixedParts) {
     ASSERT_EQ(children.size(), 5u);
     EXPECT_EQ(children[0], map->getBackground());
     EXPECT_EQ(children[1], map->getRoad());
-    EXPECT_EQ(children[3], map->getLevelMenu());
-    EXPECT_EQ(children[4], map->getNumberLayer()) << "numbers draw above the buttons";
+    EXPECT_EQ(children[2], map->getLevelMenu());
+    EXPECT_EQ(children[3], map->getNumberLayer()) << "numbers draw above the buttons";
+    Node* fixedMenu = children[4];  // the back and gift buttons draw above the scrolling parts
     EXPECT_EQ(map->getBackground()->getPictureName(), "u_map_bg.png");
     EXPECT_EQ(map->getRoad()->getPictureName(), "u_map_rode.png");
     for (Node* n : {static_cast<Node*>(map->getBackground()), static_cast<Node*>(map->getRoad())}) {
@@ -154,7 +191,7 @@ TEST_F(MapLayerTest, LayoutOfTheFixedParts) {
     Node* back = findPicture(map, "com_back.png");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getPosition(), Vec2(40, 920));
-    EXPECT_EQ(back->getParent(), children[2]);
+    EXPECT_EQ(back->getParent(), fixedMenu);
 
     struct Gift {
         int kind;
@@ -169,7 +206,7 @@ TEST_F(MapLayerTest, LayoutOfTheFixedParts) {
         EXPECT_FLOAT_EQ(item->getScale(), 0.8f);
         EXPECT_EQ(item->getTag(), g.kind);
         EXPECT_EQ(item->getZOrder(), 50);
-        EXPECT_EQ(item->getParent(), children[2]);
+        EXPECT_EQ(item->getParent(), fixedMenu);
     }
     EXPECT_EQ(map->getNowItem(4), nullptr);
     EXPECT_EQ(map->getNowItem(7), nullptr);
@@ -367,6 +404,46 @@ TEST_F(MapLayerTest, AGiftButtonOpensItsOffer) {
     ASSERT_NE(s->getGiftLayer(), nullptr);
     EXPECT_NE(findPicture(s->getGiftLayer(), "gift_img_tip1.png"), nullptr);
     EXPECT_NE(s->getMapLayer(), nullptr) << "the map stays behind the offer";
+}
+
+// With every level open, the map is dragged so that a level button lies
+// right under a fixed button; the fixed button still draws above it and
+// takes the tap.
+TEST_F(MapLayerTest, FixedButtonsStayOnTopOfTheScrolledMap) {
+    for (int kind : {5, 6, 0}) {
+        SCOPED_TRACE(kind ? "gift " + std::to_string(kind) : std::string("back"));
+        SettingsStore::shared().setInt("cur_lv", 199);
+        Ref<GameScene> s(showGameScene());  // back replaces it
+        MapLayer* map = s->getMapLayer();
+        Node* fixed = kind ? static_cast<Node*>(map->getNowItem(kind)) : findPicture(map, "com_back.png");
+        ASSERT_NE(fixed, nullptr);
+        const Vec2 at = centreOf(fixed);
+        // The first level that a drag within the map's clamps brings under it.
+        Vec2 drag;
+        bool found = false;
+        for (MenuItem* level : map->getLevelItems()) {
+            drag = at - level->getPosition();
+            if (drag.x <= 0 && drag.x >= -721 && drag.y <= 0 && drag.y >= -869) {
+                found = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(found);
+        down(600, 900);
+        move(600 + drag.x, 900 + drag.y);
+        up(600 + drag.x, 900 + drag.y);
+        ASSERT_EQ(map->getLevelMenu()->getPosition(), drag);
+        EXPECT_GT(fixed->getParent()->getZOrder(), map->getLevelMenu()->getZOrder()) << "drawn above";
+
+        tap(at.x, at.y);
+        frames(1);
+        EXPECT_EQ(s->getReadyLayer(), nullptr) << "no level opened";
+        if (kind) {
+            EXPECT_NE(s->getGiftLayer(), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<MainMenuScene*>(scene()), nullptr);
+        }
+    }
 }
 
 }  // namespace
