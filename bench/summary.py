@@ -133,10 +133,11 @@ def main():
     assets = asset_bytes(os.path.join(build, "assets"))
 
     rows = [
-        ("Board logic, steady frame", f"{steady_us:.2f} µs", "keep ≈ 1.7 µs"),
-        ("Board logic, row-entry frame", f"{entry_us:.2f} µs", "keep ≈ 6.5 µs"),
-        ("Whole engine frame (null renderer), steady / row entry",
-         f"{allocs['steady_mean_us']:.2f} / {allocs['row_entry_mean_us']:.2f} µs", "—"),
+        ("Game logic, steady frame (director step, null renderer)", f"{allocs['steady_mean_us']:.2f} µs",
+         "keep ≈ 1.7 µs"),
+        ("Game logic, row-entry frame (director step, null renderer)", f"{allocs['row_entry_mean_us']:.2f} µs",
+         "keep ≈ 6.5 µs"),
+        ("Board update alone, steady / row entry (Google Benchmark)", f"{steady_us:.2f} / {entry_us:.2f} µs", "—"),
         ("Allocations per steady frame (10,000 frames)",
          f"{allocs['steady_allocations_per_frame']:.3f} (most {allocs['steady_allocations_max']:.0f})", "0"),
         ("Allocations per row-entry frame",
