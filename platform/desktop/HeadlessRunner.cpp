@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <limits>
+
 #include "Launcher.h"
 #include "NativeEntry.h"
 #include "engine/core/Director.h"
@@ -21,6 +23,7 @@ constexpr long kDefaultFrames = 300;
 
 long HeadlessRunner::lastFrame() const {
     if (options_.frames) return *options_.frames;
+    if (autoplay_) return std::numeric_limits<long>::max();
     if (!script_.empty()) return script_.end();
     return kDefaultFrames;
 }
@@ -33,12 +36,14 @@ int HeadlessRunner::run() {
 
     NullRenderer nothing;
     Director::instance().setRenderer(&nothing);
-    startGame(kWidth, kHeight, options_.level);
+    startGame(kWidth, kHeight, autoplay_ ? std::nullopt : options_.level);
     const long frames = lastFrame();
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
         script_.beforeFrame(frame);
+        if (autoplay_) autoplay_->beforeFrame();
         Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
         if (!script_.afterFrame(frame)) break;
+        if (autoplay_ && !autoplay_->afterFrame()) break;
     }
     Log::flush();
     Director::instance().setRenderer(nullptr);

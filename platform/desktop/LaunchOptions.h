@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 struct LaunchOptions {
     bool headless = false;
@@ -18,6 +19,12 @@ struct LaunchOptions {
     int windowHeight = 810;
     std::optional<int> level;
     bool help = false;
+    // Autoplay: plays levels through touches (see Autoplay.h).
+    bool autoplay = false;
+    bool props = false;
+    std::optional<int> paceMs = 1500;  // nothing: "--pace-ms off", never touches the board
+    std::optional<std::pair<int, int>> levels;  // level numbers from 1, both included
+    int seeds = 1;
 };
 
 // The options, or nothing with `error` set (e.g. "--frames needs a number").

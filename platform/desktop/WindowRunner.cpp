@@ -72,7 +72,7 @@ int WindowRunner::run() {
 
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    startGame(w, h, options_.level);
+    startGame(w, h, autoplay_ ? std::nullopt : options_.level);
 
     Lifecycle lifecycle;
     bool mouseDown = false;
@@ -128,8 +128,10 @@ int WindowRunner::run() {
         while (owed >= kFrameSeconds && !Director::instance().hasEnded()) {
             owed -= kFrameSeconds;
             script_.beforeFrame(frame);
+            if (autoplay_) autoplay_->beforeFrame();
             Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
             if (!script_.afterFrame(frame)) Director::instance().end();
+            if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
             ++frame;
             if (options_.frames && frame >= *options_.frames) Director::instance().end();
         }

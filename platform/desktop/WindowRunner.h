@@ -3,19 +3,22 @@
 // losing focus sends the game to the background, coming back restores it;
 // closing the window ends the program. Frames advance 60 times a second
 // with a fixed step, whatever the monitor's refresh rate. A script, when
-// given, plays along (its frames count from the first one).
+// given, plays along (its frames count from the first one); so does autoplay.
 #pragma once
 
+#include "Autoplay.h"
 #include "LaunchOptions.h"
 #include "ScriptPlayer.h"
 
 class WindowRunner {
 public:
-    WindowRunner(LaunchOptions options, ScriptPlayer script)
-        : options_(std::move(options)), script_(std::move(script)) {}
+    // With `autoplay`, a demo: it plays its plan, then the window stays open.
+    WindowRunner(LaunchOptions options, ScriptPlayer script, Autoplay* autoplay = nullptr)
+        : options_(std::move(options)), script_(std::move(script)), autoplay_(autoplay) {}
     int run();
 
 private:
     LaunchOptions options_;
     ScriptPlayer script_;
+    Autoplay* autoplay_;
 };
