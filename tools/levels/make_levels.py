@@ -1,38 +1,54 @@
 #!/usr/bin/env python3
 """Writes resources/tesk_data.xml, the table of the 100 levels.
 
-Run by hand after changing the curve below; the build never runs it and
-only the XML it writes ships. Usage: tools/levels/make_levels.py [OUTPUT]
-(the default OUTPUT is resources/tesk_data.xml next to this tool).
+Run by hand after changing the curve below (`make levels`); the build never
+runs it and only the XML it writes ships. It needs the built launcher:
+  tools/levels/make_levels.py [--binary build/platform/blockrise] [--output FILE]
 
-How the goals are tuned (see docs/levels.md):
-  * The board rises 18 x speed units a second; a full row is 80 units and
-    8 blocks. After the intro the top row has 640 units before the limit.
-  * A matched group destroys 4 blocks, so it is worth 40 units of rise once
-    its row closes; only about EFFICIENCY of that is real (row 0 never
-    breaks, a row closes only when all 8 cells are empty).
-  * A reference player makes ref_groups_per_s() groups a second, from one
-    every 3 s at level 1 to one every 1.5 s at level 100. survival() is how
-    long that player lasts without props; goals stay below it.
+The curve is designed as a pace: PACE(n) is the time per match a player needs
+on level n, falling evenly from 5 s at level 1 to 1 s at level 100. Each level
+gets a mode and a speed from the plan below; its goal is then measured with
+autoplay at exactly that pace, on tuning seeds that the balance report
+(tools/levels/levels_report.py) does not use:
+  * survive: the time that autoplay outlasts on 4 of the 5 tuning seeds,
+    never less than a few seconds past the moment an untouched board fills;
+  * score: the score autoplay reaches before the board fills on 4 of 5 seeds;
+  * countdown: the score autoplay has when the clock runs out on 4 of 5 seeds.
+So a player keeping to the level's pace wins it; a slower one usually loses.
+See docs/level-design.md and the measured result in docs/LEVELS.md.
 """
+import argparse
 import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+import autoplay_runs  # noqa: E402
 
 LEVELS = 100
-RISE_PER_SPEED = 18.0       # units a second at speed 1.0 (0.3 a frame, 60 fps)
-BUFFER = 640.0              # units from the top row's start to the limit
-UNITS_PER_GROUP = 40.0      # 4 of a row's 8 blocks, a row being 80 units
-EFFICIENCY = 0.75
+FIRST_PACE = 5.0
+LAST_PACE = 1.0
+TUNING_SEEDS = (1001, 5)        # first seed, count: apart from the report's seeds
+# Of the 5 tuning seeds, how many a goal is measured to be won on. Survive
+# levels depend least on the pace (an untouched board lasts nearly as long as
+# a slowly played one), so their time is set harder; score goals keep one
+# match in hand.
+WINS_NEEDED = {"T": 2, "S": 4, "C": 4}
+SPARE_GROUPS = 1
 POINTS_PER_GROUP = 20
-
-# Position in each run of ten levels: speed offset and goal factor. The 5th
-# and 9th are breathers, the 10th is the hardest of its run.
-SPEED_OFFSET = [-0.05, -0.02, 0.00, 0.03, -0.10, 0.01, 0.04, 0.06, -0.08, 0.10]
-GOAL_FACTOR = [0.95, 1.00, 1.00, 1.05, 0.80, 1.00, 1.05, 1.10, 0.85, 1.15]
+RISE_PER_SPEED = 18.0           # units a second at speed 1.0 (0.3 a frame, 60 fps)
+BUFFER = 640.0                  # units from the top row after the intro to the limit
+LONGEST_SURVIVE = 120           # seconds; longer and the board wears into single blocks
+MAX_TIP = 32
 
 # Modes, ten levels a line: T survive a time, S reach a score, C reach a
-# score before the countdown ends.
+# score before the countdown ends. Every mode comes back every few levels.
 MODES = "".join([
     "TSTSCTSCTC",
     "STCSTCTSCS",
@@ -46,123 +62,115 @@ MODES = "".join([
     "TSCTSCSTCS",
 ])
 
-# Goal phrases rotate every three levels; the short ones make room for a
-# hint.
-TIME_GOALS = ["Survive {t} seconds!", "Stay alive for {t} seconds.", "Hold out for {t} seconds!",
-              "Last {t} seconds!"]
-SCORE_GOALS = ["Reach {s} points.", "Score {s} points!", "Get {s} points to win.", "Collect {s} points!"]
-COUNTDOWN_GOALS = ["Score {s} in {t} seconds!", "{s} points in {t} seconds!", "Reach {s} in {t} s!",
-                   "Get {s} points in {t} s."]
-SHORT_GOALS = {"T": ["Survive {t} s!"], "S": ["{s} points!", "{s} pts!"], "C": ["{s} points in {t} s!"]}
-
-# Hints follow the goal on odd levels when the tip stays short; the first
-# levels teach, later ones rotate. Tuples: (text, modes it suits).
-TEACHING = {1: "Match the shape!", 2: "Lift to clear.", 3: "Shapes can turn!", 4: "Slide to re-aim.",
-            6: "Any colour works!", 7: "Clear whole rows!", 11: "Lightning clears rows!"}
-HINTS = [("Lightning clears rows!", "TSC"), ("Bombs blast a 3x3!", "TSC"), ("Hourglass: +10 s!", "T"),
-         ("Board move fills gaps!", "TSC"), ("Mind the top row!", "TSC"), ("Be quick!", "C"),
-         ("Items give props!", "TSC"), ("Empty rows close up.", "TSC"), ("Plan ahead!", "TSC"),
-         ("Clear whole rows!", "TSC"), ("Shapes can turn!", "TSC"), ("Slide to re-aim.", "TSC")]
-# 32 characters stay within about 404 px at size 24 even in a wide sans
-# font, inside the 408 px ready board.
-MAX_TIP = 32
+# What to do, by mode: the first words of every tip. {new} is "New! " on the
+# level where the mode first appears.
+GOALS = {
+    "T": ["{new}Survive {t} s! Keep off the top.", "{new}Survive {t} s!"],
+    "S": ["{new}Score {s} before the top fills!", "{new}Score {s} points!"],
+    "C": ["{new}Score {s} before {t} s run out!", "{new}{s} points in {t} s!"],
+}
+# Early levels teach a little more when it fits.
+TEACHING = {1: "Touch a shape.", 2: "Lift to clear.", 3: "Shapes turn!", 4: "Slide to re-aim.",
+            6: "Colour never counts.", 7: "Empty rows close."}
 
 
-def speed(n):
-    base = 0.55 + 1.85 * (n - 1) / (LEVELS - 1)
-    return round(base + SPEED_OFFSET[(n - 1) % 10], 2)
+def pace(n):
+    """Seconds per match level n asks for."""
+    return FIRST_PACE * (LAST_PACE / FIRST_PACE) ** ((n - 1) / (LEVELS - 1))
 
 
-def ref_groups_per_s(n):
-    return 1.0 / 3.0 + (1.0 / 3.0) * (n - 1) / (LEVELS - 1)
+def speed(n, mode):
+    """Rises from 0.5 to 2.2; countdown levels run a little slower, so the
+    clock rather than the board is what presses."""
+    base = 0.5 + 1.7 * (n - 1) / (LEVELS - 1)
+    return round(base * (0.85 if mode == "C" else 1.0), 2)
 
 
-def survival(s, g):
-    net = RISE_PER_SPEED * s - UNITS_PER_GROUP * EFFICIENCY * g
-    return math.inf if net <= 0 else BUFFER / net
+def countdown_time(n):
+    return int(round(40 + 0.2 * (n - 1)))
 
 
-def floor_to(value, step):
-    return int(value // step) * step
+def untouched_fill(s):
+    """Seconds until an untouched board reaches the limit."""
+    return BUFFER / (RISE_PER_SPEED * s)
 
 
-def time_goal(n, s):
-    limit = 0.85 * survival(s, ref_groups_per_s(n))
-    t = GOAL_FACTOR[(n - 1) % 10] * min(30 + 0.5 * (n - 1), limit)
-    return max(20, int(round(t / 5.0)) * 5)
+def nth_best(values, n):
+    return sorted(values, reverse=True)[n - 1]
 
 
-def score_goal(n, s):
-    g = ref_groups_per_s(n)
-    reachable = 0.8 * POINTS_PER_GROUP * g * survival(s, g)
-    goal = GOAL_FACTOR[(n - 1) % 10] * min(100 + 5 * (n - 1), reachable)
-    return max(60, floor_to(goal, POINTS_PER_GROUP))
+def probe_row(n, mode, s):
+    """A level that measures: it cannot be won, so autoplay plays it out."""
+    if mode == "T":
+        return dict(time=9999, score=0, speed=s)
+    if mode == "S":
+        return dict(time=0, score=99980, speed=s)
+    return dict(time=countdown_time(n), score=99980, speed=s)
 
 
-def countdown_goal(n, s):
-    """(time, score): score/20 groups at 2 s each fit with shrinking slack."""
-    t = max(20, floor_to(min(40 + 0.3 * (n - 1), 0.85 * survival(s, ref_groups_per_s(n))), 5))
-    slack = 1.6 - 0.5 * (n - 1) / (LEVELS - 1)
-    score = floor_to(10.0 * t * GOAL_FACTOR[(n - 1) % 10] / slack, POINTS_PER_GROUP)
-    return t, min(score, floor_to(10.0 * t / 1.05, POINTS_PER_GROUP))
+def goal_from(n, mode, s, runs):
+    if mode == "T":
+        lasted = nth_best([int(r["seconds"]) - 1 for r in runs], WINS_NEEDED[mode])
+        floor = math.ceil(untouched_fill(s)) + 4
+        return dict(time=max(floor, min(LONGEST_SURVIVE, lasted)), score=0)
+    reached = nth_best([r["score"] for r in runs], WINS_NEEDED[mode])
+    score = max(POINTS_PER_GROUP, (reached // POINTS_PER_GROUP - SPARE_GROUPS) * POINTS_PER_GROUP)
+    return dict(time=countdown_time(n) if mode == "C" else 0, score=score)
 
 
-def tip(n, mode, t, s, hint_turn):
-    """The goal, followed on odd levels by the first hint from the rotation
-    at hint_turn that suits the mode and keeps the tip short."""
-    goals = {"T": TIME_GOALS, "S": SCORE_GOALS, "C": COUNTDOWN_GOALS}[mode]
-    goal = goals[(n - 1) // 3 % len(goals)].format(t=t, s=s)
-    phrases = [goal] + [short.format(t=t, s=s) for short in SHORT_GOALS[mode]]
+def tip(n, mode, t, s, first):
+    new = "New! " if first and n > 1 else ""
+    phrases = [g.format(new=new, t=t, s=s) for g in GOALS[mode]]
     if n in TEACHING:
-        hints = [TEACHING[n]]
-    elif n % 2:
-        turned = HINTS[hint_turn % len(HINTS):] + HINTS[:hint_turn % len(HINTS)]
-        hints = [text for text, modes in turned if mode in modes]
-    else:
-        hints = []
-    for hint in hints:
         for phrase in phrases:
-            if len(phrase) + 1 + len(hint) <= MAX_TIP:
-                return phrase + " " + hint
-    return goal
+            if len(phrase) + 1 + len(TEACHING[n]) <= MAX_TIP:
+                return phrase + " " + TEACHING[n]
+    return next(p for p in phrases if len(p) <= MAX_TIP)
 
 
-def levels():
-    rows = []
-    hint_turn = 0
-    for n in range(1, LEVELS + 1):
-        mode = MODES[n - 1]
-        s = speed(n)
-        t, score = 0, 0
-        if mode == "T":
-            t = time_goal(n, s)
-        elif mode == "S":
-            score = score_goal(n, s)
-        else:
-            t, score = countdown_goal(n, s)
-        text = tip(n, mode, t, score, hint_turn)
-        if n % 2 and n not in TEACHING:
-            hint_turn += 1
-        rows.append((n, t, score, s, text))
-    return rows
-
-
-def xml_attr(text):
-    return text.replace("&", "&amp;").replace("<", "&lt;").replace('"', "&quot;")
-
-
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    default = os.path.join(here, "..", "..", "resources", "tesk_data.xml")
-    path = sys.argv[1] if len(sys.argv) > 1 else default
+def write_table(path, rows):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<levels>"]
-    for n, t, score, s, text in levels():
+    for n, row in enumerate(rows, start=1):
+        text = row.get("tip", "probe")
         assert len(text) <= MAX_TIP, text
         lines.append('    <level id="%d" start="0" time="%d" score="%d" speed="%.2f" tip="%s"/>'
-                     % (n, t, score, s, xml_attr(text)))
+                     % (n, row["time"], row["score"], row["speed"], autoplay_runs.xml_attr(text)))
     lines.append("</levels>")
     with open(path, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", default=os.path.join(ROOT, "build", "platform", "blockrise"))
+    parser.add_argument("--assets", default=os.path.join(ROOT, "build", "assets"))
+    parser.add_argument("--output", default=os.path.join(ROOT, "resources", "tesk_data.xml"))
+    parser.add_argument("--jobs", type=int, default=4)
+    args = parser.parse_args()
+
+    plan = [(n, MODES[n - 1], speed(n, MODES[n - 1])) for n in range(1, LEVELS + 1)]
+    with tempfile.TemporaryDirectory() as work:
+        assets = os.path.join(work, "assets")
+        shutil.copytree(args.assets, assets)
+        write_table(os.path.join(assets, "tesk_data.xml"), [probe_row(n, m, s) for n, m, s in plan])
+
+        def measure(level):
+            n = level[0]
+            return autoplay_runs.run(args.binary, assets, os.path.join(work, "data%d" % n), (n, n),
+                                     TUNING_SEEDS, pace(n))
+
+        with ThreadPoolExecutor(max_workers=max(1, min(args.jobs, 4))) as pool:
+            measured = list(pool.map(measure, plan))
+
+    rows, seen = [], set()
+    for (n, mode, s), runs in zip(plan, measured):
+        row = goal_from(n, mode, s, runs)
+        row["speed"] = s
+        row["tip"] = tip(n, mode, row["time"], row["score"], mode not in seen)
+        seen.add(mode)
+        rows.append(row)
+    write_table(args.output, rows)
+    print("wrote %s" % args.output)
 
 
 if __name__ == "__main__":
