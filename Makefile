@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run demo test test-asan bench clean
+.PHONY: all deps build run demo test test-asan bench levels levels-report clean
 
 all: build
 
@@ -43,6 +43,15 @@ test-asan: deps
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+
+# The level table: goals measured with autoplay (tools/levels/make_levels.py).
+levels: build
+	python3 tools/levels/make_levels.py --binary $(BUILD)/platform/blockrise --assets $(BUILD)/assets
+
+# The balance report: docs/LEVELS.md and docs/levels.png, from autoplay over
+# every level at eleven paces and untouched, 15 seeds, at most 4 processes.
+levels-report: build
+	python3 tools/levels/levels_report.py --binary $(BUILD)/platform/blockrise --seeds 15 --jobs 4
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -7,6 +7,7 @@ packages=(
   libtinyxml-dev libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   lame vorbis-tools
+  python3
   openjdk-17-jdk-headless
 )
 missing=()

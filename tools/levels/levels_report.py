@@ -26,6 +26,7 @@ from png_chart import Canvas  # noqa: E402
 PACES = [5.0, 4.0, 3.5, 3.0, 2.5, 2.0, 1.75, 1.5, 1.25, 1.0, 0.8]
 TABLE_PACES = [5.0, 3.0, 1.5, 0.8]
 LEVELS_PER_PROCESS = 25
+MAKE_SEEDS = 15  # what `make levels-report` asks for
 MODE_COLOURS = {"survive": (70, 150, 70), "score": (60, 110, 200), "countdown": (230, 140, 40)}
 
 
@@ -213,8 +214,9 @@ def main():
     runs = play_all(args.binary, args.assets, args.levels, args.seeds, args.jobs)
     levels = [Level(n, runs, args.seeds) for n in range(args.levels[0], args.levels[1] + 1)]
     table = os.path.join(args.assets or os.path.join(ROOT, "resources"), "tesk_data.xml")
-    command = "make levels-report" if args.levels == (1, 100) and args.seeds == 5 else \
-        "tools/levels/levels_report.py --levels %d-%d --seeds %d" % (args.levels + (args.seeds,))
+    command = "tools/levels/levels_report.py --levels %d-%d --seeds %d" % (args.levels + (args.seeds,))
+    if args.levels == (1, 100) and args.seeds == MAKE_SEEDS:
+        command = "make levels-report` (`" + command
     write_markdown(args.md, levels, args.seeds, command, read_tips(table))
     if args.png:
         write_chart(args.png, levels)

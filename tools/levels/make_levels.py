@@ -7,21 +7,22 @@ runs it and only the XML it writes ships. It needs the built launcher:
 
 The curve is designed as a pace: PACE(n) is the time per match a player needs
 on level n, falling evenly from 5 s at level 1 to 1 s at level 100. Each level
-gets a mode and a speed from the plan below; its goal is then measured with
-autoplay at exactly that pace, on tuning seeds that the balance report
+gets a mode and a planned speed from the plan below; the rest is measured
+with autoplay at that pace, on tuning seeds that the balance report
 (tools/levels/levels_report.py) does not use:
-  * survive: the time that autoplay outlasts on 4 of the 5 tuning seeds,
-    never less than a few seconds past the moment an untouched board fills;
-  * score: the score autoplay reaches before the board fills on 4 of 5 seeds;
-  * countdown: the score autoplay has when the clock runs out on 4 of 5 seeds.
+  * score: the score autoplay reaches before the board fills on 4 of the 5
+    tuning seeds, less one match;
+  * countdown: the same, by the time the clock runs out;
+  * survive: the time is 1.3 times what an untouched board lasts at the
+    planned speed (so doing nothing always loses); the speed is the one near
+    the planned speed at which autoplay lasts that long at the level's pace
+    on most tuning seeds, and not at a pace 25 % slower.
 So a player keeping to the level's pace wins it; a slower one usually loses.
 See docs/level-design.md and the measured result in docs/LEVELS.md.
 """
 import argparse
-import math
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -34,13 +35,19 @@ import autoplay_runs  # noqa: E402
 LEVELS = 100
 FIRST_PACE = 5.0
 LAST_PACE = 1.0
-TUNING_SEEDS = (1001, 5)        # first seed, count: apart from the report's seeds
-# Of the 5 tuning seeds, how many a goal is measured to be won on. Survive
-# levels depend least on the pace (an untouched board lasts nearly as long as
-# a slowly played one), so their time is set harder; score goals keep one
-# match in hand.
-WINS_NEEDED = {"T": 2, "S": 4, "C": 4}
-SPARE_GROUPS = 1
+TUNING_SEEDS = (1001, 24)       # first seed, count: apart from the report's seeds
+# A goal's margin (the share of seeds beyond one half, won at the pace and
+# lost one pace slower) counts up to this; beyond it the speed nearest the
+# plan is preferred.
+ENOUGH_MARGIN = 0.25
+# The paces of the balance report, seconds per match, about 20 % apart.
+GRID = [5.0, 4.0, 3.5, 3.0, 2.5, 2.0, 1.75, 1.5, 1.25, 1.0, 0.8]
+SLOWER = 1.25
+# A survive level lasts nearly as long played slowly as not at all, so its
+# time alone cannot set the pace; its speed is also searched, among these
+# factors of the planned speed.
+SPEED_FACTORS = [0.5, 0.6, 0.75, 0.9, 1.0, 1.1, 1.25, 1.4, 1.6]
+UNTOUCHED_MARGIN = 4            # seconds a survive level lasts past an untouched board
 POINTS_PER_GROUP = 20
 RISE_PER_SPEED = 18.0           # units a second at speed 1.0 (0.3 a frame, 60 fps)
 BUFFER = 640.0                  # units from the top row after the intro to the limit
@@ -79,6 +86,10 @@ def pace(n):
     return FIRST_PACE * (LAST_PACE / FIRST_PACE) ** ((n - 1) / (LEVELS - 1))
 
 
+def measure_pace(n, mode):
+    return round(MEASURE_AT[mode] * pace(n), 3)
+
+
 def speed(n, mode):
     """Rises from 0.5 to 2.2; countdown levels run a little slower, so the
     clock rather than the board is what presses."""
@@ -99,23 +110,64 @@ def nth_best(values, n):
     return sorted(values, reverse=True)[n - 1]
 
 
-def probe_row(n, mode, s):
-    """A level that measures: it cannot be won, so autoplay plays it out."""
-    if mode == "T":
-        return dict(time=9999, score=0, speed=s)
-    if mode == "S":
-        return dict(time=0, score=99980, speed=s)
-    return dict(time=countdown_time(n), score=99980, speed=s)
+def target_pace(n):
+    """The pace of the report's grid that level n is set to need: the
+    largest at or below pace(n), so it never falls more than one step."""
+    return next(p for p in GRID if p <= pace(n) + 1e-9)
 
 
-def goal_from(n, mode, s, runs):
-    if mode == "T":
-        lasted = nth_best([int(r["seconds"]) - 1 for r in runs], WINS_NEEDED[mode])
-        floor = math.ceil(untouched_fill(s)) + 4
-        return dict(time=max(floor, min(LONGEST_SURVIVE, lasted)), score=0)
-    reached = nth_best([r["score"] for r in runs], WINS_NEEDED[mode])
-    score = max(POINTS_PER_GROUP, (reached // POINTS_PER_GROUP - SPARE_GROUPS) * POINTS_PER_GROUP)
-    return dict(time=countdown_time(n) if mode == "C" else 0, score=score)
+def slower_pace(p):
+    return GRID[GRID.index(p) - 1] if GRID.index(p) > 0 else p * SLOWER
+
+
+def best_goal(at_pace, slower, goals):
+    """The goal that tells the level's pace from one pace slower best: won on
+    more than half the tuning seeds at the pace and, if it can be, on at most
+    half one pace slower, with the widest margin on both sides. `at_pace` and
+    `slower` are what each seed reached (seconds lasted or score); a goal is
+    won where it is reached. Returns (goal, rank) or None when no goal is won
+    on more than half the seeds at the pace."""
+    best = None
+    for goal in goals:
+        won = sum(v >= goal for v in at_pace) / len(at_pace)
+        if won <= 0.5:
+            continue
+        won_slower = sum(v >= goal for v in slower) / len(slower)
+        rank = (won_slower <= 0.5, round(min(won - 0.5, 0.5 - won_slower, ENOUGH_MARGIN), 2))
+        if best is None or rank > best[1]:
+            best = (goal, rank)
+    return best
+
+
+def score_goal(at_pace, slower):
+    reached = [r["score"] for r in at_pace]
+    goals = range(POINTS_PER_GROUP, max(reached) + POINTS_PER_GROUP, POINTS_PER_GROUP)
+    found = best_goal(reached, [r["score"] for r in slower], goals)
+    return found[0] if found else POINTS_PER_GROUP
+
+
+def survive_candidates(base):
+    return [round(base * f, 2) for f in SPEED_FACTORS]
+
+
+def survive_goal(base, at_pace, slower):
+    """(speed, time): among the candidate speeds, the one whose best time
+    separates the level's pace from one pace slower best (nearest the planned
+    speed among equals); every time outlasts an untouched board by a few
+    seconds and stays within LONGEST_SURVIVE."""
+    best = None
+    for s, runs_at, runs_slower in zip(survive_candidates(base), at_pace, slower):
+        lasted = [r["seconds"] - 1 for r in runs_at]
+        goals = range(int(untouched_fill(s)) + UNTOUCHED_MARGIN, LONGEST_SURVIVE + 1)
+        found = best_goal(lasted, [r["seconds"] - 1 for r in runs_slower], goals)
+        if not found:
+            continue
+        rank = (found[1], -abs(s - base))
+        if best is None or rank > best[0]:
+            best = (rank, s, found[0])
+    if best is None:
+        return base, int(untouched_fill(base)) + UNTOUCHED_MARGIN
+    return best[1], best[2]
 
 
 def tip(n, mode, t, s, first):
@@ -140,6 +192,27 @@ def write_table(path, rows):
         out.write("\n".join(lines) + "\n")
 
 
+def plan():
+    """(n, mode, planned speed) per level."""
+    return [(n, MODES[n - 1], speed(n, MODES[n - 1])) for n in range(1, LEVELS + 1)]
+
+
+def probe_table(levels):
+    """Rows that cannot be won, so autoplay plays them out: one per score or
+    countdown level, then every candidate speed of every survive level.
+    Returns the rows and, per level, the (first, last) row numbers to play."""
+    rows, ranges = [], {}
+    for n, mode, s in levels:
+        if mode == "T":
+            first = len(rows) + 1
+            rows += [dict(time=9999, score=0, speed=c) for c in survive_candidates(s)]
+            ranges[n] = (first, len(rows))
+        else:
+            rows.append(dict(time=countdown_time(n) if mode == "C" else 0, score=99980, speed=s))
+            ranges[n] = (len(rows), len(rows))
+    return rows, ranges
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "platform", "blockrise"))
@@ -148,28 +221,39 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     args = parser.parse_args()
 
-    plan = [(n, MODES[n - 1], speed(n, MODES[n - 1])) for n in range(1, LEVELS + 1)]
-    with tempfile.TemporaryDirectory() as work:
-        assets = os.path.join(work, "assets")
+    levels = plan()
+    rows, ranges = probe_table(levels)
+    work = [(n, p) for n, _, _ in levels for p in (target_pace(n), slower_pace(target_pace(n)))]
+    with tempfile.TemporaryDirectory() as scratch:
+        assets = os.path.join(scratch, "assets")
         shutil.copytree(args.assets, assets)
-        write_table(os.path.join(assets, "tesk_data.xml"), [probe_row(n, m, s) for n, m, s in plan])
+        write_table(os.path.join(assets, "tesk_data.xml"), rows)
 
-        def measure(level):
-            n = level[0]
-            return autoplay_runs.run(args.binary, assets, os.path.join(work, "data%d" % n), (n, n),
-                                     TUNING_SEEDS, pace(n))
+        def measure(item):
+            n, p = item
+            runs = autoplay_runs.run(args.binary, assets, os.path.join(scratch, "data-%d-%g" % (n, p)), ranges[n],
+                                     TUNING_SEEDS, p)
+            by_row = {}
+            for r in runs:
+                by_row.setdefault(r["level"], []).append(r)
+            return [by_row[row] for row in range(ranges[n][0], ranges[n][1] + 1)]
 
         with ThreadPoolExecutor(max_workers=max(1, min(args.jobs, 4))) as pool:
-            measured = list(pool.map(measure, plan))
+            measured = dict(zip(work, pool.map(measure, work)))
 
-    rows, seen = [], set()
-    for (n, mode, s), runs in zip(plan, measured):
-        row = goal_from(n, mode, s, runs)
-        row["speed"] = s
+    table, seen = [], set()
+    for n, mode, s in levels:
+        at_pace = measured[(n, target_pace(n))]
+        slower = measured[(n, slower_pace(target_pace(n)))]
+        if mode == "T":
+            s, t = survive_goal(s, at_pace, slower)
+            row = dict(time=t, score=0, speed=s)
+        else:
+            row = dict(time=countdown_time(n) if mode == "C" else 0, score=score_goal(at_pace[0], slower[0]), speed=s)
         row["tip"] = tip(n, mode, row["time"], row["score"], mode not in seen)
         seen.add(mode)
-        rows.append(row)
-    write_table(args.output, rows)
+        table.append(row)
+    write_table(args.output, table)
     print("wrote %s" % args.output)
 
 
