@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 
+#include "AppEntry.h"
+
 #include "GameData.h"
 #include "GameScene.h"
 #include "LevelData.h"
 #include "LevelStart.h"
 #include "MoveChooser.h"
-#include "NativeEntry.h"
 #include "PanelLayer.h"
 #include "ReadyLayer.h"
 #include "TeskLayer.h"
@@ -48,11 +49,10 @@ Vec2 centreOf(const Node& node) {
 
 Vec2 centreOf(const Rect& r) { return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2); }
 
-void touch(int action, Vec2 designPoint) {
+void touch(app::TouchAction action, Vec2 designPoint) {
     const View* view = View::shared();
     const Size design = view->getDesignResolutionSize();
-    Java_org_blockrise_game_BlockriseRenderer_nativeTouch(nullptr, nullptr, action, designPoint.x * view->getScaleX(),
-                                                         (design.height - designPoint.y) * view->getScaleY());
+    app::touch(action, designPoint.x * view->getScaleX(), (design.height - designPoint.y) * view->getScaleY());
 }
 
 MenuItem* firstMenuItem(Node* node) {
@@ -82,8 +82,10 @@ MenuItem* propButton(PanelLayer* panel, int propId) {
     return nullptr;
 }
 
+// The HUD's bars and buttons take a touch before the board does.
 bool underHud(PanelLayer* panel, Vec2 p) {
     if (!panel) return false;
+    if (panel->coversPoint(p)) return true;
     for (Menu* menu : {panel->getPropMenu(), panel->getPauseMenu()}) {
         if (!menu) continue;
         for (Node* child : menu->getChildren()) {
@@ -222,8 +224,8 @@ void Autoplay::move(TeskLayer& board, const BoardPicture& picture) {
     nextMoveFrame_ = frame_ + *plan_.paceMs * kFramesPerSecond / 1000;
     if (!touches_.empty()) return;  // a prop took this move
     const Vec2 p = centreOf(*board.getTesk(cell->column, cell->row));
-    touches_.push_back({frame_, kNativeTouchDown, p});
-    touches_.push_back({frame_ + kHoldFrames, kNativeTouchUp, p});
+    touches_.push_back({frame_, true, p});
+    touches_.push_back({frame_ + kHoldFrames, false, p});
     checkTipsFrame_ = frame_;
 }
 
@@ -254,13 +256,13 @@ bool Autoplay::useProp(TeskLayer& board, const BoardPicture& picture, bool stuck
 }
 
 void Autoplay::tap(Vec2 point, long frame) {
-    touches_.push_back({frame, kNativeTouchDown, point});
-    touches_.push_back({frame + 1, kNativeTouchUp, point});
+    touches_.push_back({frame, true, point});
+    touches_.push_back({frame + 1, false, point});
 }
 
 void Autoplay::sendDueTouches() {
     while (!touches_.empty() && touches_.front().frame <= frame_) {
-        touch(touches_.front().action, touches_.front().point);
+        touch(touches_.front().down ? app::TouchAction::Down : app::TouchAction::Up, touches_.front().point);
         touches_.pop_front();
     }
 }

@@ -59,7 +59,7 @@ private:
     enum class Phase { Start, Ready, Playing };
     struct ScheduledTouch {
         long frame;
-        int action;
+        bool down;  // else up
         eng::Vec2 point;
     };
 

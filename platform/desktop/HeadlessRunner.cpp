@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "Launcher.h"
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
 
 using namespace eng;
@@ -41,7 +41,7 @@ int HeadlessRunner::run() {
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
         script_.beforeFrame(frame);
         if (autoplay_) autoplay_->beforeFrame();
-        Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
+        app::frame();
         if (!script_.afterFrame(frame)) break;
         if (autoplay_ && !autoplay_->afterFrame()) break;
     }

@@ -46,7 +46,7 @@ SLOWER = 1.25
 # A survive level lasts nearly as long played slowly as not at all, so its
 # time alone cannot set the pace; its speed is also searched, among these
 # factors of the planned speed.
-SPEED_FACTORS = [0.5, 0.6, 0.75, 0.9, 1.0, 1.1, 1.25, 1.4, 1.6]
+SPEED_FACTORS = [0.75, 0.85, 1.0, 1.1, 1.25, 1.4, 1.6]
 UNTOUCHED_MARGIN = 4            # seconds a survive level lasts past an untouched board
 POINTS_PER_GROUP = 20
 RISE_PER_SPEED = 18.0           # units a second at speed 1.0 (0.3 a frame, 60 fps)
@@ -110,10 +110,13 @@ def nth_best(values, n):
     return sorted(values, reverse=True)[n - 1]
 
 
-def target_pace(n):
+def target_pace(n, mode):
     """The pace of the report's grid that level n is set to need: the
-    largest at or below pace(n), so it never falls more than one step."""
-    return next(p for p in GRID if p <= pace(n) + 1e-9)
+    largest at or below pace(n), so it never falls more than one step. A
+    survive level takes the next level's: measured against the report, it
+    comes out a little easier than the others, and so it never stands a step
+    above a level where the curve steps down."""
+    return next(p for p in GRID if p <= pace(n + 1 if mode == "T" else n) + 1e-9)
 
 
 def slower_pace(p):
@@ -223,7 +226,7 @@ def main():
 
     levels = plan()
     rows, ranges = probe_table(levels)
-    work = [(n, p) for n, _, _ in levels for p in (target_pace(n), slower_pace(target_pace(n)))]
+    work = [(n, p) for n, mode, _ in levels for p in (target_pace(n, mode), slower_pace(target_pace(n, mode)))]
     with tempfile.TemporaryDirectory() as scratch:
         assets = os.path.join(scratch, "assets")
         shutil.copytree(args.assets, assets)
@@ -243,8 +246,8 @@ def main():
 
     table, seen = [], set()
     for n, mode, s in levels:
-        at_pace = measured[(n, target_pace(n))]
-        slower = measured[(n, slower_pace(target_pace(n)))]
+        at_pace = measured[(n, target_pace(n, mode))]
+        slower = measured[(n, slower_pace(target_pace(n, mode)))]
         if mode == "T":
             s, t = survive_goal(s, at_pace, slower)
             row = dict(time=t, score=0, speed=s)
