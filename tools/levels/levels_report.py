@@ -116,7 +116,7 @@ def pace_text(p):
 
 def write_markdown(path, levels, seeds, command, tips):
     lines = ["# Levels: the measured curve", "",
-             "Made by `%s` (autoplay, props off, seeds 1-%d, every pace of the chart and no touch)." % (command, seeds),
+             "Made by %s: autoplay with props off, seeds 1-%d, at every pace of the chart and with no touch." % (command, seeds),
              "Do not edit by hand: retune `tools/levels/make_levels.py` (`make levels`), then run the report again.",
              "", "![slowest pace per match that still wins, by level](levels.png)", "",
              "## What the numbers mean for a player", "",
@@ -135,7 +135,7 @@ def write_markdown(path, levels, seeds, command, tips):
              "- **Countdown** levels (a score and a time) ask for the score before the clock runs out: 200 in "
              "40 s is 10 matches in 40 s, one every 4 s. They run a little slower, so the clock is what presses.",
              "- **Speed** is the level's rise: the board climbs 18 x speed units a second (a row is 80 units), "
-             "and an untouched board fills after 640 / (18 x speed) s: 71 s at 0.5, 17 s at 2.2.",
+             "and an untouched board fills after 640 / (18 x speed) s: 71 s at 0.5, 16 s at 2.2.",
              "- Props (off here) help on top: a player who uses them can take a level at a slower pace than the "
              "table says.", "", "## Checks", ""]
     for text, passed, failing in checks(levels):
@@ -214,9 +214,9 @@ def main():
     runs = play_all(args.binary, args.assets, args.levels, args.seeds, args.jobs)
     levels = [Level(n, runs, args.seeds) for n in range(args.levels[0], args.levels[1] + 1)]
     table = os.path.join(args.assets or os.path.join(ROOT, "resources"), "tesk_data.xml")
-    command = "tools/levels/levels_report.py --levels %d-%d --seeds %d" % (args.levels + (args.seeds,))
+    command = "`tools/levels/levels_report.py --levels %d-%d --seeds %d`" % (args.levels + (args.seeds,))
     if args.levels == (1, 100) and args.seeds == MAKE_SEEDS:
-        command = "make levels-report` (`" + command
+        command = "`make levels-report` (" + command + ")"
     write_markdown(args.md, levels, args.seeds, command, read_tips(table))
     if args.png:
         write_chart(args.png, levels)

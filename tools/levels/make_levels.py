@@ -5,18 +5,19 @@ Run by hand after changing the curve below (`make levels`); the build never
 runs it and only the XML it writes ships. It needs the built launcher:
   tools/levels/make_levels.py [--binary build/platform/blockrise] [--output FILE]
 
-The curve is designed as a pace: PACE(n) is the time per match a player needs
-on level n, falling evenly from 5 s at level 1 to 1 s at level 100. Each level
-gets a mode and a planned speed from the plan below; the rest is measured
-with autoplay at that pace, on tuning seeds that the balance report
+The curve is designed as a pace: pace(n) is the time per match level n asks
+for, falling evenly from 5 s at level 1 to 1 s at level 100, and each level is
+set to the pace of the balance report's grid at or just below it. Each level
+gets a mode and a planned speed below; the rest is measured with autoplay at
+that pace and slower ones, on tuning seeds that the balance report
 (tools/levels/levels_report.py) does not use:
-  * score: the score autoplay reaches before the board fills on 4 of the 5
-    tuning seeds, less one match;
+  * score: the score (a multiple of 20) that autoplay reaches before the
+    board fills on more than half the seeds at the pace, and on at most
+    half one pace slower, with the widest margin;
   * countdown: the same, by the time the clock runs out;
-  * survive: the time is 1.3 times what an untouched board lasts at the
-    planned speed (so doing nothing always loses); the speed is the one near
-    the planned speed at which autoplay lasts that long at the level's pace
-    on most tuning seeds, and not at a pace 25 % slower.
+  * survive: the time and the speed (near the planned one) that tell the
+    level's pace from one and two paces slower in the same way; the time is
+    always a few seconds longer than an untouched board lasts.
 So a player keeping to the level's pace wins it; a slower one usually loses.
 See docs/level-design.md and the measured result in docs/LEVELS.md.
 """
@@ -37,8 +38,7 @@ FIRST_PACE = 5.0
 LAST_PACE = 1.0
 TUNING_SEEDS = (1001, 24)       # first seed, count: apart from the report's seeds
 # A goal's margin (the share of seeds beyond one half, won at the pace and
-# lost one pace slower) counts up to this; beyond it the speed nearest the
-# plan is preferred.
+# lost slower) counts up to this; beyond it the speed nearest the plan wins.
 ENOUGH_MARGIN = 0.25
 # The paces of the balance report, seconds per match, about 20 % apart.
 GRID = [5.0, 4.0, 3.5, 3.0, 2.5, 2.0, 1.75, 1.5, 1.25, 1.0, 0.8]
@@ -59,7 +59,7 @@ MAX_TIP = 32
 MODES = "".join([
     "TSTSCTSCTC",
     "STCSTCTSCS",
-    "CTSTCSCTSC",
+    "CTSSCTCTSC",
     "TSCSTCSTCS",
     "CSTCTSCSTC",
     "STCTSCTSCT",
@@ -86,10 +86,6 @@ def pace(n):
     return FIRST_PACE * (LAST_PACE / FIRST_PACE) ** ((n - 1) / (LEVELS - 1))
 
 
-def measure_pace(n, mode):
-    return round(MEASURE_AT[mode] * pace(n), 3)
-
-
 def speed(n, mode):
     """Rises from 0.5 to 2.2; countdown levels run a little slower, so the
     clock rather than the board is what presses."""
@@ -106,10 +102,6 @@ def untouched_fill(s):
     return BUFFER / (RISE_PER_SPEED * s)
 
 
-def nth_best(values, n):
-    return sorted(values, reverse=True)[n - 1]
-
-
 def target_pace(n, mode):
     """The pace of the report's grid that level n is set to need: the
     largest at or below pace(n), so it never falls more than one step. A
@@ -120,22 +112,34 @@ def target_pace(n, mode):
 
 
 def slower_pace(p):
-    return GRID[GRID.index(p) - 1] if GRID.index(p) > 0 else p * SLOWER
+    slower = [g for g in GRID if g > p + 1e-9]
+    return slower[-1] if slower else p * SLOWER
+
+
+def paces_to_measure(n, mode):
+    """The level's pace and one slower; a survive level, whose result
+    depends least on the pace, also two slower."""
+    p = target_pace(n, mode)
+    paces = [p, slower_pace(p)]
+    if mode == "T":
+        paces.append(slower_pace(paces[-1]))
+    return paces
 
 
 def best_goal(at_pace, slower, goals):
-    """The goal that tells the level's pace from one pace slower best: won on
+    """The goal that tells the level's pace from slower ones best: won on
     more than half the tuning seeds at the pace and, if it can be, on at most
-    half one pace slower, with the widest margin on both sides. `at_pace` and
-    `slower` are what each seed reached (seconds lasted or score); a goal is
-    won where it is reached. Returns (goal, rank) or None when no goal is won
-    on more than half the seeds at the pace."""
+    half at each slower pace measured, with the widest margin on both sides.
+    `at_pace` is what each seed reached (seconds lasted or score), `slower`
+    the same for each slower pace; a goal is won where it is reached.
+    Returns (goal, rank) or None when no goal is won on more than half the
+    seeds at the pace."""
     best = None
     for goal in goals:
         won = sum(v >= goal for v in at_pace) / len(at_pace)
         if won <= 0.5:
             continue
-        won_slower = sum(v >= goal for v in slower) / len(slower)
+        won_slower = max(sum(v >= goal for v in values) / len(values) for values in slower)
         rank = (won_slower <= 0.5, round(min(won - 0.5, 0.5 - won_slower, ENOUGH_MARGIN), 2))
         if best is None or rank > best[1]:
             best = (goal, rank)
@@ -145,7 +149,7 @@ def best_goal(at_pace, slower, goals):
 def score_goal(at_pace, slower):
     reached = [r["score"] for r in at_pace]
     goals = range(POINTS_PER_GROUP, max(reached) + POINTS_PER_GROUP, POINTS_PER_GROUP)
-    found = best_goal(reached, [r["score"] for r in slower], goals)
+    found = best_goal(reached, [[r["score"] for r in slower]], goals)
     return found[0] if found else POINTS_PER_GROUP
 
 
@@ -153,16 +157,17 @@ def survive_candidates(base):
     return [round(base * f, 2) for f in SPEED_FACTORS]
 
 
-def survive_goal(base, at_pace, slower):
+def survive_goal(base, at_pace, slower, slower_still):
     """(speed, time): among the candidate speeds, the one whose best time
     separates the level's pace from one pace slower best (nearest the planned
     speed among equals); every time outlasts an untouched board by a few
     seconds and stays within LONGEST_SURVIVE."""
     best = None
-    for s, runs_at, runs_slower in zip(survive_candidates(base), at_pace, slower):
+    for s, runs_at, runs_slower, runs_slower_still in zip(survive_candidates(base), at_pace, slower, slower_still):
         lasted = [r["seconds"] - 1 for r in runs_at]
         goals = range(int(untouched_fill(s)) + UNTOUCHED_MARGIN, LONGEST_SURVIVE + 1)
-        found = best_goal(lasted, [r["seconds"] - 1 for r in runs_slower], goals)
+        found = best_goal(lasted, [[r["seconds"] - 1 for r in runs] for runs in (runs_slower, runs_slower_still)],
+                          goals)
         if not found:
             continue
         rank = (found[1], -abs(s - base))
@@ -226,7 +231,7 @@ def main():
 
     levels = plan()
     rows, ranges = probe_table(levels)
-    work = [(n, p) for n, mode, _ in levels for p in (target_pace(n, mode), slower_pace(target_pace(n, mode)))]
+    work = [(n, p) for n, mode, _ in levels for p in paces_to_measure(n, mode)]
     with tempfile.TemporaryDirectory() as scratch:
         assets = os.path.join(scratch, "assets")
         shutil.copytree(args.assets, assets)
@@ -249,7 +254,7 @@ def main():
         at_pace = measured[(n, target_pace(n, mode))]
         slower = measured[(n, slower_pace(target_pace(n, mode)))]
         if mode == "T":
-            s, t = survive_goal(s, at_pace, slower)
+            s, t = survive_goal(s, at_pace, slower, measured[(n, paces_to_measure(n, mode)[2])])
             row = dict(time=t, score=0, speed=s)
         else:
             row = dict(time=countdown_time(n) if mode == "C" else 0, score=score_goal(at_pace[0], slower[0]), speed=s)
