@@ -9,6 +9,7 @@ packages=(
   lame vorbis-tools
   python3
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

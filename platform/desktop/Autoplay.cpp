@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "AppEntry.h"
+#include "DesktopInput.h"
 
 #include "GameData.h"
 #include "GameScene.h"
@@ -48,12 +48,6 @@ Vec2 centreOf(const Node& node) {
 }
 
 Vec2 centreOf(const Rect& r) { return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2); }
-
-void touch(app::TouchAction action, Vec2 designPoint) {
-    const View* view = View::shared();
-    const Size design = view->getDesignResolutionSize();
-    app::touch(action, designPoint.x * view->getScaleX(), (design.height - designPoint.y) * view->getScaleY());
-}
 
 MenuItem* firstMenuItem(Node* node) {
     if (!node) return nullptr;
@@ -262,7 +256,7 @@ void Autoplay::tap(Vec2 point, long frame) {
 
 void Autoplay::sendDueTouches() {
     while (!touches_.empty() && touches_.front().frame <= frame_) {
-        touch(touches_.front().down ? app::TouchAction::Down : app::TouchAction::Up, touches_.front().point);
+        DesktopInput::touch(touches_.front().down ? TouchPhase::Down : TouchPhase::Up, touches_.front().point);
         touches_.pop_front();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "DesktopInput.h"
 #include "Launcher.h"
 #include "AppEntry.h"
 #include "engine/core/Director.h"
@@ -39,6 +40,7 @@ int HeadlessRunner::run() {
     startGame(kWidth, kHeight, autoplay_ ? std::nullopt : options_.level);
     const long frames = lastFrame();
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
+        DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
         if (autoplay_) autoplay_->beforeFrame();
         app::frame();

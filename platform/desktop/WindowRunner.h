@@ -6,11 +6,14 @@
 // given, plays along (its frames count from the first one); so does
 // autoplay. SDL, the window and the renderer free themselves (SdlHandles.h);
 // WindowEvents turns SDL's events into input, FrameClock paces the steps.
+// With --record the session is written as a headless script (SessionRecorder).
 #pragma once
 
 #include "Autoplay.h"
 #include "LaunchOptions.h"
 #include "ScriptPlayer.h"
+
+class SessionRecorder;
 
 class WindowRunner {
 public:
@@ -20,6 +23,8 @@ public:
     int run();
 
 private:
+    void startRecording(SessionRecorder& recorder) const;
+    void finishRecording(SessionRecorder& recorder) const;
     void playUntilTheEnd();
     // One fixed step: the script's input, the game's frame, the script's checks.
     void playFrame();
