@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run demo test test-asan bench reliability levels levels-report clean
+.PHONY: all deps build run demo test test-asan bench reliability soak levels levels-report clean
 
 all: build
 
@@ -51,6 +51,15 @@ reliability: deps
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+
+# Soak: autoplay over every level on two seeds (nearly two hours of game
+# time) under the sanitizers; any report fails it. Not part of `make test`.
+soak: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF \
+		-DBLOCKRISE_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target blockrise
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ./$(ASAN_BUILD)/platform/blockrise --headless --quiet \
+		--autoplay --levels 1-100 --seed 1 --seeds 2 --pace-ms 1500 --data-dir $(ASAN_BUILD)/soak-data
 
 # The level table: goals measured with autoplay (tools/levels/make_levels.py).
 levels: build
