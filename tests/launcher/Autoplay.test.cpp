@@ -1,5 +1,6 @@
 // Autoplay through the real launcher binary, on a level table of its own:
-// an easy score level and a survive level that an untouched board loses.
+// an easy score level, a survive level that an untouched board loses and a
+// score level too quick for a slow player without props.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@ const char* const kLevels =
     "<levels>\n"
     "  <level id=\"1\" start=\"0\" time=\"0\" score=\"100\" speed=\"0.5\" tip=\"Score 100!\"/>\n"
     "  <level id=\"2\" start=\"0\" time=\"80\" score=\"0\" speed=\"0.5\" tip=\"Survive 80 s!\"/>\n"
+    "  <level id=\"3\" start=\"0\" time=\"0\" score=\"400\" speed=\"1.2\" tip=\"Score 400!\"/>\n"
     "</levels>\n";
 
 class Autoplay : public ::testing::Test {
@@ -33,10 +35,11 @@ protected:
     }
 
     // The launcher's lines for one level played by autoplay.
+    // Each call starts from a fresh store, so with the same props.
     std::vector<std::string> play(const std::string& args) {
+        const fs::path data = dir_ / ("data" + std::to_string(++runs_));
         const std::string command = std::string(BLOCKRISE_BINARY) + " --headless --quiet --autoplay --assets " +
-                                    (dir_ / "assets").string() + " --data-dir " + (dir_ / "data").string() + " " +
-                                    args + " 2>&1";
+                                    (dir_ / "assets").string() + " --data-dir " + data.string() + " " + args + " 2>&1";
         std::vector<std::string> lines;
         FILE* p = popen(command.c_str(), "r");
         if (!p) return lines;
@@ -47,6 +50,7 @@ protected:
     }
 
     fs::path dir_;
+    int runs_ = 0;
 };
 
 TEST_F(Autoplay, WinsAnEasyLevelAtAPersonsPaceTheSameWayEachTime) {
@@ -72,6 +76,15 @@ TEST_F(Autoplay, WalksLevelsAndSeedsInOrder) {
     const char* const starts[] = {"level=1 seed=7 ", "level=1 seed=8 ", "level=2 seed=7 ", "level=2 seed=8 "};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
     EXPECT_NE(lines[2].find("result=won"), std::string::npos) << "a second a match outlasts 80 s: " << lines[2];
+}
+
+TEST_F(Autoplay, PropsWinWhatASlowPlayerLosesWithout) {
+    const auto without = play("--levels 3 --seed 5 --pace-ms 3000 --props off");
+    const auto with = play("--levels 3 --seed 5 --pace-ms 3000 --props on");
+    ASSERT_EQ(without.size(), 1u);
+    ASSERT_EQ(with.size(), 1u);
+    EXPECT_NE(without[0].find("result=lost"), std::string::npos) << without[0];
+    EXPECT_NE(with[0].find("result=won"), std::string::npos) << with[0];
 }
 
 }  // namespace
