@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "engine/data/AssetFiles.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,5 @@
 // Log: buffered line output to stderr, a file or a capture buffer.
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 #include <cstdarg>
 
