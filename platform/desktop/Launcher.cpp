@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include "AppEntry.h"
 #include "DesktopPlatform.h"
@@ -16,6 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
 using namespace eng;
@@ -26,14 +25,6 @@ bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -50,7 +41,8 @@ bool Launcher::prepare(bool headless) {
         return false;
     }
     // The game never seeds the generator; the launcher does, for variety or on request.
-    srand48(options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr)));
+    if (!options_.seed) options_.seed = static_cast<long>(std::time(nullptr));
+    srand48(*options_.seed);
     AssetFiles::setRoot(options_.assetDir.empty() ? BLOCKRISE_DEFAULT_ASSET_DIR : options_.assetDir);
     if (!AssetFiles::exists("tesk_data.xml")) {
         log("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
@@ -60,7 +52,7 @@ bool Launcher::prepare(bool headless) {
         log("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
     }
     if (headless) AudioEngine::installBackend(nullptr);
-    DesktopPlatform::install();
+    DesktopPlatform::install(options_.store.value_or(StoreMode::Ask));
     return true;
 }
 
@@ -71,9 +63,10 @@ int Launcher::run() {
     }
     std::vector<ScriptCommand> script;
     if (!options_.scriptFile.empty()) {
-        const auto text = readFile(options_.scriptFile);
+        std::string why;
+        const auto text = readWholeFile(options_.scriptFile, &why);
         if (!text) {
-            std::fprintf(stderr, "blockrise: cannot read script %s\n", options_.scriptFile.c_str());
+            std::fprintf(stderr, "blockrise: cannot read script %s (%s)\n", options_.scriptFile.c_str(), why.c_str());
             return 2;
         }
         std::string error;
@@ -83,11 +76,13 @@ int Launcher::run() {
             return 2;
         }
         script = std::move(*parsed);
+        applyScriptSetUp(script, options_);
     }
     const bool headless = options_.headless || !hasDisplay();
     if (!prepare(headless)) return 1;
     if (headless) {
         if (!options_.headless) log("Launcher: no display, running headless");
+        if (!options_.recordFile.empty()) log("Launcher: --record records window sessions only; nothing recorded");
         return HeadlessRunner(options_, ScriptPlayer(std::move(script))).run();
     }
     return WindowRunner(options_, ScriptPlayer(std::move(script))).run();
