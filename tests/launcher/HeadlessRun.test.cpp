@@ -79,6 +79,19 @@ TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
     }
 }
 
+// The main menu stays alive after a touch-down that never got its touch-up:
+// down on play, down elsewhere, up, then a tap on play opens the first-run help.
+TEST(HeadlessRun, ARepeatedTouchDownLeavesTheMainMenuWorking) {
+    const fs::path dir = workDir();
+    write(dir / "s.txt", "at 5 down 320 350\nat 6 down 20 900\nat 7 up 20 900\n"
+                         "at 10 down 320 350\nat 11 up 320 350\n"
+                         "at 15 dump " + (dir / "tree.json").string() + "\nat 16 quit\n");
+    const LaunchResult r = launch("--headless --quiet --seed 7 --data-dir " + (dir / "data").string() + " --script " +
+                                  (dir / "s.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(slurp(dir / "tree.json").find("\"class\": \"HelpLayer\""), std::string::npos);
+}
+
 TEST(HeadlessRun, PlaysALevelToTheResultScreen) {
     const fs::path dir = workDir();
     // Play on the ready board, a few touches on the rising board, then wait out the 30 s goal.
