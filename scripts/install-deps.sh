@@ -9,6 +9,7 @@ packages=(
   lame vorbis-tools
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do
