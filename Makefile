@@ -49,8 +49,9 @@ test-asan: deps
 reliability: deps
 	@./scripts/reliability.sh $(ASAN_BUILD) $(FUZZ_BUILD) $(JOBS) $(FUZZ_SECONDS) 500 20000
 
+# Every benchmark, then one table of figures beside their goals (also in $(BUILD)/bench-summary.md).
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+	@python3 bench/summary.py $(BUILD) --out $(BUILD)/bench-summary.md
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
