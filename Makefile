@@ -39,18 +39,16 @@ game: deps $(BUILD)/CMakeCache.txt
 	@echo "Building the game (log: $(LOGS)/build.log)"
 	@$(QUIETLY) $(LOGS)/build.log cmake --build $(BUILD) -j $(JOBS) --target blockrise
 
+PLAY = ./$(BUILD)/platform/blockrise
+DEMO = echo "No display: running the headless demo."; \
+	$(PLAY) --headless --quiet --seed 7 --level 0 --data-dir $(BUILD)/demo-data --script scripts/demo.txt
+
 # A window to play in; with no display, a short headless demo that writes a screenshot.
 run: game
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-		./$(BUILD)/platform/blockrise; \
-	else \
-		$(MAKE) --no-print-directory demo; \
-	fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(PLAY); else $(DEMO); fi
 
 demo: game
-	@echo "No display: running the headless demo."
-	@./$(BUILD)/platform/blockrise --headless --quiet --seed 7 --level 0 \
-		--data-dir $(BUILD)/demo-data --script scripts/demo.txt
+	@$(DEMO)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
