@@ -39,6 +39,7 @@ bool HelpLayer::init() {
     nextEx();
 
     setTouchEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -86,8 +87,11 @@ void HelpLayer::close() {
     }
 }
 
+// Menu priority: the first-run help leaves the main menu active beneath it,
+// and the help's touch must come before those buttons. Its own next button
+// registers after it and so still comes first.
 void HelpLayer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, 0, true);
+    Director::instance().touchDispatcher().addHandler(this, this, kMenuTouchPriority, true);
 }
 
 bool HelpLayer::onTouchBegan(Touch*) { return true; }
@@ -104,4 +108,9 @@ void HelpLayer::onTouchEnded(Touch*) {
         return;
     }
     Director::instance().replaceScene(play);
+}
+
+void HelpLayer::keyBackClicked() {
+    if (auto* scene = dynamic_cast<MainMenuScene*>(getParent())) scene->setHelpFromPlay(false);
+    close();
 }
