@@ -25,6 +25,8 @@ add_custom_command(OUTPUT ${BLOCKRISE_ICON}
   DEPENDS assetgen
   COMMENT "Drawing the desktop icon")
 add_custom_target(desktop_icon ALL DEPENDS ${BLOCKRISE_ICON})
+# Whatever built the launcher (make run too) can be installed.
+add_dependencies(blockrise desktop_icon)
 
 install(TARGETS blockrise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS blockrise_game blockrise_engine LIBRARY DESTINATION ${BLOCKRISE_INSTALL_LIBDIR})
