@@ -8,6 +8,8 @@ ASAN_BUILD    ?= build-asan
 CLANG_BUILD   ?= build-clang
 RELEASE_BUILD ?= build-release
 DEB_BUILD     ?= build-deb
+FUZZ_BUILD    ?= build-fuzz
+FUZZ_SECONDS  ?= 60
 JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS    ?=
 
@@ -16,15 +18,12 @@ QUIETLY = ./scripts/quietly.sh
 # Our own builds turn warnings into errors.
 CONFIGURE = cmake -S . -DBLOCKRISE_WERROR=ON
 
-.PHONY: all deps deps-clang build game run demo test test-asan test-clang test-release bench deb clean
+.PHONY: all deps build game run demo test test-asan test-clang test-release bench reliability deb clean
 
 all: build
 
 deps:
 	@./scripts/install-deps.sh --log $(LOGS)/deps.log
-
-deps-clang:
-	@./scripts/install-deps.sh --clang --log $(LOGS)/deps.log
 
 $(BUILD)/CMakeCache.txt: | deps
 	@echo "Configuring $(BUILD)/ (log: $(LOGS)/configure.log)"
@@ -60,7 +59,7 @@ test-asan: deps
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Release with clang, as a second compiler sees the code (no benchmarks: CI runs it).
-test-clang: deps-clang
+test-clang: deps
 	$(CONFIGURE) -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DBLOCKRISE_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
@@ -73,6 +72,11 @@ test-release: deps
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	ctest --test-dir $(RELEASE_BUILD) --output-on-failure -j $(JOBS)
 
+# Bad files, kept fuzz inputs, 500 kills and a long monkey run under the
+# sanitizers, then every fuzz target for FUZZ_SECONDS; one table.
+reliability: deps
+	@./scripts/reliability.sh $(ASAN_BUILD) $(FUZZ_BUILD) $(JOBS) $(FUZZ_SECONDS) 500 20000
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
 
@@ -83,4 +87,4 @@ deb: deps
 	cd $(DEB_BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)

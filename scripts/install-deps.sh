@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-#   --clang     also the compiler of the clang build (make test-clang)
 #   --log FILE  apt's output goes to FILE, shown only if it fails
 set -euo pipefail
 packages=(
@@ -10,11 +9,12 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   lame vorbis-tools
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
 )
 log=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --clang) packages+=(clang) ;;
     --log) log=$2; shift ;;
     *) echo "install-deps.sh: unknown option $1" >&2; exit 2 ;;
   esac

@@ -1,9 +1,7 @@
 // Asset files: reading whole files below the asset root.
 #include "engine/data/AssetFiles.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
 namespace eng {
@@ -26,23 +24,16 @@ std::string AssetFiles::fullPath(const std::string& name) {
     return rootDirectory() + "/" + name;
 }
 
-bool AssetFiles::exists(const std::string& name) {
-    std::ifstream in(fullPath(name), std::ios::binary);
-    return in.good();
-}
+bool AssetFiles::exists(const std::string& name) { return isRegularFile(fullPath(name)); }
 
 std::optional<std::vector<char>> AssetFiles::read(const std::string& name) {
-    std::ifstream in(fullPath(name), std::ios::binary);
-    if (!in) {
-        log("AssetFiles: cannot read \"%s\"", name.c_str());
+    std::string why;
+    auto bytes = readWholeFile(fullPath(name), &why);
+    if (!bytes) {
+        log("AssetFiles: cannot read \"%s\" (%s)", name.c_str(), why.c_str());
         return std::nullopt;
     }
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        log("AssetFiles: read error on \"%s\"", name.c_str());
-        return std::nullopt;
-    }
-    return data;
+    return std::vector<char>(bytes->begin(), bytes->end());
 }
 
 std::optional<std::string> AssetFiles::readText(const std::string& name) {
