@@ -10,13 +10,17 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path workDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / "blockrise-tests" / "window" / info->name();
+    // The process id keeps runs in other builds (and other checkouts) apart.
+    fs::path dir = fs::temp_directory_path() / "blockrise-tests" / "window" /
+                   (std::string(info->name()) + "." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
