@@ -140,6 +140,7 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, texture.rgba().data(), texture.width() * 4);
+    texture.releasePixels();  // SDL keeps its own copy; the file gives them again if ever needed
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto* handle = new Handle{t, this};
@@ -203,6 +204,20 @@ void SdlRenderer::keepFrame() {
         SDL_FreeSurface(kept_);
         kept_ = nullptr;
     }
+}
+
+std::vector<uint8_t> SdlRenderer::readPixels() {
+    SDL_RenderFlush(renderer_);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w > 0 ? w : 0) * static_cast<std::size_t>(h > 0 ? h : 0) * 4);
+    if (pixels.empty() ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+        log("SdlRenderer: cannot read the output back: %s", SDL_GetError());
+        return {};
+    }
+    return pixels;
 }
 
 bool SdlRenderer::writePng(const std::string& path) {

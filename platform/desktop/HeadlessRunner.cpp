@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "DesktopInput.h"
+#include "FrameTimes.h"
 #include "Launcher.h"
 #include "AppEntry.h"
 #include "engine/core/Director.h"
@@ -39,15 +40,19 @@ int HeadlessRunner::run() {
     Director::instance().setRenderer(&nothing);
     startGame(kWidth, kHeight, autoplay_ ? std::nullopt : options_.level);
     const long frames = lastFrame();
+    FrameTimes times;
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
         DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
         if (autoplay_) autoplay_->beforeFrame();
+        times.start();
         app::frame();
+        times.stop();
         if (!script_.afterFrame(frame)) break;
         if (autoplay_ && !autoplay_->afterFrame()) break;
     }
     Log::flush();
+    if (options_.frameTimes) times.print(stdout);
     Director::instance().setRenderer(nullptr);
     return 0;
 }

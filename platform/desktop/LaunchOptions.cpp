@@ -70,6 +70,8 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
             o.headless = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
+        } else if (arg == "--frame-times") {
+            o.frameTimes = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--seed") {
@@ -123,6 +125,11 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
             if (!toLong(value, n) || n < 1 || n > 100000) return needsValue("a number of seeds");
             o.seeds = static_cast<int>(n);
             ++i;
+        } else if (arg == "--renderer") {
+            const std::string name = value ? value : "";
+            if (name != "gles" && name != "sdl") return needsValue("gles or sdl");
+            o.renderer = name == "gles" ? WindowRenderer::Gles : WindowRenderer::Sdl;
+            ++i;
         } else if (arg == "--window") {
             if (!toWindowSize(value, o.windowWidth, o.windowHeight)) return needsValue("a size like 540x810");
             ++i;
@@ -136,7 +143,8 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
 
 const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
-           "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--log FILE] [--quiet]\n"
-           "                 [--store ask|approve|decline] [--record FILE]\n"
+           "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--renderer gles|sdl]\n"
+           "                 [--log FILE] [--quiet] [--store ask|approve|decline] [--record FILE]\n"
+           "                 [--frame-times]\n"
            "                 [--autoplay [--levels A-B] [--seeds K] [--pace-ms MS|off] [--props on|off]]\n";
 }

@@ -10,6 +10,10 @@
 // or approves or declines every one (tests and scripts).
 enum class StoreMode { Ask, Approve, Decline };
 
+// What draws the window: the phone's GL ES 2 renderer in a GL ES context
+// made through SDL, or the SDL_Renderer backend.
+enum class WindowRenderer { Gles, Sdl };
+
 struct LaunchOptions {
     bool headless = false;
     std::optional<long> seed;
@@ -22,9 +26,11 @@ struct LaunchOptions {
     std::string recordFile;
     std::optional<StoreMode> store;  // ask when not given
     bool quiet = false;
+    bool frameTimes = false;  // headless: print the engine-thread time of the frames at the end
     int windowWidth = 540;
     int windowHeight = 810;
     std::optional<int> level;
+    WindowRenderer renderer = WindowRenderer::Gles;
     bool help = false;
     // Autoplay: plays levels through touches (see Autoplay.h).
     bool autoplay = false;

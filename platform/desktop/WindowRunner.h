@@ -7,12 +7,15 @@
 // autoplay. SDL, the window and the renderer free themselves (SdlHandles.h);
 // WindowEvents turns SDL's events into input, FrameClock paces the steps.
 // With --record the session is written as a headless script (SessionRecorder).
+// With --renderer gles the window has a GL ES 2 context (GlesWindowContext)
+// and the phone's renderer.
 #pragma once
 
 #include "Autoplay.h"
 #include "LaunchOptions.h"
 #include "ScriptPlayer.h"
 
+class GlesWindowContext;
 class SessionRecorder;
 
 class WindowRunner {
@@ -33,4 +36,5 @@ private:
     ScriptPlayer script_;
     Autoplay* autoplay_;
     long frame_ = 0;
+    GlesWindowContext* gl_ = nullptr;  // shows each frame; null when SDL's renderer draws
 };
