@@ -131,6 +131,10 @@ std::string describe(const LevelRun& run) {
 Autoplay::Autoplay(AutoplayPlan plan, std::function<void(const LevelRun&)> report)
     : plan_(plan), report_(std::move(report)), level_(plan.firstLevel), seed_(plan.firstSeed) {}
 
+Autoplay::~Autoplay() = default;
+
+bool Autoplay::sceneShown() const { return scene_ && Director::instance().getRunningScene() == scene_.get(); }
+
 void Autoplay::beforeFrame() {
     switch (phase_) {
         case Phase::Start: startRun(); break;
@@ -174,7 +178,7 @@ void Autoplay::startRun() {
 }
 
 void Autoplay::pressPlay() {
-    if (!scene_ || Director::instance().getRunningScene() != scene_) return;
+    if (!sceneShown()) return;
     ReadyLayer* ready = scene_->getReadyLayer();
     if (!ready || stillMoving(*ready) || !touches_.empty()) return;
     MenuItem* playButton = firstMenuItem(ready);
@@ -184,6 +188,11 @@ void Autoplay::pressPlay() {
 }
 
 void Autoplay::play() {
+    if (!sceneShown()) {
+        // Someone left the level in the window: play it again from the start.
+        phase_ = Phase::Start;
+        return;
+    }
     TeskLayer* board = scene_->getTeskLayer();
     if (!board || scene_->getGameIsDone()) return;
     if (playFrame_ < 0) {
@@ -223,8 +232,8 @@ void Autoplay::move(TeskLayer& board, const BoardPicture& picture) {
     checkTipsFrame_ = frame_;
 }
 
-// A player with props: the hourglass or a chain when the blocks near the
-// top, a board move (or a chain) when no shape fits.
+// A player with props: the hourglass or a chain when the blocks come near
+// the top, a board move (or a chain) when no shape fits.
 bool Autoplay::useProp(TeskLayer& board, const BoardPicture& picture, bool stuck) {
     const std::optional<Cell> top = highestBlock(picture);
     const bool danger = top && centreOf(*board.getTesk(top->column, top->row)).y > kDangerY;

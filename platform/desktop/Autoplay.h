@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/RefCounted.h"
 
 class GameScene;
 class TeskLayer;
@@ -49,6 +50,7 @@ std::string describe(const LevelRun& run);
 class Autoplay {
 public:
     Autoplay(AutoplayPlan plan, std::function<void(const LevelRun&)> report);
+    ~Autoplay();
 
     // Touches due this frame go in before the frame runs.
     void beforeFrame();
@@ -63,6 +65,7 @@ private:
         eng::Vec2 point;
     };
 
+    bool sceneShown() const;
     void startRun();
     void pressPlay();
     void play();
@@ -80,7 +83,9 @@ private:
     int level_;
     long seed_;
     Phase phase_ = Phase::Start;
-    GameScene* scene_ = nullptr;  // the running scene of this run
+    // The scene of this run, held so it can be told from its successor when
+    // the player leaves the level (in the window).
+    eng::Ref<GameScene> scene_;
     long frame_ = 0;
     long playFrame_ = -1;     // the frame the board appeared on
     long nextMoveFrame_ = 0;
