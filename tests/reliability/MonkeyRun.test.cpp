@@ -186,9 +186,10 @@ protected:
 };
 
 // Every key of the game as the running game holds it against a fresh read of
-// its store folder: the keys whose values differ.
+// its store folder, once every write is on disk: the keys whose values differ.
 int valuesLost(const std::string& dataDir) {
     SettingsStore& game = SettingsStore::shared();
+    game.flush();
     SettingsStore fresh;
     fresh.open(dataDir);
     std::vector<std::string> keys = {kKeyGold, kKeyFirst, kKeyCurLevel, kKeyGiftLucky, kKeyGiftFavorable};
