@@ -189,7 +189,7 @@ protected:
 // its store folder, once every write is on disk: the keys whose values differ.
 int valuesLost(const std::string& dataDir) {
     SettingsStore& game = SettingsStore::shared();
-    game.flush();
+    game.flush();  // writes go through a background writer: wait for them, as going to the background does
     SettingsStore fresh;
     fresh.open(dataDir);
     std::vector<std::string> keys = {kKeyGold, kKeyFirst, kKeyCurLevel, kKeyGiftLucky, kKeyGiftFavorable};
