@@ -8,6 +8,7 @@ packages=(
   libtinyxml-dev libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   lame vorbis-tools
+  python3
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
