@@ -5,6 +5,8 @@
 #include <ctime>
 
 #include "AppEntry.h"
+#include "AssetRoot.h"
+#include "Autoplay.h"
 #include "DesktopPlatform.h"
 #include "GameApp.h"
 #include "HeadlessRunner.h"
@@ -27,6 +29,28 @@ bool hasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
+AutoplayPlan autoplayPlan(const LaunchOptions& o) {
+    AutoplayPlan plan;
+    if (o.levels) {
+        plan.firstLevel = o.levels->first;
+        plan.lastLevel = o.levels->second;
+    } else if (o.level) {
+        plan.firstLevel = plan.lastLevel = *o.level + 1;
+    } else {
+        plan.lastLevel = 100;
+    }
+    plan.firstSeed = o.seed ? *o.seed : 1;
+    plan.seeds = o.seeds;
+    plan.paceMs = o.paceMs;
+    plan.props = o.props;
+    return plan;
+}
+
+void printRun(const LevelRun& run) {
+    std::printf("%s\n", describe(run).c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 void startGame(int width, int height, const std::optional<int>& level) {
@@ -43,7 +67,10 @@ bool Launcher::prepare(bool headless) {
     // The game never seeds the generator; the launcher does, for variety or on request.
     if (!options_.seed) options_.seed = static_cast<long>(std::time(nullptr));
     srand48(*options_.seed);
-    AssetFiles::setRoot(options_.assetDir.empty() ? BLOCKRISE_DEFAULT_ASSET_DIR : options_.assetDir);
+    AssetFiles::setRoot(chooseAssetRoot(options_.assetDir,
+                                        installedAssetDir(executableDir(), BLOCKRISE_INSTALLED_ASSET_DIR),
+                                        BLOCKRISE_DEFAULT_ASSET_DIR));
+    log("Launcher: assets from \"%s\"", AssetFiles::root().c_str());
     if (!AssetFiles::exists("tesk_data.xml")) {
         log("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
     }
@@ -80,10 +107,13 @@ int Launcher::run() {
     }
     const bool headless = options_.headless || !hasDisplay();
     if (!prepare(headless)) return 1;
+    std::optional<Autoplay> autoplay;
+    if (options_.autoplay) autoplay.emplace(autoplayPlan(options_), printRun);
+    Autoplay* player = autoplay ? &*autoplay : nullptr;
     if (headless) {
         if (!options_.headless) log("Launcher: no display, running headless");
         if (!options_.recordFile.empty()) log("Launcher: --record records window sessions only; nothing recorded");
-        return HeadlessRunner(options_, ScriptPlayer(std::move(script))).run();
+        return HeadlessRunner(options_, ScriptPlayer(std::move(script)), player).run();
     }
-    return WindowRunner(options_, ScriptPlayer(std::move(script))).run();
+    return WindowRunner(options_, ScriptPlayer(std::move(script)), player).run();
 }
