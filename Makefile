@@ -3,10 +3,11 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+PHONE_BUILD ?= build-phone
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run demo test test-asan bench clean
+.PHONY: all deps build phone run demo test test-asan bench clean
 
 all: build
 
@@ -18,6 +19,14 @@ $(BUILD)/CMakeCache.txt: | deps
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The phone's library (no SDL) and its tests, packaging the desktop build's assets.
+$(PHONE_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(PHONE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKRISE_PHONE=ON \
+		-DBLOCKRISE_ASSET_DIR=$(abspath $(BUILD))/assets $(CMAKE_ARGS)
+
+phone: build $(PHONE_BUILD)/CMakeCache.txt
+	cmake --build $(PHONE_BUILD) -j $(JOBS)
 
 # A window to play in; with no display, a short headless demo that writes a screenshot.
 run: build
@@ -32,8 +41,9 @@ demo: build
 	./$(BUILD)/platform/blockrise --headless --quiet --seed 7 --level 0 \
 		--data-dir $(BUILD)/demo-data --script scripts/demo.txt
 
-test: build
+test: build phone
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(PHONE_BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF $(CMAKE_ARGS)
@@ -45,4 +55,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PHONE_BUILD)

@@ -8,6 +8,7 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   lame vorbis-tools
   openjdk-17-jdk-headless
+  android-liblog-dev libstb-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -14,7 +14,14 @@ std::string& rootDirectory() {
     return dir;
 }
 
+std::unique_ptr<AssetSource>& installedSource() {
+    static std::unique_ptr<AssetSource> source;
+    return source;
+}
+
 }  // namespace
+
+void AssetFiles::setSource(std::unique_ptr<AssetSource> source) { installedSource() = std::move(source); }
 
 void AssetFiles::setRoot(const std::string& directory) { rootDirectory() = directory; }
 const std::string& AssetFiles::root() { return rootDirectory(); }
@@ -27,11 +34,17 @@ std::string AssetFiles::fullPath(const std::string& name) {
 }
 
 bool AssetFiles::exists(const std::string& name) {
+    if (installedSource()) return installedSource()->exists(name);
     std::ifstream in(fullPath(name), std::ios::binary);
     return in.good();
 }
 
 std::optional<std::vector<char>> AssetFiles::read(const std::string& name) {
+    if (installedSource()) {
+        auto data = installedSource()->read(name);
+        if (!data) log("AssetFiles: cannot read \"%s\"", name.c_str());
+        return data;
+    }
     std::ifstream in(fullPath(name), std::ios::binary);
     if (!in) {
         log("AssetFiles: cannot read \"%s\"", name.c_str());

@@ -12,6 +12,7 @@ struct LogState {
     bool quiet = false;
     bool capturing = false;
     std::string captured;
+    Log::LineSink sink = nullptr;
 
     LogState() { std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16); }
     ~LogState() {
@@ -46,6 +47,11 @@ void log(const char* format, ...) {
         s.captured.push_back('\n');
         return;
     }
+    if (s.sink) {
+        line[len] = '\0';
+        s.sink(line);
+        return;
+    }
     std::fwrite(line, 1, len, s.out);
     std::fputc('\n', s.out);
 }
@@ -56,6 +62,12 @@ void Log::toStderr() {
     if (s.ownsFile) std::fclose(s.out);
     s.out = stderr;
     s.ownsFile = false;
+    s.sink = nullptr;
+}
+
+void Log::toSink(LineSink sink) {
+    toStderr();
+    state().sink = sink;
 }
 
 bool Log::toFile(const std::string& path) {

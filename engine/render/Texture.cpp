@@ -1,14 +1,10 @@
-// Textures and the texture cache: images decoded with SDL_image into RGBA
-// pixels. Depends on AssetFiles, the log and SDL_image.
+// Textures and the texture cache: RGBA pixels in memory. Decoding lives in
+// SdlImage.cpp (desktop) or StbImage.cpp (phone).
+// Depends on the log.
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstring>
 #include <unordered_set>
 
-#include "engine/data/AssetFiles.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -26,33 +22,6 @@ constexpr int kPlaceholderSize = 64;
 constexpr int kPlaceholderCell = 8;
 
 }  // namespace
-
-Texture* Texture::loadAsset(const std::string& name) {
-    SDL_Surface* decoded = IMG_Load(AssetFiles::fullPath(name).c_str());
-    if (!decoded) return nullptr;
-    Texture* texture = fromSurface(name, decoded);
-    SDL_FreeSurface(decoded);
-    return texture;
-}
-
-Texture* Texture::fromSurface(const std::string& name, SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return nullptr;
-    const int w = rgba->w;
-    const int h = rgba->h;
-    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-    std::vector<uint8_t> pixels(rowBytes * static_cast<std::size_t>(h));
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(pixels.data() + rowBytes * static_cast<std::size_t>(y),
-                    src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return new Texture(name, w, h, std::move(pixels));
-}
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {

@@ -1,6 +1,6 @@
 // Textures: decoded pictures kept in memory as RGBA pixels; a renderer
 // backend attaches its own handle to each lazily.
-// Depends on core (RefCounted, Geometry); SDL_image is used inside the .cpp.
+// Depends on core (RefCounted, Geometry); decoders (SDL_image or stb) in their .cpp.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ public:
     // Decodes an image file below the asset root; null (no log) if it fails.
     // The caller owns the returned reference.
     static Texture* loadAsset(const std::string& name);
-    // Copies any SDL surface as RGBA pixels; null if it cannot be converted.
+    // Desktop only: copies any SDL surface as RGBA pixels; null if it cannot be converted.
     // The caller owns the returned reference.
     static Texture* fromSurface(const std::string& name, SDL_Surface* surface);
     // Wraps RGBA pixels (row-major, width*height*4 bytes).

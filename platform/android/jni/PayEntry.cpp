@@ -6,15 +6,15 @@
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payOK(JNIEnv*, jobject, jint code) {
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payOK(JNIEnv*, jclass, jint code) {
     Pay::getInstance()->payOK(code);
 }
 
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payFail(JNIEnv*, jobject, jint code) {
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payFail(JNIEnv*, jclass, jint code) {
     Pay::getInstance()->payFail(code);
 }
 
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_setJniMusic(JNIEnv*, jobject, jboolean on) {
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_setJniMusic(JNIEnv*, jclass, jboolean on) {
     Pay::getInstance()->setJniMusic(on != 0);
 }
 

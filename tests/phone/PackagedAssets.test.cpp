@@ -1,0 +1,102 @@
+// The files service on the phone: the game's files come from the app's
+// packaged assets (here the stand-in AssetManager over the generated asset
+// folder), and pictures and fonts decode from them without SDL.
+#include "engine/data/PackagedAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "PhoneJava.h"
+#include "engine/data/AssetFiles.h"
+#include "engine/data/PropertyList.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Texture.h"
+
+using namespace eng;
+using phone_test::inJava;
+using phone_test::packageFolder;
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const std::string& path) {
+    const std::string head = fileText(path).substr(16, 8);
+    const auto be32 = [&](int at) {
+        int v = 0;
+        for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[static_cast<std::size_t>(at + i)]);
+        return v;
+    };
+    return {be32(0), be32(4)};
+}
+
+class PackagedAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No folder to fall back on: everything must come through the package.
+        AssetFiles::setRoot("/nonexistent");
+        AssetFiles::setSource(std::make_unique<PackagedAssets>());
+    }
+    void TearDown() override {
+        AssetFiles::setSource(nullptr);
+        Fonts::shared().closeAll();
+    }
+};
+
+TEST_F(PackagedAssetsTest, TheGamesFilesAreReadFromThePackage) {
+    inJava([](JNIEnv* env) {
+        packageFolder(env, BLOCKRISE_ASSET_DIR);
+        EXPECT_TRUE(AssetFiles::exists("tesk_data.xml"));
+        EXPECT_EQ(AssetFiles::readText("tesk_data.xml"), fileText(std::string(BLOCKRISE_ASSET_DIR) + "/tesk_data.xml"));
+        Dictionary* data = Dictionary::createFromAsset("static_data.plist");
+        ASSERT_NE(data, nullptr);
+        EXPECT_FALSE(data->stringForKey("bg_music").empty());
+        data->release();
+
+        Log::startCapture();
+        EXPECT_FALSE(AssetFiles::exists("nothing.xml"));
+        EXPECT_FALSE(AssetFiles::read("nothing.xml"));
+        EXPECT_EQ(Log::stopCapture(), "AssetFiles: cannot read \"nothing.xml\"\n");
+    });
+}
+
+TEST_F(PackagedAssetsTest, PicturesAndFontsDecodeFromThePackage) {
+    inJava([](JNIEnv* env) {
+        packageFolder(env, BLOCKRISE_ASSET_DIR);
+        Texture* picture = Texture::loadAsset("u_map_rode.png");
+        ASSERT_NE(picture, nullptr);
+        const auto [w, h] = pngSize(std::string(BLOCKRISE_ASSET_DIR) + "/u_map_rode.png");
+        EXPECT_EQ(picture->width(), w);
+        EXPECT_EQ(picture->height(), h);
+        EXPECT_EQ(picture->rgba().size(), static_cast<std::size_t>(w * h * 4));
+        picture->release();
+
+        const Size size = Fonts::shared().measure("Arial", 32, "Blockrise 42");
+        EXPECT_GT(size.width, 100);
+        EXPECT_GT(size.height, 30);
+        Texture* text = Fonts::shared().render("Arial", 32, "Blockrise 42");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->width(), static_cast<int>(size.width));
+        EXPECT_EQ(text->height(), static_cast<int>(size.height));
+        int inked = 0;
+        for (std::size_t i = 3; i < text->rgba().size(); i += 4) inked += text->rgba()[i] > 128;
+        EXPECT_GT(inked, 200);
+        text->release();
+
+        Log::startCapture();
+        EXPECT_EQ(Texture::loadAsset("nothing.png"), nullptr);
+        EXPECT_EQ(Fonts::shared().render("NoSuchFont", 20, "x"), nullptr);
+        EXPECT_EQ(Log::stopCapture(),
+                  "AssetFiles: cannot read \"nothing.png\"\n"
+                  "Fonts: no font \"NoSuchFont\" in \"fonts\"\n");
+    });
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The phone's log: every log call is one entry of the phone's log under the
+// game's tag. On this machine the phone's log library writes its entries to
+// stderr ("<tag> <priority> <time> <pid> <tid> <text>"), which the test reads.
+#include "engine/platform/PhoneLog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "engine/platform/Log.h"
+
+using namespace eng;
+
+namespace {
+
+// Sends fd 2 to a temporary file until stop() hands back what was written.
+class StderrCapture {
+public:
+    StderrCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~StderrCapture() { std::fclose(file_); }
+
+    std::string stop() {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        std::string out;
+        std::rewind(file_);
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) out.push_back(static_cast<char>(c));
+        return out;
+    }
+
+private:
+    std::FILE* file_;
+    int saved_;
+};
+
+TEST(PhoneLog, EachLogCallIsOneEntryUnderTheGamesTag) {
+    PhoneLog::install();
+    StderrCapture capture;
+    log("MapLayer::clickBack");
+    log("GameScene::initLevelData-stage-%d", 3);
+    const std::string out = capture.stop();
+    Log::toStderr();
+
+    const std::regex entry(R"(Blockrise I [0-9-]+ [0-9:.]+ +[0-9]+ +[0-9]+ (.*))");
+    std::vector<std::string> texts;
+    std::size_t start = 0;
+    for (std::size_t end = out.find('\n'); end != std::string::npos; start = end + 1, end = out.find('\n', start)) {
+        std::smatch m;
+        const std::string line = out.substr(start, end - start);
+        ASSERT_TRUE(std::regex_match(line, m, entry)) << line;
+        texts.push_back(m[1]);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"MapLayer::clickBack", "GameScene::initLevelData-stage-3"}));
+}
+
+TEST(PhoneLog, TestsStillCaptureAndTheDesktopGetsStderrBack) {
+    PhoneLog::install();
+    Log::startCapture();
+    log("captured");
+    EXPECT_EQ(Log::stopCapture(), "captured\n");
+    Log::toStderr();
+    StderrCapture capture;
+    log("plain");
+    Log::flush();
+    EXPECT_EQ(capture.stop(), "plain\n");
+}
+
+}  // namespace
