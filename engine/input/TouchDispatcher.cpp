@@ -8,13 +8,14 @@
 namespace eng {
 namespace {
 
-// Keeps the owners of a snapshot alive while their handlers run.
+// Keeps the owners of a snapshot alive while their handlers run. Only live
+// entries count: the owner of a removed entry may already be gone.
 class RetainedOwners {
 public:
     template <class Entries>
     explicit RetainedOwners(const Entries& entries) {
         for (const auto& e : entries) {
-            if (e->owner) {
+            if (e->alive && e->owner) {
                 e->owner->retain();
                 owners_.push_back(e->owner);
             }
@@ -52,9 +53,20 @@ void TouchDispatcher::removeHandler(TouchHandler* handler) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if ((*it)->handler == handler) {
             (*it)->alive = false;
+            dropClaims(**it);
             entries_.erase(it);
             return;
         }
+    }
+}
+
+// A handler that leaves loses its touches: their moves and end go elsewhere.
+void TouchDispatcher::dropClaims(const Entry& entry) {
+    for (auto& [id, active] : active_) {
+        auto& claimers = active.claimedBy;
+        claimers.erase(std::remove_if(claimers.begin(), claimers.end(),
+                                      [&](const auto& e) { return e.get() == &entry; }),
+                       claimers.end());
     }
 }
 
@@ -69,6 +81,11 @@ void TouchDispatcher::clear() {
 }
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
+    // A touch that never ended ends now for its claimers, so none of them
+    // waits for it forever.
+    if (auto old = active_.find(id); old != active_.end()) {
+        touchCancelled(id, old->second.touch->getLocation());
+    }
     ActiveTouch& active = active_[id];
     active.touch = std::make_unique<Touch>(id, location);
     active.claimedBy.clear();

@@ -3,7 +3,9 @@
 // takes touches before what lies under it). A touch goes down to each
 // handler until one claims it and swallows; a claimed touch's moves and end
 // go to the handlers that claimed it. Handlers whose node is paused take no
-// touches. Handlers may register or unregister anything from inside a
+// touches. A handler that is removed (its node left the stage) loses the
+// touches it claimed and hears nothing more of them; a second touch-down
+// with an id that is still down cancels the first for its claimers. Handlers may register or unregister anything from inside a
 // handler: dispatch works on a snapshot and keeps the nodes alive.
 // Depends on core/Node and input/Touch.
 #pragma once
@@ -52,6 +54,7 @@ private:
     enum class Phase { Moved, Ended, Cancelled };
 
     void deliver(int id, Vec2 location, Phase phase);
+    void dropClaims(const Entry& entry);
 
     std::vector<std::shared_ptr<Entry>> entries_;
     std::map<int, ActiveTouch> active_;

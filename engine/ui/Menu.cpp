@@ -76,7 +76,14 @@ void Menu::onTouchEnded(Touch*) {
     item->activate();
 }
 
-void Menu::onTouchCancelled(Touch*) {
+void Menu::onTouchCancelled(Touch*) { dropSelection(); }
+
+void Menu::onExit() {
+    dropSelection();
+    Layer::onExit();
+}
+
+void Menu::dropSelection() {
     if (selected_) selected_->unselected();
     selected_ = Ref<MenuItem>();
 }

@@ -22,6 +22,8 @@ public:
     static Menu* create(const std::vector<MenuItem*>& items);
     bool init() override;
 
+    // Leaving the stage drops a touch in progress: back on stage the menu starts clean.
+    void onExit() override;
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
@@ -29,6 +31,7 @@ public:
     void onTouchCancelled(Touch* touch) override;
 
 private:
+    void dropSelection();
     MenuItem* itemAt(const Touch& touch) const;
     bool visibleOnScreen() const;
 

@@ -176,6 +176,29 @@ TEST_F(GameSceneTest, ResultScreenComesAfterTheBannerHalfASecondLaterForALoss) {
     EXPECT_EQ(g->getTeskLayer(), nullptr);
 }
 
+// The board and the HUD go when the banner lands; a finger still down on
+// the board then moves and lifts into nothing (the sanitizer build catches
+// any use of the freed board), and the result screen works as usual.
+TEST_F(GameSceneTest, AFingerHeldOnTheBoardAcrossTheEndOfTheLevelIsLetGo) {
+    GameScene* g = start({"30,0,0.1"});
+    seconds(2);
+    g->getTeskLayer()->setTargetKind(1);  // square: fits anywhere on a full board
+    const Vec2 onBlock = testing_support::centreOf(g->getTeskLayer()->getTesk(4, 10));
+    down(onBlock.x, onBlock.y);
+    ASSERT_FALSE(g->getTeskLayer()->getCandidates().empty());
+    g->gameOver();
+    seconds(3);
+    ASSERT_EQ(resultScreens(), 1);
+    ASSERT_EQ(g->getTeskLayer(), nullptr);
+    move(onBlock.x + 5, onBlock.y);
+    up(onBlock.x + 5, onBlock.y);
+    frames(1);
+    EXPECT_EQ(g->getm_gameScore(), 0);
+    tapOn(findPicture(scene(), "u_c_replay.png"));
+    frames(1);
+    EXPECT_NE(g->getReadyLayer(), nullptr);
+}
+
 TEST_F(GameSceneTest, WinThenBoardFullStartsNoSecondEnding) {
     GameScene* g = start({"1,0,0.1"});
     tick();

@@ -167,4 +167,19 @@ TEST_F(MainMenuTest, ExitAboutAndMoreGamesGoToThePlatform) {
     bridge.unregisterAll();
 }
 
+// A second touch-down with the same id while the first is still down (a
+// lost touch-up) cancels the first; the menu takes the next tap as usual.
+TEST_F(MainMenuTest, ARepeatedTouchDownLeavesTheMenuWorking) {
+    SettingsStore::shared().setBool("first", false);
+    MainMenuScene* menu = showMenu();
+    down(320, 350);  // on play
+    down(20, 900);   // elsewhere, without the first touch ending
+    up(20, 900);
+    frames(1);
+    ASSERT_EQ(scene(), menu);
+    tap(320, 350);
+    frames(1);
+    EXPECT_NE(dynamic_cast<GameScene*>(scene()), nullptr) << "play works";
+}
+
 }  // namespace

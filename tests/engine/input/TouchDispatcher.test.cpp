@@ -43,6 +43,7 @@ struct Probe : Layer {
     }
     void onTouchMoved(Touch*) override { log->push_back(name + " moved"); }
     void onTouchEnded(Touch*) override { log->push_back(name + " ended"); }
+    void onTouchCancelled(Touch*) override { log->push_back(name + " cancelled"); }
 };
 
 TEST_F(TouchDispatcherTest, LowerPriorityFirstAndSwallowStopsTheTouch) {
@@ -121,6 +122,37 @@ TEST_F(TouchDispatcherTest, OnlyOnStageLayersAreRegistered) {
     EXPECT_FALSE(Director::instance().touchDispatcher().hasHandler(p));
     p->onEnter();
     EXPECT_TRUE(Director::instance().touchDispatcher().hasHandler(p));
+}
+
+// A handler that leaves the stage while it holds a touch hears nothing more
+// of it, whether its node is kept (held here) or freed at the frame's end
+// (the sanitizer build catches any use of the freed node).
+TEST_F(TouchDispatcherTest, HandlerThatLeavesWhileHoldingATouchHearsNothingMore) {
+    for (bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "node kept" : "node freed");
+        std::vector<std::string> log;
+        scene()->addChild(Probe::make(&log, "under", 0, false));
+        Probe* leaving = Probe::make(&log, "leaving", -1, false);
+        Ref<Probe> hold(kept ? leaving : nullptr);
+        scene()->addChild(leaving);
+        down(1, 1);
+        leaving->removeFromParent(true);
+        frames(1);
+        move(2, 2);
+        up(2, 2);
+        EXPECT_EQ(log, (std::vector<std::string>{"leaving began", "under began", "under moved", "under ended"}));
+        scene()->removeAllChildren(true);
+        frames(1);
+    }
+}
+
+TEST_F(TouchDispatcherTest, RepeatedTouchDownCancelsTheFirstForItsClaimers) {
+    std::vector<std::string> log;
+    scene()->addChild(Probe::make(&log, "p", 0, true));
+    down(1, 1);
+    down(5, 5);
+    up(5, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"p began", "p cancelled", "p began", "p ended"}));
 }
 
 }  // namespace

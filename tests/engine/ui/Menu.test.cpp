@@ -122,4 +122,30 @@ TEST_F(MenuTest, ToggleStepsBeforeItsCallbackRuns) {
     EXPECT_EQ(taps, 0);  // the inner items' own call-backs are not used
 }
 
+// A menu that leaves the stage in the middle of a touch (removed, or taken
+// off stage as a dialog does to the layer under it) works again once back.
+TEST_F(MenuTest, MenuThatLeavesMidTouchStartsCleanWhenBack) {
+    for (bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "removed and added back" : "off stage and back");
+        int taps = 0;
+        SpriteMenuItem* button = item(100, 100, &taps);
+        Ref<Menu> menu(Menu::create({button}));
+        scene()->addChild(menu.get());
+        down(100, 100);
+        if (removed) {
+            menu->removeFromParent(true);
+            scene()->addChild(menu.get());
+        } else {
+            menu->onExit();
+            menu->onEnter();
+        }
+        EXPECT_FALSE(button->isSelected());
+        up(100, 100);
+        EXPECT_EQ(taps, 0);  // the touch began before the menu came back
+        tap(100, 100);
+        EXPECT_EQ(taps, 1);
+        scene()->removeAllChildren(true);
+    }
+}
+
 }  // namespace
