@@ -17,6 +17,8 @@ if(ANDROID)
   add_library(phone_tinyxml STATIC ${BLOCKRISE_TINYXML_DIR}/tinyxml.cpp ${BLOCKRISE_TINYXML_DIR}/tinystr.cpp
     ${BLOCKRISE_TINYXML_DIR}/tinyxmlerror.cpp ${BLOCKRISE_TINYXML_DIR}/tinyxmlparser.cpp)
   target_include_directories(phone_tinyxml SYSTEM PUBLIC ${BLOCKRISE_TINYXML_DIR})
+  # As Debian builds it, so the engine sees the same classes on both sides.
+  target_compile_definitions(phone_tinyxml PUBLIC TIXML_USE_STL)
   target_compile_options(phone_tinyxml PRIVATE -w)
   add_library(PkgConfig::TINYXML ALIAS phone_tinyxml)
 else()
