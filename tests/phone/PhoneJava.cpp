@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <thread>
 
 #include "engine/platform/PlatformBridge.h"
@@ -18,14 +19,18 @@ JavaVM* createVm() {
     auto create = reinterpret_cast<CreateVm>(dlsym(jvm, "JNI_CreateJavaVM"));
     if (!create) return nullptr;
     std::string classPath = std::string("-Djava.class.path=") + BLOCKRISE_JAVA_CLASSES;
-    std::string libraryPath = std::string("-Djava.library.path=") + BLOCKRISE_LIBRARY_DIR;
+    std::string libraryPath = std::string("-Djava.library.path=") + BLOCKRISE_LIBRARY_PATH;
+    std::string assets = std::string("-Dblockrise.test.assets=") + BLOCKRISE_ASSET_DIR;
+    std::string files = std::string("-Dblockrise.test.files=") + BLOCKRISE_RUN_FILES;
     char reduceSignals[] = "-Xrs";
     char noErrorFile[] = "-XX:ErrorFile=/dev/null";
     JavaVMOption options[] = {{classPath.data(), nullptr},
                               {libraryPath.data(), nullptr},
+                              {assets.data(), nullptr},
+                              {files.data(), nullptr},
                               {reduceSignals, nullptr},
                               {noErrorFile, nullptr}};
-    JavaVMInitArgs args{JNI_VERSION_1_6, 4, options, JNI_FALSE};
+    JavaVMInitArgs args{JNI_VERSION_1_6, static_cast<jint>(std::size(options)), options, JNI_FALSE};
     JavaVM* vm = nullptr;
     void* env = nullptr;
     return create(&vm, &env, &args) == JNI_OK ? vm : nullptr;

@@ -4,42 +4,17 @@
 #include "engine/platform/PhoneLog.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <regex>
+#include <vector>
 
+#include "StderrCapture.h"
 #include "engine/platform/Log.h"
 
 using namespace eng;
+using phone_test::StderrCapture;
 
 namespace {
-
-// Sends fd 2 to a temporary file until stop() hands back what was written.
-class StderrCapture {
-public:
-    StderrCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
-        std::fflush(stderr);
-        dup2(fileno(file_), STDERR_FILENO);
-    }
-    ~StderrCapture() { std::fclose(file_); }
-
-    std::string stop() {
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-        std::string out;
-        std::rewind(file_);
-        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) out.push_back(static_cast<char>(c));
-        return out;
-    }
-
-private:
-    std::FILE* file_;
-    int saved_;
-};
 
 TEST(PhoneLog, EachLogCallIsOneEntryUnderTheGamesTag) {
     PhoneLog::install();

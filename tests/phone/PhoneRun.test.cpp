@@ -1,0 +1,88 @@
+// The whole app in a Java VM, as the phone runs it: the activity is
+// created and resumed, its surface comes up with a GL context current on
+// the renderer's thread, frames are drawn, a touch on play opens the first-play help, the app
+// goes to the background and comes back. The game's log lines arrive in
+// the phone's log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "GlContext.h"
+#include "MainMenuScene.h"
+#include "PhoneJava.h"
+#include "StderrCapture.h"
+#include "engine/core/Director.h"
+
+using namespace eng;
+using phone_test::GlContext;
+using phone_test::inJava;
+using phone_test::javaThrew;
+using phone_test::StderrCapture;
+using phone_test::takeCalls;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 960;
+// The main menu's play button, in surface pixels (origin top-left).
+constexpr float kPlayX = 320;
+constexpr float kPlayY = kHeight - 350;
+
+// Calls a static void method of the run driver with the given JNI signature.
+template <typename... Args>
+void drive(JNIEnv* env, const char* method, const char* signature, Args... args) {
+    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    ASSERT_NE(run, nullptr);
+    jmethodID id = env->GetStaticMethodID(run, method, signature);
+    ASSERT_NE(id, nullptr) << method;
+    env->CallStaticVoidMethod(run, id, args...);
+    ASSERT_FALSE(javaThrew(env)) << method;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
+    std::filesystem::remove_all(BLOCKRISE_RUN_FILES);
+    inJava([](JNIEnv* env) {
+        GlContext gl(kWidth, kHeight);
+        ASSERT_TRUE(gl.current());
+        StderrCapture phoneLog;
+
+        drive(env, "start", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 10);
+        ASSERT_NE(dynamic_cast<MainMenuScene*>(Director::instance().getRunningScene()), nullptr);
+        EXPECT_TRUE(contains(takeCalls(env), "MediaPlayer.setDataSource menu.mp3"));
+
+        drive(env, "touch", "(IFF)V", 0, kPlayX, kPlayY);
+        drive(env, "frames", "(I)V", 2);
+        drive(env, "touch", "(IFF)V", 1, kPlayX, kPlayY);
+        drive(env, "frames", "(I)V", 10);
+        // The first play opens the help and stores that it was seen, in the app's files folder.
+        EXPECT_TRUE(contains(fileText(std::string(BLOCKRISE_RUN_FILES) + "/settings.txt"), "first"));
+
+        takeCalls(env);
+        const uint64_t framesBefore = Director::instance().getFrameCount();
+        drive(env, "background", "()V");
+        EXPECT_FALSE(Director::instance().isAnimating());
+        drive(env, "frames", "(I)V", 5);
+        EXPECT_EQ(Director::instance().getFrameCount(), framesBefore);
+        drive(env, "foreground", "()V");
+        EXPECT_TRUE(Director::instance().isAnimating());
+        drive(env, "frames", "(I)V", 5);
+        EXPECT_EQ(Director::instance().getFrameCount(), framesBefore + 5);
+        EXPECT_EQ(takeCalls(env), "MediaPlayer.pause\nMediaPlayer.start\n");
+
+        const std::string log = phoneLog.stop();
+        EXPECT_TRUE(contains(log, "Blockrise I ")) << log;
+        EXPECT_TRUE(contains(log, " MainMenuLayer::clickPlay\n")) << log;
+    });
+}
+
+}  // namespace
