@@ -32,32 +32,42 @@ bool PhoneAudio::callVoidFloat(const char* method, float value) {
     return !JavaClass::threw(env, java_->name() + "." + method);
 }
 
-int PhoneAudio::callWithFile(const char* method, const char* signature, const std::string& file, bool loop) {
+// A Java string for a file name, deleted when the call is over.
+class PhoneAudio::FileName {
+public:
+    FileName(JNIEnv* env, const std::string& file) : env_(env), name_(env->NewStringUTF(file.c_str())) {
+        if (!name_) JavaClass::threw(env, "NewStringUTF");
+    }
+    ~FileName() {
+        if (name_) env_->DeleteLocalRef(name_);
+    }
+    jstring get() const { return name_; }
+
+private:
+    JNIEnv* env_;
+    jstring name_;
+};
+
+bool PhoneAudio::callBoolWithFile(const char* method, const char* signature, const std::string& file,
+                                  std::optional<bool> loop) {
+    JNIEnv* env = JavaClass::environment();
+    jmethodID id = env ? java_->staticMethod(env, method, signature) : nullptr;
+    if (!id) return false;
+    FileName name(env, file);
+    if (!name.get()) return false;
+    const jboolean done = loop ? env->CallStaticBooleanMethod(java_->get(env), id, name.get(), jboolean(*loop))
+                               : env->CallStaticBooleanMethod(java_->get(env), id, name.get());
+    return !JavaClass::threw(env, java_->name() + "." + method) && done;
+}
+
+int PhoneAudio::callIntWithFile(const char* method, const char* signature, const std::string& file, bool loop) {
     JNIEnv* env = JavaClass::environment();
     jmethodID id = env ? java_->staticMethod(env, method, signature) : nullptr;
     if (!id) return 0;
-    jstring name = env->NewStringUTF(file.c_str());
-    if (!name) {
-        JavaClass::threw(env, "NewStringUTF");
-        return 0;
-    }
-    const std::string sig = signature;
-    const bool returnsInt = sig.back() == 'I';
-    const bool takesLoop = sig.find("Z)") != std::string::npos;
-    const jboolean jloop = loop ? JNI_TRUE : JNI_FALSE;
-    int result = 0;
-    if (returnsInt) {
-        result = takesLoop ? env->CallStaticIntMethod(java_->get(env), id, name, jloop)
-                           : env->CallStaticIntMethod(java_->get(env), id, name);
-    } else {
-        result = (takesLoop ? env->CallStaticBooleanMethod(java_->get(env), id, name, jloop)
-                            : env->CallStaticBooleanMethod(java_->get(env), id, name))
-                     ? 1
-                     : 0;
-    }
-    env->DeleteLocalRef(name);
-    if (JavaClass::threw(env, java_->name() + "." + method)) return 0;
-    return result;
+    FileName name(env, file);
+    if (!name.get()) return 0;
+    const jint result = env->CallStaticIntMethod(java_->get(env), id, name.get(), jboolean(loop));
+    return JavaClass::threw(env, java_->name() + "." + method) ? 0 : result;
 }
 
 void PhoneAudio::reportFailure(std::set<std::string>& failed, const char* what, const std::string& file) {
@@ -65,13 +75,13 @@ void PhoneAudio::reportFailure(std::set<std::string>& failed, const char* what, 
 }
 
 void PhoneAudio::preloadMusic(const std::string& file) {
-    if (!callWithFile("preloadMusic", "(Ljava/lang/String;)Z", file, false)) {
+    if (!callBoolWithFile("preloadMusic", "(Ljava/lang/String;)Z", file, std::nullopt)) {
         reportFailure(failedMusic_, "load music", file);
     }
 }
 
 void PhoneAudio::playMusic(const std::string& file, bool loop) {
-    const bool played = callWithFile("playMusic", "(Ljava/lang/String;Z)Z", file, loop) != 0;
+    const bool played = callBoolWithFile("playMusic", "(Ljava/lang/String;Z)Z", file, loop);
     if (!played) reportFailure(failedMusic_, "play music", file);
     playing_ = played;
     paused_ = false;
@@ -94,13 +104,13 @@ void PhoneAudio::resumeMusic() {
 }
 
 void PhoneAudio::preloadEffect(const std::string& file) {
-    if (!callWithFile("preloadEffect", "(Ljava/lang/String;)Z", file, false)) {
+    if (!callBoolWithFile("preloadEffect", "(Ljava/lang/String;)Z", file, std::nullopt)) {
         reportFailure(failedEffects_, "load effect", file);
     }
 }
 
 unsigned PhoneAudio::playEffect(const std::string& file, bool loop) {
-    const int id = callWithFile("playEffect", "(Ljava/lang/String;Z)I", file, loop);
+    const int id = callIntWithFile("playEffect", "(Ljava/lang/String;Z)I", file, loop);
     if (id <= 0) {
         reportFailure(failedEffects_, "play effect", file);
         return 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -42,12 +43,16 @@ public:
     void shutdown() override;
 
 private:
+    class FileName;
+
     // Calls a static method that takes nothing or one float; false if it could not be called.
     bool callVoid(const char* method, const char* signature);
     bool callVoidFloat(const char* method, float value);
-    // Calls a static method with (String[, boolean]) and an int or boolean result;
-    // 0 when it could not be called.
-    int callWithFile(const char* method, const char* signature, const std::string& file, bool loop);
+    // Static methods that take a file name (and a loop flag, when given); false
+    // or 0 when they could not be called or said no.
+    bool callBoolWithFile(const char* method, const char* signature, const std::string& file,
+                          std::optional<bool> loop);
+    int callIntWithFile(const char* method, const char* signature, const std::string& file, bool loop);
     void reportFailure(std::set<std::string>& failed, const char* what, const std::string& file);
 
     std::unique_ptr<JavaClass> java_;
