@@ -1,6 +1,7 @@
 // The whole app in a Java VM, as the phone runs it: the activity is
 // created and resumed, its surface comes up with a GL context current on
-// the renderer's thread, frames are drawn, a touch on play opens the first-play help, the app
+// the renderer's thread, frames are drawn, a touch on play opens the
+// first-play help, a purchase goes through the activity's dialog, the app
 // goes to the background and comes back. The game's log lines arrive in
 // the phone's log.
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "GameData.h"
 #include "GlContext.h"
 #include "MainMenuScene.h"
+#include "Pay.h"
 #include "PhoneJava.h"
 #include "StderrCapture.h"
 #include "engine/core/Director.h"
@@ -67,6 +70,15 @@ TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
         // The first play opens the help and stores that it was seen, in the app's files folder.
         EXPECT_TRUE(contains(fileText(std::string(BLOCKRISE_RUN_FILES) + "/settings.txt"), "first"));
 
+        // The activity is the payment class's host: a bought product is credited.
+        const int bombs = GameData::shareGameData()->getPropNum(kPropBomb);
+        Pay::getInstance()->cPay(3);
+        drive(env, "answerPurchase", "(Z)V", JNI_TRUE);
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
+        Pay::getInstance()->cPay(3);
+        drive(env, "answerPurchase", "(Z)V", JNI_FALSE);
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
+
         takeCalls(env);
         const uint64_t framesBefore = Director::instance().getFrameCount();
         drive(env, "background", "()V");
@@ -82,6 +94,9 @@ TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
         const std::string log = phoneLog.stop();
         EXPECT_TRUE(contains(log, "Blockrise I ")) << log;
         EXPECT_TRUE(contains(log, " MainMenuLayer::clickPlay\n")) << log;
+        // Every picture, atlas, font and sound of the menu came out of the package.
+        EXPECT_FALSE(contains(log, "missing")) << log;
+        EXPECT_FALSE(contains(log, "cannot")) << log;
     });
 }
 

@@ -3,9 +3,31 @@ package android.app;
 import android.content.Context;
 import android.content.DialogInterface;
 
-/** Stand-in. */
+/** Stand-in: the dialog shown last can be answered by a test. */
 public class AlertDialog implements DialogInterface {
+    private static AlertDialog shown;
+
+    private final DialogInterface.OnClickListener positive;
+    private final DialogInterface.OnClickListener negative;
+
+    AlertDialog(DialogInterface.OnClickListener positive, DialogInterface.OnClickListener negative) {
+        this.positive = positive;
+        this.negative = negative;
+    }
+
+    /** Presses the positive or the negative button of the dialog shown last. */
+    public static void answerLast(boolean positiveButton) {
+        DialogInterface.OnClickListener listener = positiveButton ? shown.positive : shown.negative;
+        shown = null;
+        if (listener != null) {
+            listener.onClick(null, 0);
+        }
+    }
+
     public static class Builder {
+        private DialogInterface.OnClickListener positive;
+        private DialogInterface.OnClickListener negative;
+
         public Builder(Context context) {}
 
         public Builder setTitle(CharSequence title) {
@@ -17,10 +39,12 @@ public class AlertDialog implements DialogInterface {
         }
 
         public Builder setPositiveButton(CharSequence text, DialogInterface.OnClickListener listener) {
+            positive = listener;
             return this;
         }
 
         public Builder setNegativeButton(CharSequence text, DialogInterface.OnClickListener listener) {
+            negative = listener;
             return this;
         }
 
@@ -29,7 +53,8 @@ public class AlertDialog implements DialogInterface {
         }
 
         public AlertDialog show() {
-            return new AlertDialog();
+            shown = new AlertDialog(positive, negative);
+            return shown;
         }
     }
 }

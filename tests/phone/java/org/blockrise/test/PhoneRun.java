@@ -1,6 +1,7 @@
 package org.blockrise.test;
 
 import android.app.Activity;
+import android.app.AlertDialog;
 import android.opengl.GLSurfaceView;
 import android.os.Bundle;
 import android.view.KeyEvent;
@@ -42,6 +43,11 @@ public final class PhoneRun {
 
     public static void back() {
         activity.onKeyDown(KeyEvent.KEYCODE_BACK, new KeyEvent());
+    }
+
+    /** The buyer answers the purchase dialog that the activity shows. */
+    public static void answerPurchase(boolean pay) {
+        AlertDialog.answerLast(pay);
     }
 
     public static void background() throws ReflectiveOperationException {
