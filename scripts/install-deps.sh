@@ -8,7 +8,7 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   lame vorbis-tools
   openjdk-17-jdk-headless
-  android-liblog-dev libstb-dev
+  android-liblog-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 missing=()
 for p in "${packages[@]}"; do
