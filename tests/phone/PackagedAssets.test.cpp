@@ -1,10 +1,11 @@
 // The files service on the phone: the game's files come from the app's
 // packaged assets (here the stand-in AssetManager over the generated asset
-// folder), and pictures and fonts decode from them without SDL.
+// folder), and every picture and the font decode from them without SDL.
 #include "engine/data/PackagedAssets.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -70,13 +71,20 @@ TEST_F(PackagedAssetsTest, TheGamesFilesAreReadFromThePackage) {
 TEST_F(PackagedAssetsTest, PicturesAndFontsDecodeFromThePackage) {
     inJava([](JNIEnv* env) {
         packageFolder(env, BLOCKRISE_ASSET_DIR);
-        Texture* picture = Texture::loadAsset("u_map_rode.png");
-        ASSERT_NE(picture, nullptr);
-        const auto [w, h] = pngSize(std::string(BLOCKRISE_ASSET_DIR) + "/u_map_rode.png");
-        EXPECT_EQ(picture->width(), w);
-        EXPECT_EQ(picture->height(), h);
-        EXPECT_EQ(picture->rgba().size(), static_cast<std::size_t>(w * h * 4));
-        picture->release();
+        int pictures = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(BLOCKRISE_ASSET_DIR)) {
+            if (entry.path().extension() != ".png") continue;
+            const std::string name = entry.path().filename().string();
+            Texture* picture = Texture::loadAsset(name);
+            ASSERT_NE(picture, nullptr) << name;
+            const auto [w, h] = pngSize(entry.path().string());
+            EXPECT_EQ(picture->width(), w) << name;
+            EXPECT_EQ(picture->height(), h) << name;
+            EXPECT_EQ(picture->rgba().size(), static_cast<std::size_t>(w * h * 4)) << name;
+            picture->release();
+            ++pictures;
+        }
+        EXPECT_GT(pictures, 0);
 
         const Size size = Fonts::shared().measure("Arial", 32, "Blockrise 42");
         EXPECT_GT(size.width, 100);
