@@ -1,4 +1,4 @@
-// Log: buffered line output to stderr, a file or a capture buffer.
+// Log: buffered line output to stderr, a file or a capture buffer, or unbuffered to a line sink.
 #include "engine/platform/Log.h"
 
 #include <cstdarg>
