@@ -12,7 +12,7 @@ GameApp::~GameApp() { AudioEngine::end(); }
 bool GameApp::launch() {
     Director& director = Director::instance();
     director.setView(View::shared());
-    View::shared()->setDesignResolutionSize(640.0f, 960.0f, ResolutionPolicy::ExactFit);
+    View::shared()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.runWithScene(MainMenuScene::create());

@@ -5,7 +5,7 @@
 
 #include "engine/data/SettingsStore.h"
 #include "engine/data/XmlDocument.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using eng::log;
 

@@ -4,7 +4,7 @@
 #include "PersonalAudioEngine.h"
 #include "engine/data/Notifications.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 #include "PayBase.h"
 
-#include "engine/platform/Log.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
 
 using namespace eng;
 

@@ -1,6 +1,6 @@
 #include "StaticData.h"
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

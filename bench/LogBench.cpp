@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace {
 

@@ -47,7 +47,7 @@ void drawBoard(SdlRenderer& r, Texture& background, Texture& atlas) {
 }
 
 void BM_BoardFrame(benchmark::State& state) {
-    auto renderer = SdlRenderer::offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    auto renderer = SdlRenderer::offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {640, 960});
     if (!renderer) {
         state.SkipWithError("no offscreen renderer");
         return;

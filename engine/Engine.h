@@ -20,7 +20,7 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/Menu.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Sprite.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 

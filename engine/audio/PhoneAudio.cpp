@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/JavaClass.h"
-#include "engine/platform/Log.h"
+#include "engine/system/JavaClass.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

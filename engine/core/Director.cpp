@@ -3,7 +3,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {

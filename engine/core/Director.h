@@ -27,7 +27,7 @@ public:
     // --- view and geometry ---
     View* getView() const { return view_; }
     void setView(View* view) { view_ = view; }
-    // The design size (640 x 960) once a view is attached.
+    // The game's design size once a view is attached.
     Size getWinSize() const;
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayingStats() const { return displayStats_; }

@@ -1,7 +1,7 @@
 // Sprite: frames, image files and the missing-picture placeholder.
 #include "engine/core/Sprite.h"
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/core/Node.h"
 
@@ -16,11 +17,23 @@ std::string number(float v) {
     return buf;
 }
 
-std::string pair(float a, float b) { return "[" + number(a) + ", " + number(b) + "]"; }
+// A JSON array of already formatted values. Built by appending: GCC 12's
+// -Wrestrict reports a false positive on `"[" + std::string` at -O2 and up.
+std::string array(std::initializer_list<std::string> items) {
+    std::string out = "[";
+    for (const std::string& item : items) {
+        if (out.size() > 1) out += ", ";
+        out += item;
+    }
+    out += ']';
+    return out;
+}
+
+std::string pair(float a, float b) { return array({number(a), number(b)}); }
 
 class Writer {
 public:
-    void node(const Node& n, int depth) {
+    void node(const Node& n, int depth, bool last) {
         const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
         const std::string in = pad + "  ";
         out_ += pad + "{\n";
@@ -33,11 +46,11 @@ public:
         field(in, "visible", n.isVisible() ? "true" : "false");
         field(in, "opacity", std::to_string(n.getOpacity()));
         const Color3 c = n.getColor();
-        field(in, "color", "[" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + "]");
+        field(in, "color", array({std::to_string(c.r), std::to_string(c.g), std::to_string(c.b)}));
         field(in, "size", pair(n.getContentSize().width, n.getContentSize().height));
         const Rect box = n.worldBox();
-        field(in, "box", "[" + number(box.origin.x) + ", " + number(box.origin.y) + ", " + number(box.size.width) +
-                             ", " + number(box.size.height) + "]");
+        field(in, "box", array({number(box.origin.x), number(box.origin.y), number(box.size.width),
+                               number(box.size.height)}));
         DumpFields extra;
         n.describe(extra);
         for (const auto& [key, value] : extra.entries()) field(in, key, value);
@@ -49,12 +62,12 @@ public:
         } else {
             out_ += "\n";
             for (std::size_t i = 0; i < children.size(); ++i) {
-                node(*children[i], depth + 2);
-                if (i + 1 < children.size()) out_.insert(out_.size() - 1, ",");
+                node(*children[i], depth + 2, i + 1 == children.size());
             }
             out_ += in + "]\n";
         }
-        out_ += pad + "}\n";
+        out_ += pad;
+        out_ += last ? "}\n" : "},\n";
     }
 
     std::string take() { return std::move(out_); }
@@ -70,7 +83,7 @@ private:
 
 std::string dumpTree(const Node& root) {
     Writer w;
-    w.node(root, 0);
+    w.node(root, 0, true);
     return w.take();
 }
 

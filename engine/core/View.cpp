@@ -15,8 +15,12 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     policy_ = policy;
 }
 
-float View::getScaleX() const { return design_.width > 0 ? frame_.width / design_.width : 1.0f; }
-float View::getScaleY() const { return design_.height > 0 ? frame_.height / design_.height : 1.0f; }
+float View::getScaleX() const {
+    return design_.width > 0 && frame_.width > 0 ? frame_.width / design_.width : 1.0f;
+}
+float View::getScaleY() const {
+    return design_.height > 0 && frame_.height > 0 ? frame_.height / design_.height : 1.0f;
+}
 
 Vec2 View::frameToDesign(Vec2 pixel) const {
     return {pixel.x / getScaleX(), design_.height - pixel.y / getScaleY()};

@@ -1,6 +1,7 @@
 // View: the drawing surface as the game sees it: its frame size in pixels
 // and the design resolution mapped onto it. Only the exact-fit policy
 // exists: the design area fills the whole frame, x and y scaled apart.
+// Until the game sets its design size, design units are frame pixels.
 // Depends on core/Geometry.
 #pragma once
 
@@ -27,8 +28,8 @@ public:
     Vec2 frameToDesign(Vec2 pixel) const;
 
 private:
-    Size frame_{640, 960};
-    Size design_{640, 960};
+    Size frame_;
+    Size design_;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
 };
 

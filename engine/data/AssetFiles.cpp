@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

@@ -1,7 +1,7 @@
 // PackagedAssets: whole asset files fetched through JNI as byte arrays.
 #include "engine/data/PackagedAssets.h"
 
-#include "engine/platform/JavaClass.h"
+#include "engine/system/JavaClass.h"
 
 namespace eng {
 

@@ -24,7 +24,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {
@@ -86,12 +86,12 @@ SettingsStore& SettingsStore::shared() {
     return store;
 }
 
-std::string SettingsStore::defaultDirectory() {
+std::string SettingsStore::defaultDirectory(const std::string& appFolder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/blockrise";
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + appFolder;
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share/blockrise";
-    return "./blockrise";
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/" + appFolder;
+    return "./" + appFolder;
 }
 
 bool SettingsStore::isValidKey(const std::string& key) {
@@ -132,7 +132,7 @@ void SettingsStore::close() {
 }
 
 void SettingsStore::openLazily() {
-    if (!opened_) open(defaultDirectory());
+    if (!opened_) open(defaultDirectory(appFolder_));
 }
 
 void SettingsStore::load() {

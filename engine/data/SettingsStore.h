@@ -28,8 +28,11 @@ public:
     void setInt(const std::string& key, int value);
 
     std::string filePath() const;
-    // $XDG_DATA_HOME/blockrise, else $HOME/.local/share/blockrise.
-    static std::string defaultDirectory();
+    // The folder name of the app's data, which the shell takes from the game;
+    // a use before open() opens defaultDirectory(appFolder).
+    void setAppFolder(const std::string& name) { appFolder_ = name; }
+    // $XDG_DATA_HOME/<appFolder>, else $HOME/.local/share/<appFolder>, else ./<appFolder>.
+    static std::string defaultDirectory(const std::string& appFolder);
     static const char* fileName() { return "settings.txt"; }
 
     // Keys are plain identifiers: letters, digits, '_', '.', '-'.
@@ -53,6 +56,7 @@ private:
     bool writeAtomically(const std::string& text);
 
     std::string directory_;
+    std::string appFolder_ = "app";
     bool opened_ = false;
     std::map<std::string, Value> values_;
     long writeLimit_ = -1;

@@ -4,7 +4,7 @@
 #include <tinyxml.h>
 
 #include "engine/data/AssetFiles.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 // Renderer: the interface that the node tree draws through, and the null
 // backend used by tests and headless runs. Coordinates given to a renderer
-// are design units (640 x 960, origin bottom-left); the backend maps them
+// are design units (the game's design size, origin bottom-left); the backend maps them
 // onto its output with independent x and y scale (exact fit).
 // Depends on core and render/Texture.
 #pragma once

@@ -5,9 +5,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include <cmath>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {
@@ -45,17 +47,23 @@ struct SdlRenderer::Handle {
     SdlRenderer* owner;
 };
 
-std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, Size design) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         log("SdlRenderer: no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+    auto renderer = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+    renderer->useDesignSize(design);
+    return renderer;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
+    return offscreen(w, h, Size(static_cast<float>(w), static_cast<float>(h)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h, Size design) {
     SDL_Surface* surface = w > 0 && h > 0 ? rgbaSurface(w, h) : nullptr;
     if (!surface) {
         log("SdlRenderer: no %d x %d offscreen surface: %s", w, h, SDL_GetError());
@@ -67,7 +75,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface));
+    auto renderer = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface));
+    renderer->useDesignSize(design);
+    return renderer;
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
@@ -87,6 +97,15 @@ void SdlRenderer::freeHandle(void* handle) {
     h->owner->textures_.erase(h);
     SDL_DestroyTexture(h->texture);
     delete h;
+}
+
+// A size that cannot be a design size leaves the output's pixels as design units.
+void SdlRenderer::useDesignSize(Size size) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    design_ = Size(static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1)));
+    setDesignSize(size);
 }
 
 void SdlRenderer::setDesignSize(Size size) {

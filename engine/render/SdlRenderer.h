@@ -23,9 +23,12 @@ class SdlRenderer : public Renderer {
 public:
     // Accelerated if possible, else software; no vsync (the caller paces
     // frames). Null with a log line if SDL cannot make a renderer.
-    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
-    // Draws into an RGBA surface of w x h pixels. Null with a log line on failure.
-    static std::unique_ptr<SdlRenderer> offscreen(int w = 640, int h = 960);
+    // `design` is the game's design size, stretched over the window.
+    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, Size design);
+    // Draws into an RGBA surface of w x h pixels, by default with a design
+    // size of w x h. Null with a log line on failure.
+    static std::unique_ptr<SdlRenderer> offscreen(int w, int h);
+    static std::unique_ptr<SdlRenderer> offscreen(int w, int h, Size design);
 
     // Frees the SDL textures made for every texture drawn here.
     ~SdlRenderer() override;
@@ -56,6 +59,7 @@ private:
     struct Handle;
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
+    void useDesignSize(Size size);
     static void freeHandle(void* handle);
     SDL_Texture* sdlTextureFor(Texture& texture);
     void keepFrame();
@@ -65,7 +69,7 @@ private:
     SDL_Surface* target_ = nullptr;  // offscreen only; owned
     SDL_Surface* kept_ = nullptr;    // window only; the last kept frame
     bool keepFrames_ = false;
-    Size design_{640, 960};
+    Size design_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     std::unordered_map<Handle*, Texture*> textures_;

@@ -3,7 +3,7 @@
 #include "engine/render/SpriteFrame.h"
 
 #include "engine/data/PropertyList.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

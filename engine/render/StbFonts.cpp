@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/data/AssetFiles.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Fonts.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION

@@ -5,7 +5,7 @@
 
 #include <unordered_set>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

@@ -1,7 +1,7 @@
 // TrueType and character-map labels.
 #include "engine/ui/Labels.h"
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "PayEntry.h"
+#include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
 
 using namespace eng;
 
@@ -16,7 +16,7 @@ const char* const kPayClass = "android/pay/PayQuillo";
 void desktopPay(const std::vector<int>& args) {
     const int code = args.empty() ? -1 : args[0];
     log("DesktopPlatform: payjni %d, no store on the desktop", code);
-    Java_android_pay_PayQuillo_payFail(nullptr, nullptr, code);
+    app::payFail(code);
 }
 
 void desktopMoreGames(const std::vector<int>&) { log("DesktopPlatform: platformRequest, no more-games page"); }

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "Launcher.h"
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
 
 using namespace eng;
@@ -37,7 +37,7 @@ int HeadlessRunner::run() {
     const long frames = lastFrame();
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
         script_.beforeFrame(frame);
-        Java_org_blockrise_game_BlockriseRenderer_nativeRender(nullptr, nullptr);
+        app::frame();
         if (!script_.afterFrame(frame)) break;
     }
     Log::flush();

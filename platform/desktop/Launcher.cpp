@@ -6,16 +6,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "AppEntry.h"
 #include "DesktopPlatform.h"
+#include "GameApp.h"
 #include "HeadlessRunner.h"
 #include "LevelStart.h"
-#include "NativeEntry.h"
 #include "Script.h"
 #include "WindowRunner.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 
@@ -38,7 +39,7 @@ std::optional<std::string> readFile(const std::string& path) {
 }  // namespace
 
 void startGame(int width, int height, const std::optional<int>& level) {
-    Java_org_blockrise_game_BlockriseRenderer_nativeInit(nullptr, nullptr, width, height);
+    app::start(width, height);
     if (level) startOnReadyBoard(*level);
 }
 
@@ -54,7 +55,7 @@ bool Launcher::prepare(bool headless) {
     if (!AssetFiles::exists("tesk_data.xml")) {
         log("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
     }
-    const std::string dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory() : options_.dataDir;
+    const std::string dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory(GameApp::kDataFolder) : options_.dataDir;
     if (!SettingsStore::shared().open(dir)) {
         log("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
     }

@@ -1,6 +1,6 @@
 // Launcher: sets the engine up for a desktop run (log, random seed, asset
-// root, settings store, audio) and starts the game through the renderer's
-// native entry point, then hands over to the window or the headless runner.
+// root, settings store, audio) and starts the game through the plain entry
+// point app::start, then hands over to the window or the headless runner.
 #pragma once
 
 #include "LaunchOptions.h"

@@ -4,7 +4,7 @@
 #include "GameScene.h"
 #include "MapLayer.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/SpriteFrame.h"
 
 using namespace eng;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TreeDump.h"
@@ -15,9 +15,6 @@ using namespace eng;
 
 namespace {
 
-// Screenshots are of the design area, whatever the window's size.
-constexpr int kShotWidth = 640;
-constexpr int kShotHeight = 960;
 
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -31,9 +28,9 @@ Vec2 toSurface(float x, float y) {
     return {x * view->getScaleX(), (design.height - y) * view->getScaleY()};
 }
 
-void touch(int action, const ScriptCommand& c) {
+void touch(app::TouchAction action, const ScriptCommand& c) {
     const Vec2 p = toSurface(c.x, c.y);
-    Java_org_blockrise_game_BlockriseRenderer_nativeTouch(nullptr, nullptr, action, p.x, p.y);
+    app::touch(action, p.x, p.y);
 }
 
 void dump(const std::string& file) {
@@ -48,7 +45,9 @@ void dump(const std::string& file) {
 }
 
 void shot(const std::string& file) {
-    auto renderer = SdlRenderer::offscreen(kShotWidth, kShotHeight);
+    // Screenshots are of the design area, whatever the window's size.
+    const Size design = View::shared()->getDesignResolutionSize();
+    auto renderer = SdlRenderer::offscreen(static_cast<int>(design.width), static_cast<int>(design.height));
     if (!renderer) {
         std::fprintf(stderr, "blockrise: no offscreen renderer for %s\n", file.c_str());
         return;
@@ -67,12 +66,12 @@ void shot(const std::string& file) {
 void ScriptPlayer::input(const ScriptCommand& c) const {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-        case K::Down: touch(kNativeTouchDown, c); break;
-        case K::Move: touch(kNativeTouchMove, c); break;
-        case K::Up: touch(kNativeTouchUp, c); break;
-        case K::KeyBack: Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(nullptr, nullptr); break;
-        case K::Background: Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(nullptr, nullptr); break;
-        case K::Foreground: Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(nullptr, nullptr); break;
+        case K::Down: touch(app::TouchAction::Down, c); break;
+        case K::Move: touch(app::TouchAction::Move, c); break;
+        case K::Up: touch(app::TouchAction::Up, c); break;
+        case K::KeyBack: app::back(); break;
+        case K::Background: app::pause(); break;
+        case K::Foreground: app::resume(); break;
         default: break;
     }
 }

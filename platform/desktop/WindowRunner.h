@@ -3,7 +3,9 @@
 // losing focus sends the game to the background, coming back restores it;
 // closing the window ends the program. Frames advance 60 times a second
 // with a fixed step, whatever the monitor's refresh rate. A script, when
-// given, plays along (its frames count from the first one).
+// given, plays along (its frames count from the first one). SDL, the window
+// and the renderer free themselves (SdlHandles.h); WindowEvents turns SDL's
+// events into input, FrameClock paces the steps.
 #pragma once
 
 #include "LaunchOptions.h"
@@ -16,6 +18,11 @@ public:
     int run();
 
 private:
+    void playUntilTheEnd();
+    // One fixed step: the script's input, the game's frame, the script's checks.
+    void playFrame();
+
     LaunchOptions options_;
     ScriptPlayer script_;
+    long frame_ = 0;
 };

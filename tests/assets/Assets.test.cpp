@@ -70,8 +70,9 @@ std::optional<Atlas> loadAtlas(const std::string& plist) {
     }
     atlas.imageSize = *size;
     for (const auto& [name, frame] : frames->entries()) {
-        auto field = [&](const char* key) {
-            const eng::PlistValue* v = frame.find(key);
+        // clang 14 cannot capture a structured binding in a lambda: capture a plain reference to it.
+        auto field = [&entry = frame](const char* key) {
+            const eng::PlistValue* v = entry.find(key);
             return v ? static_cast<int>(v->asInteger()) : -1;
         };
         atlas.frames[name] = {field("x"), field("y"), field("w"), field("h")};

@@ -10,7 +10,7 @@
 #include "MapLayer.h"
 #include "ReadyLayer.h"
 #include "engine/core/Sprite.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/Menu.h"
 #include "support/GameStage.h"

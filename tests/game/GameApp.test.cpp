@@ -4,7 +4,7 @@
 
 #include "GameScene.h"
 #include "MainMenuScene.h"
-#include "NativeEntry.h"
+#include "AppEntry.h"
 #include "PauseLayer.h"
 #include "TeskLayer.h"
 #include "engine/Engine.h"
@@ -28,7 +28,7 @@ protected:
     // Starts the game as the phone's renderer does on its first surface.
     void firstRendererInit(int width, int height) {
         Director::instance().setView(nullptr);
-        Java_org_blockrise_game_BlockriseRenderer_nativeInit(nullptr, nullptr, width, height);
+        app::start(width, height);
         frames(1);
     }
 };
@@ -63,7 +63,7 @@ TEST_F(GameAppTest, SecondRendererInitRestoresGraphicsAndTellsObserversOnce) {
     Scene* running = Director::instance().getRunningScene();
     int posts = 0;
     NotificationCenter::shared().addObserver(this, "event_come_to_foreground", [&posts](RefCounted*) { ++posts; });
-    Java_org_blockrise_game_BlockriseRenderer_nativeInit(nullptr, nullptr, 640, 960);
+    app::start(640, 960);
     frames(2);
     NotificationCenter::shared().removeObserver(this, "event_come_to_foreground");
     EXPECT_EQ(posts, 1);
@@ -75,11 +75,11 @@ TEST_F(GameAppTest, BackgroundStopsTheLoopAndPausesMusicForegroundRestartsBoth) 
     firstRendererInit(640, 960);
     audio().clearCalls();
     const uint64_t before = Director::instance().getFrameCount();
-    Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(nullptr, nullptr);
+    app::pause();
     frames(30);
     EXPECT_EQ(Director::instance().getFrameCount(), before);
     EXPECT_EQ(audio().count("pauseMusic"), 1);
-    Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(nullptr, nullptr);
+    app::resume();
     frames(1);
     EXPECT_EQ(Director::instance().getFrameCount(), before + 1);
     EXPECT_EQ(audio().count("resumeMusic"), 1);
@@ -87,7 +87,7 @@ TEST_F(GameAppTest, BackgroundStopsTheLoopAndPausesMusicForegroundRestartsBoth) 
 
 TEST_F(GameAppTest, ALevelSurvivesTheBackgroundUntouched) {
     GameScene* game = startLevel(0);
-    Java_org_blockrise_game_BlockriseRenderer_nativeInit(nullptr, nullptr, 640, 960);  // a view exists: no relaunch
+    app::start(640, 960);  // a view exists: no relaunch
     seconds(3);
     TeskLayer* board = game->getTeskLayer();
     ASSERT_NE(board, nullptr);

@@ -10,7 +10,7 @@
 #include "LevelData.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

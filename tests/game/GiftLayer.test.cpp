@@ -11,7 +11,7 @@
 #include "Pay.h"
 #include "engine/core/Sprite.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/PlatformBridge.h"
 #include "engine/ui/Menu.h"
 #include "support/GameStage.h"
 

@@ -11,7 +11,7 @@
 #include "ShopLayer.h"
 #include "engine/Engine.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/PlatformBridge.h"
 #include "support/GameStage.h"
 
 using namespace eng;

@@ -13,7 +13,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "support/GameStage.h"
 
 using namespace eng;

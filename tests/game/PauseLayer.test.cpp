@@ -6,7 +6,7 @@
 #include "MainMenuScene.h"
 #include "PanelLayer.h"
 #include "engine/core/Sprite.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "support/GameStage.h"
 
 using namespace eng;

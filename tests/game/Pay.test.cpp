@@ -8,8 +8,8 @@
 #include "GameData.h"
 #include "engine/data/Notifications.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
 #include "support/GameStage.h"
 
 using namespace eng;

@@ -11,7 +11,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/RefCounted.h"
 #include "engine/data/AssetFiles.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

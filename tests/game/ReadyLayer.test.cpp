@@ -4,7 +4,7 @@
 
 #include "GameScene.h"
 #include "engine/core/Sprite.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/ui/Labels.h"
 #include "support/GameStage.h"
 

@@ -1,7 +1,7 @@
 // The platform bridge against a real Java VM. A VM takes over the crash
 // signals of its process and does not mix with the address sanitizer, so
 // this suite is a binary of its own, left out of sanitizer builds.
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/PlatformBridge.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

@@ -6,10 +6,10 @@
 
 #include "GameData.h"
 #include "Pay.h"
-#include "PayEntry.h"
+#include "AppEntry.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
 #include "support/GameStage.h"
 
 using namespace eng;
@@ -58,14 +58,14 @@ TEST_F(DesktopPlatformTest, PagesAreLoggedAndExitEndsTheDirector) {
 TEST_F(DesktopPlatformTest, EntryPointsReachPay) {
     const int hourglasses = GameData::shareGameData()->getPropNum(kPropHourglass);
     Pay::getInstance()->cPay(kPayHourglass);
-    Java_android_pay_PayQuillo_payOK(nullptr, nullptr, 99);
+    app::payOk(99);
     EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropHourglass), hourglasses + 1);
 
-    Java_android_pay_PayQuillo_setJniMusic(nullptr, nullptr, JNI_FALSE);
+    app::setMusic(false);
     EXPECT_FALSE(Pay::getInstance()->getMusicFlag());
     EXPECT_FALSE(Pay::getInstance()->getSoundFlag());
     EXPECT_FLOAT_EQ(audio().musicVolume(), 0.0f);
-    Java_android_pay_PayQuillo_setJniMusic(nullptr, nullptr, JNI_TRUE);
+    app::setMusic(true);
     EXPECT_TRUE(Pay::getInstance()->getSoundFlag());
     EXPECT_FLOAT_EQ(audio().effectsVolume(), 1.0f);
 }

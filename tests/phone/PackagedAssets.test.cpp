@@ -12,7 +12,7 @@
 #include "PhoneJava.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Texture.h"
 

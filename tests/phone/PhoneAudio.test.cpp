@@ -12,7 +12,7 @@
 #include "PersonalAudioEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/AssetFiles.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 using phone_test::inJava;

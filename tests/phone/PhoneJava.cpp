@@ -6,7 +6,7 @@
 #include <iterator>
 #include <thread>
 
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/PlatformBridge.h"
 
 namespace phone_test {
 namespace {

@@ -1,7 +1,7 @@
 // The phone's log: every log call is one entry of the phone's log under the
 // game's tag. On this machine the phone's log library writes its entries to
 // stderr ("<tag> <priority> <time> <pid> <tid> <text>"), which the test reads.
-#include "engine/platform/PhoneLog.h"
+#include "engine/system/PhoneLog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "StderrCapture.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 using phone_test::StderrCapture;

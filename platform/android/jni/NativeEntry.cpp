@@ -1,79 +1,44 @@
-// Native entry points: library load, renderer start-up and the per-frame,
-// touch, key and lifecycle calls of the platform's renderer.
+// Native entry points of the phone's renderer: library load, then each call
+// forwarded to the plain entry points the desktop uses too.
 #include "NativeEntry.h"
 
-#include "GameApp.h"
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
-#include "engine/data/Notifications.h"
-#include "engine/platform/PlatformBridge.h"
-#include "engine/render/Texture.h"
-
-using namespace eng;
+#include "AppEntry.h"
+#include "engine/system/PlatformBridge.h"
 
 namespace {
 
 constexpr jint kJniVersion = 0x10004;  // JNI 1.4
-
-Vec2 toDesign(jfloat x, jfloat y) { return View::shared()->frameToDesign({x, y}); }
 
 }  // namespace
 
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    PlatformBridge::shared().attachJavaVM(vm);
+    eng::PlatformBridge::shared().attachJavaVM(vm);
     return kJniVersion;
 }
 
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeInit(JNIEnv*, jobject, jint width,
                                                                            jint height) {
-    Director& director = Director::instance();
-    if (!director.getView()) {
-        View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-        // Lives until the process ends, as the platform expects.
-        auto* app = new GameApp();
-        app->run();
-        return;
-    }
-    // The graphics context was rebuilt: every texture is made again on use.
-    TextureCache::shared().dropBackendHandles();
-    NotificationCenter::shared().post("event_come_to_foreground");
-    director.restoreDefaultGraphicsState();
+    app::start(width, height);
 }
 
-JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeRender(JNIEnv*, jobject) {
-    Director::instance().mainLoop();
-}
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeRender(JNIEnv*, jobject) { app::frame(); }
 
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeResize(JNIEnv*, jobject, jint width,
                                                                              jint height) {
-    View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    app::resize(width, height);
 }
 
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeTouch(JNIEnv*, jobject, jint action,
                                                                             jfloat x, jfloat y) {
-    TouchDispatcher& touches = Director::instance().touchDispatcher();
-    const Vec2 at = toDesign(x, y);
-    switch (action) {
-        case kNativeTouchDown: touches.touchBegan(0, at); break;
-        case kNativeTouchMove: touches.touchMoved(0, at); break;
-        case kNativeTouchUp: touches.touchEnded(0, at); break;
-        case kNativeTouchCancel: touches.touchCancelled(0, at); break;
-        default: break;
-    }
+    app::touch(action, x, y);
 }
 
-JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(JNIEnv*, jobject) {
-    Director::instance().backKeyDispatcher().dispatchBack();
-}
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(JNIEnv*, jobject) { app::back(); }
 
-JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(JNIEnv*, jobject) {
-    if (Application* app = Application::shared()) app->enterBackground();
-}
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(JNIEnv*, jobject) { app::pause(); }
 
-JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(JNIEnv*, jobject) {
-    if (Application* app = Application::shared()) app->enterForeground();
-}
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(JNIEnv*, jobject) { app::resume(); }
 
 }  // extern "C"

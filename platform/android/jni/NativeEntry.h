@@ -1,6 +1,6 @@
 // The game library's native entry points, as the phone's renderer and
-// activity call them. The desktop launcher calls the same ones, with no
-// Java environment (null env and object).
+// activity call them. Each forwards to the plain entry points of AppEntry.h,
+// which the desktop launcher and the tests call.
 #pragma once
 
 #include <jni.h>
@@ -26,6 +26,3 @@ JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(J
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(JNIEnv* env, jobject self);
 
 }  // extern "C"
-
-// Touch actions of nativeTouch.
-enum NativeTouchAction { kNativeTouchDown = 0, kNativeTouchMove = 1, kNativeTouchUp = 2, kNativeTouchCancel = 3 };

@@ -1,7 +1,7 @@
 // The payment class's native entry points: "android/pay/PayQuillo" calls
 // them, on the engine's thread, with the outcome of a purchase and with the
-// platform's music setting. The desktop stand-in calls them with no Java
-// environment (null env and object).
+// platform's music setting. They forward to the plain entry points of
+// AppEntry.h, which the desktop stand-in calls.
 #pragma once
 
 #include <jni.h>

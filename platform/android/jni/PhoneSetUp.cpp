@@ -8,8 +8,8 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PackagedAssets.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/PhoneLog.h"
+#include "engine/system/Log.h"
+#include "engine/system/PhoneLog.h"
 
 using namespace eng;
 

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "engine/data/AssetFiles.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "support/Stage.h"
 

@@ -4,7 +4,7 @@
 
 #include "../render/TempAssetRoot.h"
 #include "engine/core/RefCounted.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 using testing_support::TempAssetRoot;

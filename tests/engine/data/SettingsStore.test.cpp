@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -226,21 +226,23 @@ private:
 TEST_F(SettingsStoreTest, DefaultDirectoryFollowsXdgThenHome) {
     {
         ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
-        EXPECT_EQ(SettingsStore::defaultDirectory(), "/data/xdg/blockrise");
+        EXPECT_EQ(SettingsStore::defaultDirectory("puzzle"), "/data/xdg/puzzle");
     }
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);
     ScopedEnv home("HOME", "/home/player");
-    EXPECT_EQ(SettingsStore::defaultDirectory(), "/home/player/.local/share/blockrise");
+    EXPECT_EQ(SettingsStore::defaultDirectory("puzzle"), "/home/player/.local/share/puzzle");
 }
 
 TEST_F(SettingsStoreTest, UseBeforeOpenOpensTheDefaultDirectory) {
     ScopedEnv xdg("XDG_DATA_HOME", dir.c_str());
     SettingsStore lazy;
+    lazy.setAppFolder("puzzle");
     EXPECT_FALSE(lazy.isOpen());
     lazy.setInt("gold", 42);
     EXPECT_TRUE(lazy.isOpen());
-    EXPECT_EQ(lazy.filePath(), dir + "/blockrise/settings.txt");
+    EXPECT_EQ(lazy.filePath(), dir + "/puzzle/settings.txt");
     SettingsStore again;
+    again.setAppFolder("puzzle");
     EXPECT_EQ(again.getInt("gold", 0), 42);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/data/AssetFiles.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempAssetRoot.h"
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 using testing_support::TempAssetRoot;

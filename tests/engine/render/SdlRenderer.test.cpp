@@ -58,7 +58,7 @@ bool near(const Rgba& a, const Rgba& b, int tolerance = 2) {
 }  // namespace
 
 TEST_F(SdlRendererTest, DesignAreaFillsTheOutputWithYUp) {
-    auto r = SdlRenderer::offscreen();
+    auto r = SdlRenderer::offscreen(640, 960);
     ASSERT_NE(r, nullptr);
     const PngPixels shot = shoot(*r, [](SdlRenderer& s) {
         // Bottom half red, a green square at the design's top-right corner.
@@ -84,7 +84,7 @@ TEST_F(SdlRendererTest, ExactFitStretchesEachAxisOnItsOwn) {
     };
     for (const Case c : {Case{320, 960}, Case{640, 480}, Case{1080, 1920}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        auto r = SdlRenderer::offscreen(c.w, c.h);
+        auto r = SdlRenderer::offscreen(c.w, c.h, {640, 960});
         ASSERT_NE(r, nullptr);
         // The right half of the design, bottom quarter.
         const PngPixels shot = shoot(*r, [](SdlRenderer& s) {
@@ -103,7 +103,7 @@ TEST_F(SdlRendererTest, ExactFitStretchesEachAxisOnItsOwn) {
 }
 
 TEST_F(SdlRendererTest, TexturedQuadFollowsTheTransform) {
-    auto r = SdlRenderer::offscreen();
+    auto r = SdlRenderer::offscreen(640, 960);
     ASSERT_NE(r, nullptr);
     Ref<Texture> tex = quadTexture();
     tex->release();
@@ -151,7 +151,7 @@ TEST_F(SdlRendererTest, TexturedQuadFollowsTheTransform) {
 }
 
 TEST_F(SdlRendererTest, TintAndOpacityBlendOverWhatIsBelow) {
-    auto r = SdlRenderer::offscreen(64, 96);
+    auto r = SdlRenderer::offscreen(64, 96, {640, 960});
     ASSERT_NE(r, nullptr);
     Ref<Texture> white = new Texture("white", 1, 1, {255, 255, 255, 255});
     white->release();
@@ -186,8 +186,8 @@ TEST_F(SdlRendererTest, TextureHandlesLiveNoLongerThanTheirRenderer) {
         s.drawTexture(*tex, Rect(0, 0, 8, 8), Affine::identity(), {10, 10}, {255, 255, 255}, 255);
         s.endFrame();
     };
-    auto first = SdlRenderer::offscreen(64, 96);
-    auto second = SdlRenderer::offscreen(64, 96);
+    auto first = SdlRenderer::offscreen(64, 96, {640, 960});
+    auto second = SdlRenderer::offscreen(64, 96, {640, 960});
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
 
@@ -242,7 +242,7 @@ TEST_F(SdlRendererTest, WindowShotsAreKeptFramesScaledToTheDesignSize) {
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 320, 480, 0);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
-        auto r = SdlRenderer::forWindow(window);
+        auto r = SdlRenderer::forWindow(window, {640, 960});
         ASSERT_NE(r, nullptr);
         auto frame = [&] {
             r->beginFrame();

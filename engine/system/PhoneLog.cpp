@@ -1,9 +1,9 @@
 // PhoneLog: Log's lines handed to the phone's log library.
-#include "engine/platform/PhoneLog.h"
+#include "engine/system/PhoneLog.h"
 
 #include <android/log.h>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/PlatformBridge.h"
 
 #include <gtest/gtest.h>
 
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

@@ -1,9 +1,9 @@
 // Platform bridge: JNI calls or the registry of desktop stand-ins.
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/PlatformBridge.h"
 
 #include <jni.h>
 
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {

@@ -1,8 +1,8 @@
 // JavaClass: class and static method look-ups through JNI.
-#include "engine/platform/JavaClass.h"
+#include "engine/system/JavaClass.h"
 
-#include "engine/platform/Log.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
 
 namespace eng {
 

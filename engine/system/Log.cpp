@@ -1,5 +1,5 @@
 // Log: buffered line output to stderr, a file or a capture buffer, or unbuffered to a line sink.
-#include "engine/platform/Log.h"
+#include "engine/system/Log.h"
 
 #include <cstdarg>
 

@@ -1,0 +1,77 @@
+// Plain entry points: start-up, frames, touches, keys, lifecycle and the
+// payment answers, handed to the director, the view, the game and Pay.
+// Depends on the game (GameApp, Pay) and the engine.
+#include "AppEntry.h"
+
+#include "GameApp.h"
+#include "Pay.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/data/Notifications.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/render/Texture.h"
+
+using namespace eng;
+
+namespace app {
+
+void start(int width, int height) {
+    Director& director = Director::instance();
+    if (!director.getView()) {
+        SettingsStore::shared().setAppFolder(GameApp::kDataFolder);
+        View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        // Lives until the process ends, as the platform expects.
+        auto* game = new GameApp();
+        game->run();
+        return;
+    }
+    // The graphics context was rebuilt: every texture is made again on use.
+    TextureCache::shared().dropBackendHandles();
+    NotificationCenter::shared().post("event_come_to_foreground");
+    director.restoreDefaultGraphicsState();
+}
+
+void frame() { Director::instance().mainLoop(); }
+
+void resize(int width, int height) {
+    View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+void touch(int action, float x, float y) {
+    switch (action) {
+        case static_cast<int>(TouchAction::Down): touch(TouchAction::Down, x, y); break;
+        case static_cast<int>(TouchAction::Move): touch(TouchAction::Move, x, y); break;
+        case static_cast<int>(TouchAction::Up): touch(TouchAction::Up, x, y); break;
+        case static_cast<int>(TouchAction::Cancel): touch(TouchAction::Cancel, x, y); break;
+        default: break;
+    }
+}
+
+void touch(TouchAction action, float x, float y) {
+    TouchDispatcher& touches = Director::instance().touchDispatcher();
+    const Vec2 at = View::shared()->frameToDesign({x, y});
+    switch (action) {
+        case TouchAction::Down: touches.touchBegan(0, at); break;
+        case TouchAction::Move: touches.touchMoved(0, at); break;
+        case TouchAction::Up: touches.touchEnded(0, at); break;
+        case TouchAction::Cancel: touches.touchCancelled(0, at); break;
+    }
+}
+
+void back() { Director::instance().backKeyDispatcher().dispatchBack(); }
+
+void pause() {
+    if (Application* game = Application::shared()) game->enterBackground();
+}
+
+void resume() {
+    if (Application* game = Application::shared()) game->enterForeground();
+}
+
+void payOk(int code) { Pay::getInstance()->payOK(code); }
+
+void payFail(int code) { Pay::getInstance()->payFail(code); }
+
+void setMusic(bool on) { Pay::getInstance()->setJniMusic(on); }
+
+}  // namespace app

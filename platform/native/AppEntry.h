@@ -1,0 +1,32 @@
+// The game library's entry points as plain C++: what every shell calls to
+// drive the game. The phone's JNI functions forward to these; the desktop
+// launcher and the tests call them directly, so both run the same code.
+// Depends on nothing but the standard language.
+#pragma once
+
+namespace app {
+
+// A touch's phase, in the numbering the phone's renderer uses.
+enum class TouchAction { Down = 0, Move = 1, Up = 2, Cancel = 3 };
+
+// The drawing surface exists (again), in pixels: the first call starts the
+// game, a later one restores graphics resources after the context was rebuilt.
+void start(int width, int height);
+// One frame of the main loop.
+void frame();
+// The surface changed size (pixels).
+void resize(int width, int height);
+// A touch in surface pixels, origin top-left. Unknown actions are ignored.
+void touch(int action, float x, float y);
+void touch(TouchAction action, float x, float y);
+void back();
+void pause();
+void resume();
+
+// The payment platform's answers: a purchase succeeded or failed, and the
+// platform's music setting.
+void payOk(int code);
+void payFail(int code);
+void setMusic(bool on);
+
+}  // namespace app
