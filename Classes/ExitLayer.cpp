@@ -2,6 +2,7 @@
 
 #include "GameData.h"
 #include "MenuItemFactory.h"
+#include "UnTouchLayer.h"
 #include "engine/Engine.h"
 
 using namespace eng;
@@ -11,6 +12,7 @@ constexpr const char* kQuestion = "是否退出游戏？";
 constexpr float kQuestionSize = 24.0f;
 constexpr int kQuestionZ = 1;
 constexpr float kButtonSpread = 100.0f;
+constexpr int kBlockerZ = -1;
 }  // namespace
 
 ExitLayer* ExitLayer::create() {
@@ -23,6 +25,8 @@ bool ExitLayer::init() {
     if (!Layer::init()) return false;
     const Size win = Director::instance().getWinSize();
     const Vec2 centre(win.width * 0.5f, win.height * 0.5f);
+
+    if (UnTouchLayer* blocker = UnTouchLayer::create()) addChild(blocker, kBlockerZ);
 
     Sprite* board = Sprite::createWithSpriteFrameName("u_escboard.png");
     board->setPosition(centre);
@@ -41,8 +45,22 @@ bool ExitLayer::init() {
     Menu* menu = Menu::create({confirm, cancel});
     menu->setPosition(0, 0);
     addChild(menu, 0);
+    setTouchEnabled(true);
     return true;
 }
+
+void ExitLayer::onExit() {
+    GameData::shareGameData()->setExitDialogOpen(false);
+    Layer::onExit();
+}
+
+// Menu priority, registered after the main menu's buttons and before its
+// own: the dialog's buttons come first, then the dialog, then nothing.
+void ExitLayer::registerWithTouchDispatcher() {
+    Director::instance().touchDispatcher().addHandler(this, this, kMenuTouchPriority, true);
+}
+
+bool ExitLayer::onTouchBegan(Touch*) { return true; }
 
 void ExitLayer::clickedExit(Node*) { Director::instance().end(); }
 

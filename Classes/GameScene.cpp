@@ -27,6 +27,8 @@ const char* const kLevelAtlases[] = {"game.plist",   "counting.plist", "anim_0.p
 
 constexpr float kBannerDropSeconds = 2.0f;
 constexpr int kBannerZ = 30;
+// The pause board shows above a falling banner.
+constexpr int kPauseZ = kBannerZ + 1;
 constexpr int kHourglassSeconds = 10;
 
 }  // namespace
@@ -104,6 +106,7 @@ void GameScene::showReady() {
 void GameScene::startGame() {
     setGameIsDone(false);
     m_levelDecided = false;
+    setPropId(-1);  // a prop armed in the last round is not carried into this one
     m_teskLayer = TeskLayer::create();
     if (m_teskLayer) {
         addChild(m_teskLayer, 0);
@@ -195,7 +198,7 @@ void GameScene::pickUpAItem(int itemId, Vec2 point) {
 void GameScene::pauseByClick() {
     pause();
     m_pauseLayer = PauseLayer::create();
-    if (m_pauseLayer) addChild(m_pauseLayer, 0);
+    if (m_pauseLayer) addChild(m_pauseLayer, kPauseZ);
 }
 
 void GameScene::resumeByClick() {

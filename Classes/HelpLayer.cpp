@@ -86,8 +86,11 @@ void HelpLayer::close() {
     }
 }
 
+// Menu priority: the first-run help leaves the main menu active beneath it,
+// and the help's touch must come before those buttons. Its own next button
+// registers after it and so still comes first.
 void HelpLayer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, 0, true);
+    Director::instance().touchDispatcher().addHandler(this, this, kMenuTouchPriority, true);
 }
 
 bool HelpLayer::onTouchBegan(Touch*) { return true; }

@@ -54,7 +54,8 @@ bool MainMenuScene::init() {
 
     m_shopLayer = nullptr;
     m_helpFromPlay = false;
-    isSoundOn = Pay::getInstance()->getMusicFlag();
+    // The sound switch follows the sound flag, so the settings box shows what is heard.
+    isSoundOn = Pay::getInstance()->getSoundFlag();
     isMusicOn = Pay::getInstance()->getMusicFlag();
     return true;
 }

@@ -28,6 +28,9 @@ constexpr float kScrollY = 869.0f;
 constexpr float kBackgroundX = 360.0f;
 constexpr float kBackgroundY = 64.0f;
 constexpr int kGiftZ = 50;
+// Above the road, the level buttons and their numbers: drawn on top, and
+// registered after the level menu, so it takes touches first.
+constexpr int kFixedMenuZ = 2;
 constexpr float kGiftScale = 0.8f;
 constexpr int kLevelsPerGroup = 25;
 
@@ -105,7 +108,7 @@ void MapLayer::initFixedMenu() {
         menu->addChild(m_giftFavorable, kGiftZ, kPayGiftFavorable);
     }
     menu->setPosition(0, 0);
-    addChild(menu, 0);
+    addChild(menu, kFixedMenuZ);
 }
 
 MenuItem* MapLayer::createGiftButton(const char* image, float y, int kind) {

@@ -1,7 +1,8 @@
 // MapLayer: the scrolling level map, the first thing the level-play scene
 // shows. Level buttons from "map_data.xml" sit on a road; open levels show
 // their number and start the level, locked ones are black. A fixed menu
-// holds the back button and the gift-pack buttons not bought yet. Dragging
+// holds the back button and the gift-pack buttons not bought yet, above the
+// scrolling parts for drawing and for touches. Dragging
 // scrolls the road, the buttons and the numbers; the background follows
 // at a reduced rate.
 #pragma once

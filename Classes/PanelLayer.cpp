@@ -5,8 +5,10 @@
 
 #include "GameScene.h"
 #include "MenuItemFactory.h"
+#include "Pay.h"
 #include "engine/Engine.h"
 #include "engine/core/Text.h"
+#include "engine/data/Notifications.h"
 #include "engine/data/SettingsStore.h"
 
 using namespace eng;
@@ -78,8 +80,8 @@ PanelLayer::~PanelLayer() = default;
 bool PanelLayer::init() {
     if (!Layer::init()) return false;
     const Size win = Director::instance().getWinSize();
-    addSprite(this, "g_u_top.png", Vec2(0, 1), Vec2(0, win.height));
-    addSprite(this, "g_u_bottom.png", Vec2(0, 0), Vec2(0, 0));
+    m_topBar = addSprite(this, "g_u_top.png", Vec2(0, 1), Vec2(0, win.height));
+    m_bottomBar = addSprite(this, "g_u_bottom.png", Vec2(0, 0), Vec2(0, 0));
 
     std::vector<MenuItem*> buttons;
     for (int i = 0; i < kPropKinds; ++i) addPropSlot(i, buttons);
@@ -94,7 +96,33 @@ bool PanelLayer::init() {
     addChild(m_pauseMenu, 0);
 
     addClockAndScore();
+    setTouchEnabled(true);
     return true;
+}
+
+void PanelLayer::onEnter() {
+    Layer::onEnter();
+    NotificationCenter::shared().addObserver(this, kPropsCreditedNotice, [this](RefCounted*) { showStoredPropNums(); });
+}
+
+void PanelLayer::onExit() {
+    NotificationCenter::shared().removeObserver(this, kPropsCreditedNotice);
+    Layer::onExit();
+}
+
+// Ordinary priority, swallowing; the HUD is added after the board and so
+// comes before it, while its buttons (menus) come before both.
+void PanelLayer::registerWithTouchDispatcher() {
+    Director::instance().touchDispatcher().addHandler(this, this, 0, true);
+}
+
+bool PanelLayer::onTouchBegan(Touch* touch) { return coversPoint(touch->getLocation()); }
+
+bool PanelLayer::coversPoint(Vec2 point) const {
+    for (const Sprite* bar : {m_topBar, m_bottomBar}) {
+        if (bar && bar->worldBox().containsPoint(point)) return true;
+    }
+    return false;
 }
 
 void PanelLayer::addPropSlot(int propId, std::vector<MenuItem*>& buttons) {
@@ -217,6 +245,10 @@ void PanelLayer::useAProp(int propId) {
 }
 
 void PanelLayer::showPropNum(int propId, int count) { m_propNum[propId]->setString(stringf("%d", count)); }
+
+void PanelLayer::showStoredPropNums() {
+    for (int id = 0; id < kPropKinds; ++id) showPropNum(id, GameData::shareGameData()->getPropNum(id));
+}
 
 void PanelLayer::storePropNum(int propId, int count) {
     SettingsStore::shared().setInt(GameData::propKey(propId), count);

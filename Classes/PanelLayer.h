@@ -1,7 +1,9 @@
 // PanelLayer: the HUD of a running level. Top and bottom bars, the clock
 // and the score, the pause button, the four prop buttons with their stock
 // counts, the marker over the armed prop, and items that fly from the board
-// to the bottom bar and are credited as props when they land.
+// to the bottom bar and are credited as props when they land. A touch inside
+// the top or bottom bar is the HUD's: it never reaches the board beneath.
+// The counts show the stored inventory again after every credit.
 #pragma once
 
 #include <vector>
@@ -22,6 +24,13 @@ public:
 
     ~PanelLayer() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    void registerWithTouchDispatcher() override;
+    bool onTouchBegan(eng::Touch* touch) override;
+    // Whether a screen point lies on the top or the bottom bar.
+    bool coversPoint(eng::Vec2 point) const;
 
     // seconds / 60 and seconds % 60 as "%d:%02d".
     void updateTime(int seconds);
@@ -52,9 +61,12 @@ private:
     void addPropSlot(int propId, std::vector<eng::MenuItem*>& buttons);
     void addClockAndScore();
     void showPropNum(int propId, int count);
+    void showStoredPropNums();
     void storePropNum(int propId, int count);
 
     eng::Sprite* m_mark = nullptr;
+    eng::Sprite* m_topBar = nullptr;
+    eng::Sprite* m_bottomBar = nullptr;
     eng::CharMapLabel* m_propNum[kPropKinds] = {nullptr, nullptr, nullptr, nullptr};
     eng::CharMapLabel* m_timeLabel = nullptr;
     eng::CharMapLabel* m_scoreLabel = nullptr;

@@ -42,11 +42,17 @@ bool Pay::isGetGiftFavorable() const {
 void Pay::reset() {
     m_lastPayCode = kNoPayCode;
     m_musicFlag = true;
-    m_soundFlag = false;
+    m_soundFlag = true;
 }
 
 void Pay::credit(int code) {
     GameData* data = GameData::shareGameData();
+    creditProps(data, code);
+    // After the gift's own notice: whoever shows counts reads the new ones.
+    NotificationCenter::shared().post(kPropsCreditedNotice);
+}
+
+void Pay::creditProps(GameData* data, int code) {
     switch (code) {
         case kPayLightning: data->addProp(kPropLightning, 1); break;
         case kPayHourglass: data->addProp(kPropHourglass, 1); break;

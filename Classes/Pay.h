@@ -6,6 +6,11 @@
 
 #include "PayBase.h"
 
+class GameData;
+
+// Posted after every credited purchase, once the counts are stored.
+inline constexpr const char* kPropsCreditedNotice = "PROPS_CREDITED";
+
 class Pay : public PayBase {
 public:
     // Created on first use, never destroyed.
@@ -23,15 +28,16 @@ public:
     bool getSoundFlag() const { return m_soundFlag; }
     void setSoundFlag(bool on) { m_soundFlag = on; }
 
-    // Back to the values at program start: no request yet, music on, sound off.
+    // Back to the values at program start: no request yet, music and sound on.
     void reset();
 
 private:
     Pay() = default;
     ~Pay() = default;
     void credit(int code);
+    void creditProps(GameData* data, int code);
 
-    bool m_soundFlag = false;
+    bool m_soundFlag = true;
 
     static Pay* instance;
 };

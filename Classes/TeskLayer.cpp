@@ -141,6 +141,10 @@ void TeskLayer::onTouchMoved(Touch* touch) {
     m_candidates.clear();
     destroyTipTesks();
     log("TeskLayer::onTouchMoved");
+    // A finger slid onto the HUD's bars matches nothing hidden beneath them.
+    GameScene* scene = gameScene();
+    PanelLayer* hud = scene ? scene->getPanelLayer() : nullptr;
+    if (hud && hud->coversPoint(touch->getLocation())) return;
     dealWithTouch(t);
 }
 

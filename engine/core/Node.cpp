@@ -215,6 +215,7 @@ void Node::schedule(Selector fn, float interval) {
     auto t = std::make_shared<Timer>();
     t->fn = fn;
     t->interval = interval;
+    t->firstTick = Director::instance().scheduler().nextTick();
     timers_.push_back(t);
     registerWithScheduler();
 }

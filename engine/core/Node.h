@@ -154,6 +154,7 @@ private:
         float interval = 0.0f;
         double elapsed = 0.0;
         bool alive = true;
+        unsigned long long firstTick = 0;  // the scheduler's frame it starts counting in
     };
 
     void detachChild(Node* child, bool cleanup);

@@ -44,6 +44,7 @@ void Scheduler::compact() {
 }
 
 void Scheduler::tick(float dt) {
+    ++ticks_;
     compact();
     // Nodes that asked during this tick join the next one.
     std::vector<Node*> snapshot = nodes_;
@@ -89,7 +90,7 @@ void Scheduler::stepActions(Node* node, float dt) {
 void Scheduler::stepTimers(Node* node, float dt) {
     auto timers = node->timers_;
     for (auto& t : timers) {
-        if (!t->alive || node->paused_) continue;
+        if (!t->alive || node->paused_ || t->firstTick > ticks_) continue;
         t->elapsed += dt;
         if (t->elapsed + kDueTolerance >= t->interval) {
             const double waited = t->elapsed;

@@ -2,7 +2,9 @@
 // updates and the interval selectors of every node that has any, in that
 // order and in the order the nodes first asked. Paused nodes are skipped.
 // Anything may be removed or stopped from inside a step: the frame works on
-// a retained snapshot and re-checks each entry before calling it.
+// a retained snapshot and re-checks each entry before calling it. A timer
+// starts counting on the frame after the one it was scheduled in (or on
+// the next frame, if scheduled between frames), whoever scheduled it.
 // Depends on core/Node and actions/Action.
 #pragma once
 
@@ -21,6 +23,8 @@ public:
     void forget(Node* node);
     void clear();
     std::size_t nodeCount() const;
+    // The number of the next frame to start: a timer scheduled now counts from it.
+    unsigned long long nextTick() const { return ticks_ + 1; }
 
 private:
     void stepActions(Node* node, float dt);
@@ -29,6 +33,7 @@ private:
 
     std::vector<Node*> nodes_;
     bool dirty_ = false;
+    unsigned long long ticks_ = 0;  // frames started
 };
 
 }  // namespace eng

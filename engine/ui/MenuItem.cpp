@@ -54,6 +54,23 @@ void SpriteMenuItem::showImages() {
     if (normal_) normal_->setVisible(!useDisabled && !useSelected);
     if (selected_) selected_->setVisible(useSelected);
     if (disabled_) disabled_->setVisible(useDisabled);
+    dimNormalImage(!isEnabled() && !disabled_);
+}
+
+// Darker and partly see-through, so a disabled button looks disabled.
+void SpriteMenuItem::dimNormalImage(bool dim) {
+    if (!normal_ || dim == dimmed_) return;
+    dimmed_ = dim;
+    if (dim) {
+        undimmedColor_ = normal_->getColor();
+        undimmedOpacity_ = normal_->getOpacity();
+        const Color3 c = undimmedColor_;
+        normal_->setColor(Color3(c.r / 2, c.g / 2, c.b / 2));
+        normal_->setOpacity(static_cast<uint8_t>(undimmedOpacity_ * 3 / 5));
+    } else {
+        normal_->setColor(undimmedColor_);
+        normal_->setOpacity(undimmedOpacity_);
+    }
 }
 
 void SpriteMenuItem::selected() {

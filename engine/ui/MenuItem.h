@@ -1,5 +1,6 @@
 // Menu items: buttons that a Menu activates when a touch ends on them.
-// A sprite item shows a normal, a selected and a disabled picture; an image
+// A sprite item shows a normal, a selected and a disabled picture (with no
+// disabled picture, a disabled item shows its normal one dimmed); an image
 // item is a sprite item made from image files; a toggle item holds several
 // items, shows one and steps to the next before its call-back runs.
 // Each item calls its target with itself when activated.
@@ -73,10 +74,14 @@ public:
 
 private:
     void showImages();
+    void dimNormalImage(bool dim);
 
     Sprite* normal_ = nullptr;
     Sprite* selected_ = nullptr;
     Sprite* disabled_ = nullptr;
+    bool dimmed_ = false;
+    Color3 undimmedColor_;
+    uint8_t undimmedOpacity_ = 255;
 };
 
 class ImageMenuItem : public SpriteMenuItem {

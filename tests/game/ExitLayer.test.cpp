@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameData.h"
+#include "GameScene.h"
 #include "MainMenuLayer.h"
 #include "MainMenuScene.h"
 #include "Pay.h"
@@ -81,6 +82,33 @@ TEST_F(ExitLayerTest, ConfirmEndsTheDirector) {
     frames(1);
     EXPECT_TRUE(Director::instance().hasEnded());
     EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+}
+
+// The dialog sits over a blocker: a tap on it where the play button lies
+// beneath does nothing, and neither does one on the shop's place.
+TEST_F(ExitLayerTest, TheMenuUnderTheDialogTakesNoTouches) {
+    ExitLayer* dialog = pressBack();
+    ASSERT_NE(dialog, nullptr);
+    for (Vec2 beneath : {Vec2(320, 350), Vec2(320, 250), Vec2(600, 60)}) {
+        SCOPED_TRACE(testing::Message() << beneath.x << "," << beneath.y);
+        tap(beneath.x, beneath.y);
+        frames(1);
+        EXPECT_EQ(scene(), menu);
+        EXPECT_EQ(menu->getMenuLayer()->getExitLayer(), dialog);
+        EXPECT_EQ(menu->getShopLayer(), nullptr);
+        EXPECT_EQ(menu->getSetLayer(), nullptr);
+    }
+}
+
+// However the dialog leaves the stage (here with its whole scene, for a
+// level), the flag goes with it: back on a new main menu the key asks again.
+TEST_F(ExitLayerTest, LeavingTheMenuWithTheDialogOpenClearsTheFlag) {
+    ASSERT_NE(pressBack(), nullptr);
+    show(GameScene::create());
+    EXPECT_FALSE(GameData::shareGameData()->isExitDialogOpen());
+    menu = MainMenuScene::create();
+    show(menu);
+    EXPECT_NE(pressBack(), nullptr);
 }
 
 }  // namespace

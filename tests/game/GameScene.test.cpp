@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CountingLayer.h"
+#include "GameData.h"
 #include "MapLayer.h"
 #include "PanelLayer.h"
 #include "PauseLayer.h"
@@ -156,10 +157,16 @@ TEST_F(GameSceneTest, TheClockStandsStillOutsidePlay) {
 TEST_F(GameSceneTest, ResultScreenComesAfterTheBannerHalfASecondLaterForALoss) {
     GameScene* g = start({"30,0,0.1"});
     g->gameOver();
-    seconds(2.0);
-    EXPECT_EQ(resultScreens(), 0);
+    int landed = 0;
+    while (showsPicture("g_over.png") && landed < 300) {
+        frames(1);
+        ++landed;
+    }
+    ASSERT_FALSE(showsPicture("g_over.png")) << "the banner lands";
     EXPECT_NE(g->getTeskLayer(), nullptr);
-    seconds(0.5);
+    // Exactly half a second (30 frames) after the frame the banner landed in.
+    frames(29);
+    EXPECT_EQ(resultScreens(), 0);
     frames(1);
     EXPECT_EQ(resultScreens(), 1);
     EXPECT_EQ(g->getTeskLayer(), nullptr);
@@ -335,6 +342,53 @@ TEST_F(GameSceneTest, TheLevelMusicStartsWhenTheSceneHasEntered) {
     auto it = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.op == "playMusic"; });
     ASSERT_NE(it, calls.end());
     EXPECT_TRUE(it->loop);
+}
+
+// Lightning armed when the level ends is not carried into the replay: the
+// first board touch of the new round matches as usual, and the first press
+// of the lightning button arms it.
+TEST_F(GameSceneTest, AnArmedPropDoesNotSurviveAReplay) {
+    GameScene* g = start({"30,0,0.1"});
+    seconds(2);
+    tapOn(findPicture(g->getPanelLayer(), "g_prop_0.png"));
+    ASSERT_EQ(g->getPropId(), 0);
+    g->gameOver();
+    seconds(3);
+    tapOn(findPicture(scene(), "u_c_replay.png"));
+    frames(1);
+    tapPlay();
+    EXPECT_EQ(g->getPropId(), -1);
+    seconds(2);
+    TeskLayer* board = g->getTeskLayer();
+    board->setTargetKind(1);
+    const int lightning = GameData::shareGameData()->getPropNum(0);
+    const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
+    tap(onBlock.x, onBlock.y);
+    EXPECT_EQ(g->getm_gameScore(), 20) << "a plain match, no lightning";
+    EXPECT_EQ(GameData::shareGameData()->getPropNum(0), lightning);
+    tapOn(findPicture(g->getPanelLayer(), "g_prop_0.png"));
+    EXPECT_EQ(g->getPropId(), 0) << "the first press arms";
+}
+
+// Pausing while the end banner falls: the pause board shows above the
+// banner and its resume button works; the banner then lands as usual.
+TEST_F(GameSceneTest, PauseDuringTheEndBannerShowsAboveIt) {
+    GameScene* g = start({"30,0,0.1"});
+    g->gameOver();
+    seconds(0.5);
+    tapOn(findPicture(g->getPanelLayer(), "g_u_pause.png"));
+    PauseLayer* overlay = g->getPauseLayer();
+    ASSERT_NE(overlay, nullptr);
+    Node* banner = findPicture(scene(), "g_over.png");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_GT(overlay->getZOrder(), banner->getZOrder());
+    const std::vector<Node*>& children = g->getChildren();
+    EXPECT_EQ(children.back(), overlay) << "drawn last, above everything";
+    tapOn(findPicture(overlay, "u_p_resume.png"));
+    frames(1);
+    EXPECT_EQ(g->getPauseLayer(), nullptr);
+    seconds(3);
+    EXPECT_EQ(resultScreens(), 1);
 }
 
 }  // namespace

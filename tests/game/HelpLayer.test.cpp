@@ -7,6 +7,7 @@
 #include "Pay.h"
 #include "engine/Engine.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/platform/PlatformBridge.h"
 #include "support/GameStage.h"
 
 using namespace eng;
@@ -155,6 +156,27 @@ TEST_F(HelpLayerTest, MovingTheFingerDoesNotEndTheHelp) {
     EXPECT_EQ(menu->getHelpLayer(), help);
     up(kElsewhere.x + 50, kElsewhere.y - 50);
     EXPECT_NE(runningGameScene(), nullptr);
+}
+
+// Under the first-run help the main menu stays active; a tap on the help
+// where one of its buttons lies is the help's: it starts a level and
+// neither quits, nor opens settings or the shop.
+TEST_F(HelpLayerTest, ATapOnTheFirstRunHelpOverAMenuButtonIsTheHelps) {
+    int exits = 0;
+    auto& bridge = PlatformBridge::shared();
+    bridge.unregisterAll();
+    bridge.registerStaticMethod("android/pay/PayQuillo", "exitGame", "()V", [&exits](const std::vector<int>&) { ++exits; });
+    for (Vec2 button : {Vec2(320, 150), Vec2(600, 60), Vec2(320, 250)}) {
+        SCOPED_TRACE(testing::Message() << "button at " << button.x << "," << button.y);
+        SettingsStore::shared().setBool("first", true);
+        ASSERT_NE(openFromFirstPlay(), nullptr);
+        tap(button.x, button.y);
+        EXPECT_EQ(menu->getSetLayer(), nullptr);
+        EXPECT_EQ(menu->getShopLayer(), nullptr);
+        EXPECT_NE(runningGameScene(), nullptr);
+    }
+    EXPECT_EQ(exits, 0);
+    bridge.unregisterAll();
 }
 
 }  // namespace

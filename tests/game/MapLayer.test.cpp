@@ -17,6 +17,7 @@
 #include "support/GameStage.h"
 
 using namespace eng;
+using testing_support::centreOf;
 using testing_support::findAll;
 using testing_support::findPicture;
 namespace fs = std::filesystem;
@@ -141,8 +142,9 @@ TEST_F(MapLayerTest, LayoutOfTheFixedParts) {
     ASSERT_EQ(children.size(), 5u);
     EXPECT_EQ(children[0], map->getBackground());
     EXPECT_EQ(children[1], map->getRoad());
-    EXPECT_EQ(children[3], map->getLevelMenu());
-    EXPECT_EQ(children[4], map->getNumberLayer()) << "numbers draw above the buttons";
+    EXPECT_EQ(children[2], map->getLevelMenu());
+    EXPECT_EQ(children[3], map->getNumberLayer()) << "numbers draw above the buttons";
+    Node* fixedMenu = children[4];  // the back and gift buttons draw above the scrolling parts
     EXPECT_EQ(map->getBackground()->getPictureName(), "u_map_bg.png");
     EXPECT_EQ(map->getRoad()->getPictureName(), "u_map_rode.png");
     for (Node* n : {static_cast<Node*>(map->getBackground()), static_cast<Node*>(map->getRoad())}) {
@@ -154,7 +156,7 @@ TEST_F(MapLayerTest, LayoutOfTheFixedParts) {
     Node* back = findPicture(map, "com_back.png");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getPosition(), Vec2(40, 920));
-    EXPECT_EQ(back->getParent(), children[2]);
+    EXPECT_EQ(back->getParent(), fixedMenu);
 
     struct Gift {
         int kind;
@@ -169,7 +171,7 @@ TEST_F(MapLayerTest, LayoutOfTheFixedParts) {
         EXPECT_FLOAT_EQ(item->getScale(), 0.8f);
         EXPECT_EQ(item->getTag(), g.kind);
         EXPECT_EQ(item->getZOrder(), 50);
-        EXPECT_EQ(item->getParent(), children[2]);
+        EXPECT_EQ(item->getParent(), fixedMenu);
     }
     EXPECT_EQ(map->getNowItem(4), nullptr);
     EXPECT_EQ(map->getNowItem(7), nullptr);
@@ -367,6 +369,46 @@ TEST_F(MapLayerTest, AGiftButtonOpensItsOffer) {
     ASSERT_NE(s->getGiftLayer(), nullptr);
     EXPECT_NE(findPicture(s->getGiftLayer(), "gift_img_tip1.png"), nullptr);
     EXPECT_NE(s->getMapLayer(), nullptr) << "the map stays behind the offer";
+}
+
+// With every level open, the map is dragged so that a level button lies
+// right under a fixed button; the fixed button still draws above it and
+// takes the tap.
+TEST_F(MapLayerTest, FixedButtonsStayOnTopOfTheScrolledMap) {
+    for (int kind : {5, 6, 0}) {
+        SCOPED_TRACE(kind ? "gift " + std::to_string(kind) : std::string("back"));
+        SettingsStore::shared().setInt("cur_lv", 199);
+        Ref<GameScene> s(showGameScene());  // back replaces it
+        MapLayer* map = s->getMapLayer();
+        Node* fixed = kind ? static_cast<Node*>(map->getNowItem(kind)) : findPicture(map, "com_back.png");
+        ASSERT_NE(fixed, nullptr);
+        const Vec2 at = centreOf(fixed);
+        // The first level that a drag within the map's clamps brings under it.
+        Vec2 drag;
+        bool found = false;
+        for (MenuItem* level : map->getLevelItems()) {
+            drag = at - level->getPosition();
+            if (drag.x <= 0 && drag.x >= -721 && drag.y <= 0 && drag.y >= -869) {
+                found = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(found);
+        down(600, 900);
+        move(600 + drag.x, 900 + drag.y);
+        up(600 + drag.x, 900 + drag.y);
+        ASSERT_EQ(map->getLevelMenu()->getPosition(), drag);
+        EXPECT_GT(fixed->getParent()->getZOrder(), map->getLevelMenu()->getZOrder()) << "drawn above";
+
+        tap(at.x, at.y);
+        frames(1);
+        EXPECT_EQ(s->getReadyLayer(), nullptr) << "no level opened";
+        if (kind) {
+            EXPECT_NE(s->getGiftLayer(), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<MainMenuScene*>(scene()), nullptr);
+        }
+    }
 }
 
 }  // namespace

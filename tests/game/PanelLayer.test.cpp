@@ -6,7 +6,10 @@
 
 #include "GameData.h"
 #include "GameScene.h"
+#include "Pay.h"
 #include "PauseLayer.h"
+#include "Tesk.h"
+#include "TeskLayer.h"
 #include "engine/core/Sprite.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/ui/Labels.h"
@@ -15,6 +18,7 @@
 
 using namespace eng;
 using testing_support::findAll;
+using testing_support::findPicture;
 
 namespace {
 
@@ -162,6 +166,8 @@ TEST_F(PanelLayerTest, HourglassDoesNotReactInCountdownLevels) {
     tapAt(kPropButton[kPropHourglass]);
 
     EXPECT_EQ(countShown(kPropHourglass), "10");
+    EXPECT_LT(static_cast<SpriteMenuItem*>(findPicture(panel(), "g_prop_1.png"))->getNormalImage()->getOpacity(), 255)
+        << "drawn dimmed";
     EXPECT_EQ(gameScene()->getm_gameTime(), 60);
     EXPECT_EQ(gameScene()->getPropId(), -1);
     EXPECT_EQ(panel()->getMarker(), nullptr);
@@ -265,6 +271,68 @@ TEST_F(PanelLayerTest, ResumeButtonBringsTheHudBack) {
     EXPECT_TRUE(panel()->isVisible());
     tapAt(kPropButton[kPropBomb]);
     EXPECT_EQ(gameScene()->getPropId(), kPropBomb);
+}
+
+// Blocks that rise under the bars are hidden: a touch on a bar, on or off
+// a picture (the bar's star, the disabled hourglass of a countdown level),
+// never reaches them.
+TEST_F(PanelLayerTest, TouchesOnTheBarsNeverReachTheBoard) {
+    startWith("60,100,0.1");
+    ASSERT_EQ(GameScene::gameMode, kGameModeTimeScore);
+    seconds(2);
+    TeskLayer* board = gameScene()->getTeskLayer();
+    board->setTargetKind(1);  // square: fits anywhere on a full board
+    auto blockUnder = [board](Vec2 p) {
+        return testing_support::findNode(board, [p](Node* n) {
+            return dynamic_cast<Tesk*>(n) && n->worldBox().containsPoint(p);
+        });
+    };
+    const Rect bottomBar = findPicture(panel(), "g_u_bottom.png")->worldBox();
+    const struct {
+        const char* what;
+        Vec2 at;
+    } cases[] = {{"disabled hourglass", kPropButton[kPropHourglass]},
+                 {"bottom bar, left end", Vec2(30, 40)},
+                 {"bottom bar, right end", Vec2(610, bottomBar.size.height - 10)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(bottomBar.containsPoint(c.at));
+        ASSERT_NE(blockUnder(c.at), nullptr) << "a hidden block lies there";
+        down(c.at.x, c.at.y);
+        EXPECT_TRUE(board->getCandidates().empty());
+        up(c.at.x, c.at.y);
+        EXPECT_EQ(gameScene()->getm_gameScore(), 0);
+    }
+    // A finger that slides from the open board onto the bar lets go of its group there.
+    const Vec2 open = testing_support::centreOf(board->getTesk(4, 8));
+    down(open.x, open.y);
+    ASSERT_FALSE(board->getCandidates().empty());
+    move(30, 40);
+    EXPECT_TRUE(board->getCandidates().empty());
+    up(30, 40);
+    EXPECT_EQ(gameScene()->getm_gameScore(), 0);
+    // Above the bar the board takes the touch as ever.
+    tap(open.x, open.y);
+    EXPECT_EQ(gameScene()->getm_gameScore(), 20);
+}
+
+// A purchase the platform reports while a level runs is shown at once.
+TEST_F(PanelLayerTest, CountsShowEveryCreditAtOnce) {
+    startWith();
+    const struct {
+        int code;
+        std::vector<std::string> shown;
+    } cases[] = {{kPayLightning, {"11", "10", "10", "10"}},
+                 {kPayBoardMove, {"11", "10", "10", "11"}},
+                 {kPayGiftFavorable, {"11", "10", "20", "21"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Pay::getInstance()->cPay(c.code);
+        Pay::getInstance()->payOK(c.code);
+        std::vector<std::string> shown;
+        for (int id = 0; id < kPropKinds; ++id) shown.push_back(countShown(id));
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 }  // namespace

@@ -67,12 +67,12 @@ protected:
     int giftOk = 0;
 };
 
-TEST_F(PayTest, StartsWithNoRequestMusicOnAndSoundOff) {
+TEST_F(PayTest, StartsWithNoRequestMusicOnAndSoundOn) {
     Pay* pay = Pay::getInstance();
     EXPECT_EQ(pay, Pay::getInstance());
     EXPECT_EQ(pay->getLastPayCode(), -1);
     EXPECT_TRUE(pay->getMusicFlag());
-    EXPECT_FALSE(pay->getSoundFlag());
+    EXPECT_TRUE(pay->getSoundFlag());
     EXPECT_FALSE(pay->isGetGiftLuckly());
     EXPECT_FALSE(pay->isGetGiftFavorable());
 }

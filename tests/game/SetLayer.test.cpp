@@ -135,8 +135,25 @@ TEST_F(SetLayerTest, EachBoxLeavesTheOtherSwitchAlone) {
     EXPECT_EQ(audio().count("setMusicVolume"), 0);
     tap(kMusicBox.x, kMusicBox.y);
     EXPECT_TRUE(Pay::getInstance()->getSoundFlag());
-    EXPECT_FALSE(MainMenuScene::isSoundOn);
+    EXPECT_TRUE(MainMenuScene::isSoundOn);
     EXPECT_EQ(audio().count("setEffectsVolume"), 1);
+}
+
+// At program start the effects play at full volume: the sound box shows
+// on, and its first tap silences them.
+TEST_F(SetLayerTest, TheSoundBoxShowsWhatIsHeard) {
+    menu = MainMenuScene::create();
+    show(menu);
+    ASSERT_FLOAT_EQ(effectsVolume(), 1.0f);
+    tap(kSettingsButton.x, kSettingsButton.y);
+    EXPECT_EQ(shownOn(kSoundBox), "set_checkbox01.png");
+    EXPECT_TRUE(MainMenuScene::isSoundOn);
+    tap(kSoundBox.x, kSoundBox.y);
+    EXPECT_EQ(shownOn(kSoundBox), "set_checkbox02.png");
+    EXPECT_FLOAT_EQ(effectsVolume(), 0.0f);
+    tap(kSoundBox.x, kSoundBox.y);
+    EXPECT_EQ(shownOn(kSoundBox), "set_checkbox01.png");
+    EXPECT_FLOAT_EQ(effectsVolume(), 1.0f);
 }
 
 TEST_F(SetLayerTest, TheSwitchesAreNotWrittenToTheStore) {

@@ -145,6 +145,16 @@ Canvas shopBoard() {
     return c;
 }
 
+// The game centres this picture at (500, 920) and starts the gold figure at
+// x 440, growing right. The coin sits at the picture's right end (screen
+// x 571..621), at the end of the wallet strip, so up to five digits
+// (440..560) stand clear of it; the rest of the picture is empty.
+Canvas walletCoin() {
+    Canvas c(248, 56);
+    iconCoin(c, {220, 28}, 25);
+    return c;
+}
+
 Canvas shopRow() {
     Canvas c(560, 130);
     Shape row = roundRect(3, 3, 554, 122, 24);
@@ -237,9 +247,7 @@ void makeFrontAtlases(Output& out) {
 
     Atlas shop("shop");
     shop.add("u_s_board.png", shopBoard());
-    Canvas coin(56, 56);
-    iconCoin(coin, {28, 28}, 25);
-    shop.add("u_s_prop_coins.png", coin);
+    shop.add("u_s_prop_coins.png", walletCoin());
     shop.add("u_s_buy_listboard.png", shopRow());
     for (int i = 0; i < 4; ++i) {
         shop.add("u_s_prop_" + std::to_string(i) + ".png", shopProp(i));

@@ -168,21 +168,25 @@ Canvas banner(const std::string& words, Color base, bool win) {
 
 Canvas resultBoard() {
     // Centred on screen: the score line is at y 130 here, buttons at 410, 540, 670.
+    // Shared by wins and losses, so it says neither: no stars, only a row of
+    // the game's blocks; the banner before it and the buttons on it tell.
     Canvas c(560, 760);
     board(c, 4, 34, 552, 722);
     ribbon(c, 120, 0, 320, 80, "RESULT", pal::blue);
     Shape strip = roundRect(46, 96, 468, 68, 22);
     c.fill(grow(strip, 2), solid(hex(0x8a4714)));
     c.fill(strip, linear({0, 96}, {0, 164}, hex(0x5a2a08), hex(0x8a4a18)));
-    iconStar(c, {170, 262}, 40);
-    iconStar(c, {280, 244}, 54);
-    iconStar(c, {390, 262}, 40);
+    for (int i = 0; i < 4; ++i) block(c, 156 + i * 64, 218, 56, blockColor(i + 1));
     return c;
 }
 
 Canvas scoreCaption() {
+    // The game sets this picture's right edge just before the score's ':'
+    // cell, so the word ends at the picture's right edge: "SCORE:80".
     Canvas c(170, 56);
-    label(c, "SCORE", {85, 28}, 38, 164, pal::frameDark, hex(0xffe36a));
+    const TextStyle style = fitted(bold(38, 4), "SCORE", 164);
+    const int width = textMask(style, "SCORE", true).w;
+    label(c, "SCORE", {170 - 3 - width / 2.0f, 28}, 38, 164, pal::frameDark, hex(0xffe36a));
     return c;
 }
 

@@ -48,6 +48,22 @@ Canvas glyphStrip(const std::vector<std::string>& glyphs, int cellW, int cellH, 
     return strip;
 }
 
+// The ':' cell after the ten digits: a slim colon close to the cell's left
+// edge, so it binds to what comes before it. The result screen shows
+// "SCORE" then ":80", read as "SCORE: 80"; the HUD clock still reads "1:05".
+Canvas withColonCell(const Canvas& digits, int cellW, int cellH, GlyphLook look) {
+    Canvas strip(digits.width() + cellW, cellH);
+    strip.draw(digits, 0, 0);
+    const float x = digits.width() + cellW * 0.33f;
+    const float r = cellW * 0.13f;
+    for (float y : {cellH * 0.36f, cellH * 0.68f}) {
+        Shape dot = ellipse({x, y}, r, r);
+        strip.fill(grow(dot, look.outlineWidth), solid(look.outline));
+        strip.fill(dot, linear({0, y - r}, {0, y + r}, look.top, look.bottom));
+    }
+    return strip;
+}
+
 std::vector<std::string> withExtra(std::vector<std::string> extra) {
     std::vector<std::string> all = kDigits;
     all.insert(all.end(), extra.begin(), extra.end());
@@ -58,7 +74,8 @@ std::vector<std::string> withExtra(std::vector<std::string> extra) {
 
 void makeNumberArt(Output& out) {
     GlyphLook hud{pal::white, hex(0xffe9a0), hex(0x0f2a55), 2.0f};
-    out.image("g_num.png", glyphStrip(withExtra({":"}), 24, 48, 48, hud));
+    Canvas hudNumbers = glyphStrip(kDigits, 24, 48, 48, hud);
+    out.image("g_num.png", withColonCell(hudNumbers, 24, 48, hud));
     // The board reads this map with 26-row cells, the HUD with 28.
     GlyphLook count{pal::white, hex(0xdff1ff), hex(0x1a1a2a), 2.0f};
     out.image("g_prop_num.png", glyphStrip(kDigits, 17, 28, 26, count));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions/CallBack.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Moves.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "support/Stage.h"
@@ -101,6 +104,49 @@ TEST_F(SchedulerTest, NodeRemovedFromAnotherNodesSelectorIsNotCalledAgain) {
     victim->schedule(selector(&Ticker::tick), 0.0f);
     frames(5);  // the victim is freed during the first frame; nothing may touch it after
     EXPECT_EQ(scene()->getChildren().size(), 1u);
+}
+
+// Wherever a timer is scheduled from (between frames, or during a frame
+// from an action's call-back, a per-frame update or another timer, on a
+// node the frame already steps), it fires a whole interval after the frame
+// it was scheduled in: a 0.5 s timer fires on the 30th frame after.
+TEST_F(SchedulerTest, ATimerCountsFromTheFrameAfterItWasScheduled) {
+    struct Starter : Node {
+        Ticker* ticker = nullptr;
+        uint64_t scheduledIn = 0;
+        void start() {
+            scheduledIn = Director::instance().getFrameCount();
+            ticker->schedule(selector(&Ticker::tick), 0.5f);
+        }
+        void update(float) override {
+            unscheduleUpdate();
+            start();
+        }
+        void fromTimer(float) {
+            unschedule(selector(&Starter::fromTimer));
+            start();
+        }
+    };
+    for (const char* from : {"between frames", "action call-back", "update", "timer"}) {
+        SCOPED_TRACE(from);
+        SetUp();
+        auto* starter = autoreleased(new Starter());
+        scene()->addChild(starter);
+        Ticker* t = addTicker(scene());
+        t->scheduleUpdate();  // stepped by every frame from the start
+        starter->ticker = t;
+        const std::string how = from;
+        if (how == "between frames") starter->start();
+        if (how == "action call-back") {
+            starter->runAction(Sequence::create({Delay::create(0.1f), CallBack::create([starter] { starter->start(); })}));
+        }
+        if (how == "update") starter->scheduleUpdate();
+        if (how == "timer") starter->schedule(selector(&Starter::fromTimer), 0.1f);
+        frames(60);
+        ASSERT_FALSE(t->firedAt.empty());
+        const uint64_t firstFrame = how == "between frames" ? starter->scheduledIn : starter->scheduledIn + 1;
+        EXPECT_EQ(t->firedAt.front() - firstFrame + 1, 30u);
+    }
 }
 
 }  // namespace

@@ -148,4 +148,29 @@ TEST_F(MenuTest, MenuThatLeavesMidTouchStartsCleanWhenBack) {
     }
 }
 
+// A disabled item with no disabled picture of its own shows its normal
+// picture dimmed, and as it was once enabled again; one with a disabled
+// picture shows that picture instead.
+TEST_F(MenuTest, DisabledItemWithoutItsOwnPictureIsDimmed) {
+    int taps = 0;
+    SpriteMenuItem* plain = item(100, 100, &taps);
+    plain->getNormalImage()->setColor(Color3(200, 100, 50));
+    plain->setEnabled(false);
+    EXPECT_TRUE(plain->getNormalImage()->isVisible());
+    EXPECT_EQ(plain->getNormalImage()->getColor(), Color3(100, 50, 25));
+    EXPECT_LT(plain->getNormalImage()->getOpacity(), 255);
+    plain->setEnabled(false);  // a second time changes nothing
+    EXPECT_EQ(plain->getNormalImage()->getColor(), Color3(100, 50, 25));
+    plain->setEnabled(true);
+    EXPECT_EQ(plain->getNormalImage()->getColor(), Color3(200, 100, 50));
+    EXPECT_EQ(plain->getNormalImage()->getOpacity(), 255);
+
+    SpriteMenuItem* own = SpriteMenuItem::create(Sprite::create("no-such.png"), nullptr, Sprite::create("no-such.png"));
+    own->setEnabled(false);
+    EXPECT_FALSE(own->getNormalImage()->isVisible());
+    EXPECT_TRUE(own->getDisabledImage()->isVisible());
+    EXPECT_EQ(own->getDisabledImage()->getColor(), kWhite);
+    EXPECT_EQ(own->getNormalImage()->getColor(), kWhite);
+}
+
 }  // namespace
