@@ -7,7 +7,7 @@
 #include "Pay.h"
 #include "engine/Engine.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/platform/PlatformBridge.h"
+#include "engine/system/PlatformBridge.h"
 #include "support/GameStage.h"
 
 using namespace eng;
