@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "GameData.h"
 #include "GameScene.h"
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
 #include "engine/Engine.h"
+#include "engine/data/SettingsStore.h"
 
 using namespace eng;
 
@@ -17,6 +19,11 @@ constexpr float kCountInterval = 1.0f / 60.0f;
 // Each step adds a sixth of the score.
 constexpr float kStepsPerScore = 60.0f;
 constexpr float kStepScale = 10.0f;
+// The reward chest of a won level.
+const Vec2 kChestAt(180, 600);
+const Vec2 kChestLabelAt(260, 600);
+constexpr int kChestGold = 10;
+constexpr int kOpenChestZ = 2;
 
 Vec2 centre() {
     const Size win = Director::instance().getWinSize();
@@ -45,10 +52,14 @@ bool CountingLayer::init() {
     m_menu = Menu::create();
     m_menu->setPosition(0, 0);
     addChild(m_menu, kMenuZ);
+    setBackKeyEnabled(true);
     return true;
 }
 
-void CountingLayer::winAinm() { startBtnAnim(); }
+void CountingLayer::winAinm() {
+    m_won = true;
+    startBtnAnim();
+}
 
 void CountingLayer::failAinm() {
     startBtnAnimDone_1();
@@ -92,6 +103,31 @@ void CountingLayer::bgAnimDone(Node*) {
 
     m_countScore = 0;
     schedule(selector(&CountingLayer::coutingScore), kCountInterval);
+    if (m_won) addChest();
+}
+
+void CountingLayer::addChest() {
+    m_chest = MenuItemFactory::createMenuItemSprite("u_c_chest_1.png", "u_c_chest_2.png", this,
+                                                    &CountingLayer::clickChest, kChestAt);
+    m_menu->addChild(m_chest);
+    CharMapLabel* reward = CharMapLabel::create(";10", "u_c_num.png", 40, 65, '0');
+    reward->setAnchorPoint(Vec2(0.0f, 0.5f));
+    reward->setPosition(kChestLabelAt);
+    addChild(reward, 0);
+}
+
+void CountingLayer::clickChest(Node*) {
+    if (m_chestOpened) return;
+    m_chestOpened = true;
+    log("CountingLayer::clickChest");
+    if (m_chest) m_menu->removeChild(m_chest, true);
+    m_chest = nullptr;
+    Sprite* open = Sprite::createWithSpriteFrameName("u_c_chest_0.png");
+    open->setPosition(kChestAt);
+    addChild(open, kOpenChestZ);
+    // Stored at once, so the shop can spend it even if the game ends here.
+    GameData::mUserGold += kChestGold;
+    SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
 }
 
 void CountingLayer::coutingScore(float) {
@@ -140,4 +176,8 @@ void CountingLayer::clickReplay(Node*) {
 void CountingLayer::click2Menu(Node*) {
     log("CountingLayer::click2Menu");
     if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+}
+
+void CountingLayer::keyBackClicked() {
+    click2Menu(nullptr);
 }

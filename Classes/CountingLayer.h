@@ -1,6 +1,7 @@
 // CountingLayer: the result screen at the end of a level. The board pops
 // in, the level's score counts up, and buttons lead to the next level
-// (after a win), a replay of the same level or the main menu.
+// (after a win), a replay of the same level or the main menu. After a win
+// a reward chest waits too: tapping it opens it and grants 10 gold.
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -8,6 +9,7 @@
 namespace eng {
 class CharMapLabel;
 class Menu;
+class MenuItem;
 }  // namespace eng
 
 class CountingLayer : public eng::Layer {
@@ -16,6 +18,8 @@ public:
 
     ~CountingLayer() override;
     bool init() override;
+    // The back key: as the menu button.
+    void keyBackClicked() override;
 
     // Win: next, replay and menu buttons. Loss: replay and menu.
     void winAinm();
@@ -28,6 +32,8 @@ public:
     void bgAnimDone(eng::Node* node);
     void coutingScore(float dt);
 
+    // Opens the chest and grants its gold, once.
+    void clickChest(eng::Node* sender);
     void clickNext(eng::Node* sender);
     void clickReplay(eng::Node* sender);
     void click2Menu(eng::Node* sender);
@@ -35,9 +41,15 @@ public:
     int getCountedScore() const { return m_countScore; }
     eng::CharMapLabel* getScoreLabel() const { return m_scoreLabel; }
     eng::Menu* getMenu() const { return m_menu; }
+    bool isChestOpened() const { return m_chestOpened; }
 
 private:
+    void addChest();
+
     int m_countScore = 0;
+    bool m_won = false;
+    bool m_chestOpened = false;
+    eng::MenuItem* m_chest = nullptr;
     eng::CharMapLabel* m_scoreLabel = nullptr;
     eng::Menu* m_menu = nullptr;
 };

@@ -46,6 +46,7 @@ bool ExitLayer::init() {
     menu->setPosition(0, 0);
     addChild(menu, 0);
     setTouchEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -67,4 +68,8 @@ void ExitLayer::clickedExit(Node*) { Director::instance().end(); }
 void ExitLayer::clickedCancel(Node*) {
     GameData::shareGameData()->setExitDialogOpen(false);
     removeFromParent(true);
+}
+
+void ExitLayer::keyBackClicked() {
+    clickedCancel(nullptr);
 }

@@ -13,6 +13,8 @@ public:
 
     ~ExitLayer() override;
     bool init() override;
+    // The back key: as cancel.
+    void keyBackClicked() override;
     void onExit() override;
 
     void registerWithTouchDispatcher() override;

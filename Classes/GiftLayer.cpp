@@ -18,6 +18,7 @@ bool GiftLayer::init() {
     Sprite* board = Sprite::create("gift_bg.png");
     board->setPosition(win.width / 2, win.height / 2);
     addChild(board, 0);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -57,4 +58,8 @@ void GiftLayer::close(Node*) {
     scene->closeGift();
     // Last: this may free the offer.
     removeFromParent(true);
+}
+
+void GiftLayer::keyBackClicked() {
+    close(nullptr);
 }

@@ -11,6 +11,8 @@ public:
 
     ~GiftLayer() override;
     bool init() override;
+    // The back key: as the close button.
+    void keyBackClicked() override;
 
     // Kind 5 lucky pack, 6 favourable pack; called once, right after the layer is added.
     void generateContent(int kind);

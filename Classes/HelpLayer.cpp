@@ -39,6 +39,7 @@ bool HelpLayer::init() {
     nextEx();
 
     setTouchEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -107,4 +108,9 @@ void HelpLayer::onTouchEnded(Touch*) {
         return;
     }
     Director::instance().replaceScene(play);
+}
+
+void HelpLayer::keyBackClicked() {
+    if (auto* scene = dynamic_cast<MainMenuScene*>(getParent())) scene->setHelpFromPlay(false);
+    close();
 }

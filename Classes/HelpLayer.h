@@ -16,6 +16,8 @@ public:
 
     ~HelpLayer() override;
     bool init() override;
+    // The back key: closes the help and stays on the menu (also the first-run help).
+    void keyBackClicked() override;
 
     void next(eng::Node* sender);
     // Shows the page of the page counter in place of the one on screen.

@@ -83,6 +83,7 @@ bool MapLayer::init() {
 
     loadMapData();
     initLevelButtons();
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -247,4 +248,8 @@ void MapLayer::openNextLv(int level) {
     m_lvItems[curLevel]->setEnabled(true);
     addLvNum(curLevel);
     mSelectLevel = curLevel;
+}
+
+void MapLayer::keyBackClicked() {
+    clickBack(nullptr);
 }

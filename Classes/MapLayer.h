@@ -26,6 +26,8 @@ public:
 
     ~MapLayer() override;
     bool init() override;
+    // The back key: as the back button.
+    void keyBackClicked() override;
     void onEnter() override;
     void onExit() override;
     void registerWithTouchDispatcher() override;

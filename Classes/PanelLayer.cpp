@@ -97,6 +97,7 @@ bool PanelLayer::init() {
 
     addClockAndScore();
     setTouchEnabled(true);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -252,4 +253,8 @@ void PanelLayer::showStoredPropNums() {
 
 void PanelLayer::storePropNum(int propId, int count) {
     SettingsStore::shared().setInt(GameData::propKey(propId), count);
+}
+
+void PanelLayer::keyBackClicked() {
+    pause(nullptr);
 }

@@ -24,6 +24,8 @@ public:
 
     ~PanelLayer() override;
     bool init() override;
+    // The back key: as the pause button.
+    void keyBackClicked() override;
     void onEnter() override;
     void onExit() override;
 

@@ -36,6 +36,7 @@ bool PauseLayer::init() {
                                                            Vec2(win.width / 2, win.height / 2 + 70)));
     m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_p_menu.png", "u_p_menu.png", this, &PauseLayer::clickMenu,
                                                            Vec2(win.width / 2, win.height / 2 - 130)));
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -52,4 +53,8 @@ void PauseLayer::clickResume(Node*) {
 void PauseLayer::clickMenu(Node*) {
     log("PauseLayer::clickMenu");
     if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+}
+
+void PauseLayer::keyBackClicked() {
+    clickResume(nullptr);
 }

@@ -14,6 +14,8 @@ public:
 
     ~PauseLayer() override;
     bool init() override;
+    // The back key: as resume.
+    void keyBackClicked() override;
 
     void clickResume(eng::Node* sender);
     void clickMenu(eng::Node* sender);

@@ -1,6 +1,7 @@
 #include "ReadyLayer.h"
 
 #include "GameScene.h"
+#include "MainMenuScene.h"
 #include "MenuItemFactory.h"
 #include "engine/Engine.h"
 
@@ -40,6 +41,7 @@ bool ReadyLayer::init() {
     board->addChild(menu);
 
     board->runAction(BounceOut::create(MoveTo::create(kDropSeconds, Vec2(win.width / 2, kRestHeight * win.height))));
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -55,4 +57,9 @@ void ReadyLayer::clickPlay(Node*) {
     scene->startGame();
     removeAllChildren(true);
     removeFromParent(true);
+}
+
+void ReadyLayer::keyBackClicked() {
+    log("ReadyLayer::keyBackClicked");
+    if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
 }

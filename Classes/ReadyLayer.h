@@ -14,6 +14,8 @@ public:
 
     ~ReadyLayer() override;
     bool init() override;
+    // The back key: back to the main menu.
+    void keyBackClicked() override;
 
     void initTip(const char* text);
     void clickPlay(eng::Node* sender);

@@ -41,6 +41,7 @@ bool SetLayer::init() {
     menu->setAnchorPoint(Vec2(0, 0));
     menu->setPosition(0, 0);
     addChild(menu, 0);
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -76,4 +77,8 @@ void SetLayer::close(Node*) {
     Ref<SetLayer> keep(this);
     if (MainMenuScene* scene = menuScene("close")) scene->closeSet();
     removeFromParent(true);
+}
+
+void SetLayer::keyBackClicked() {
+    close(nullptr);
 }

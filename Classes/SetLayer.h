@@ -16,6 +16,8 @@ public:
 
     ~SetLayer() override;
     bool init() override;
+    // The back key: as the close button.
+    void keyBackClicked() override;
 
     void sound(eng::Node* sender);
     void music(eng::Node* sender);

@@ -17,6 +17,8 @@ constexpr float kFirstRowDrop = 350.0f;
 constexpr float kRowStep = 150.0f;
 constexpr float kPictureOffset = 180.0f;
 constexpr float kBuyOffset = 200.0f;
+// The count of each prop sits at the top right of its picture.
+const Vec2 kCountOffset(-125.0f, 30.0f);
 }  // namespace
 
 ShopLayer* ShopLayer::create() {
@@ -55,6 +57,7 @@ bool ShopLayer::init() {
     addChild(backMenu, 0);
 
     addPropRows();
+    setBackKeyEnabled(true);
     return true;
 }
 
@@ -73,6 +76,11 @@ void ShopLayer::addPropRows() {
         picture->setPosition(x - kPictureOffset, y);
         addChild(picture, 0);
 
+        m_countLabels[id] = CharMapLabel::create("0", "g_prop_num.png", 17, 28, '0');
+        m_countLabels[id]->setAnchorPoint(Vec2(0, 0.5f));
+        m_countLabels[id]->setPosition(x + kCountOffset.x, y + kCountOffset.y);
+        addChild(m_countLabels[id], 0);
+
         SpriteMenuItem* buy = MenuItemFactory::createMenuItemSprite("u_s_buybtn.png", "u_s_buybtn.png", this,
                                                                     &ShopLayer::clickBuy, Vec2(x + kBuyOffset, y));
         buy->setTag(id);
@@ -81,6 +89,17 @@ void ShopLayer::addPropRows() {
     Menu* buyMenu = Menu::create(buttons);
     buyMenu->setPosition(0, 0);
     addChild(buyMenu, 0);
+    refreshPropCounts(0);
+    // Paid purchases are credited while the shop is open, a frame or more after the press.
+    schedule(selector(&ShopLayer::refreshPropCounts));
+}
+
+void ShopLayer::refreshPropCounts(float) {
+    for (int id = 0; id < kPropKinds; ++id) {
+        if (!m_countLabels[id]) continue;
+        const std::string text = stringf("%d", GameData::shareGameData()->getPropNum(id));
+        if (m_countLabels[id]->getString() != text) m_countLabels[id]->setString(text);
+    }
 }
 
 void ShopLayer::clickBuy(Node* sender) {
@@ -109,5 +128,10 @@ void ShopLayer::clickBack(Node*) {
     log("ShopLayer::clickBack");
     removeAllChildren(true);
     m_goldLabel = nullptr;
+    for (CharMapLabel*& label : m_countLabels) label = nullptr;
     removeFromParent(true);
+}
+
+void ShopLayer::keyBackClicked() {
+    clickBack(nullptr);
 }

@@ -1,6 +1,9 @@
 // Director: scenes, the fixed-step main loop and drawing.
 #include "engine/core/Director.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/system/Log.h"
@@ -58,11 +61,42 @@ void Director::applyPendingScene() {
     incoming->onEntryFinished();
 }
 
+void Director::setOverlay(Node* overlay) {
+    if (overlay == overlay_.get()) return;
+    Ref<Node> old = overlay_;
+    overlay_ = Ref<Node>(overlay);
+    if (old) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    if (overlay_) {
+        overlay_->onEnter();
+        overlay_->onEntryFinished();
+    }
+}
+
+void Director::callNextFrame(std::function<void()> task) {
+    if (task) tasks_.push_back({steps_, std::move(task)});
+}
+
+void Director::runQueuedTasks() {
+    // Tasks queued in this step (by the tasks themselves too) wait for the next one.
+    ++steps_;
+    std::vector<QueuedTask> due;
+    auto notYet = [this](const QueuedTask& t) { return t.queuedInStep >= steps_; };
+    auto split = std::stable_partition(tasks_.begin(), tasks_.end(), notYet);
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(tasks_.end()));
+    tasks_.erase(split, tasks_.end());
+    for (QueuedTask& t : due) t.run();
+}
+
 void Director::mainLoop() {
     if (ended_) return;
     if (endRequested_) {
         ended_ = true;
         next_ = Ref<Scene>();
+        setOverlay(nullptr);
+        tasks_.clear();
         letRunningSceneGo();
         ReleasePool::current().drain();
         Log::flush();
@@ -70,6 +104,7 @@ void Director::mainLoop() {
     }
     if (!animating_) return;
     applyPendingScene();
+    runQueuedTasks();
     scheduler_.tick(static_cast<float>(interval_));
     if (renderer_) drawInto(*renderer_);
     ReleasePool::current().drain();
@@ -80,11 +115,14 @@ void Director::mainLoop() {
 void Director::drawInto(Renderer& renderer) {
     renderer.beginFrame();
     if (running_) running_->visit(renderer, Affine::identity());
+    if (overlay_) overlay_->visit(renderer, Affine::identity());
     renderer.endFrame();
 }
 
 void Director::reset() {
     next_ = Ref<Scene>();
+    setOverlay(nullptr);
+    tasks_.clear();
     letRunningSceneGo();
     ReleasePool::current().drain();
     scheduler_.clear();

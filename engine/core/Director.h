@@ -2,11 +2,15 @@
 // the running scene and switches scenes (a replacement takes effect at the
 // start of the next frame, so the old scene can finish the call that
 // replaced it), owns the scheduler and the input dispatchers, and draws
-// the running scene through the installed renderer.
+// the running scene through the installed renderer. An overlay (a modal
+// dialog of the platform) draws above the running scene and stays up across
+// scene changes; tasks can be queued for the next frame.
 // Depends on core, input and render/Renderer.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/RefCounted.h"
@@ -16,6 +20,7 @@
 
 namespace eng {
 
+class Node;
 class Renderer;
 class Scene;
 class View;
@@ -42,6 +47,18 @@ public:
     Scene* getRunningScene() const { return running_.get(); }
     Scene* getPendingScene() const { return next_.get(); }
 
+    // --- overlay ---
+    // Puts `overlay` on stage above the running scene (taking the previous
+    // one off); null takes the current one off. It stays up across scene
+    // changes until taken off.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_.get(); }
+
+    // Runs `task` on the engine's thread at the start of the next frame's
+    // step, never inside the call that queued it.
+    void callNextFrame(std::function<void()> task);
+    std::size_t queuedTaskCount() const { return tasks_.size(); }
+
     // --- main loop ---
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -49,6 +66,8 @@ public:
     // The program should end; the scene is let go at the next frame.
     void end() { endRequested_ = true; }
     bool hasEnded() const { return ended_; }
+    // end() was called and the next frame will let the scene go.
+    bool isEndRequested() const { return endRequested_ && !ended_; }
     // One frame: switch scene if asked, step everything by the animation
     // interval, draw, drain the release pool.
     void mainLoop();
@@ -72,11 +91,19 @@ private:
     ~Director();
     void applyPendingScene();
     void letRunningSceneGo();
+    void runQueuedTasks();
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;
     Ref<Scene> running_;
     Ref<Scene> next_;
+    Ref<Node> overlay_;
+    struct QueuedTask {
+        uint64_t queuedInStep = 0;
+        std::function<void()> run;
+    };
+    std::vector<QueuedTask> tasks_;
+    uint64_t steps_ = 0;  // main-loop steps begun
     double interval_ = 1.0 / 60.0;
     bool displayStats_ = false;
     bool animating_ = true;

@@ -56,7 +56,7 @@ void Layer::setBackKeyEnabled(bool enabled) {
     backKeyEnabled_ = enabled;
     if (!isRunning()) return;
     if (enabled) {
-        Director::instance().backKeyDispatcher().add(this);
+        Director::instance().backKeyDispatcher().add(this, this);
     } else {
         Director::instance().backKeyDispatcher().remove(this);
     }
@@ -64,7 +64,7 @@ void Layer::setBackKeyEnabled(bool enabled) {
 
 void Layer::onEnter() {
     if (touchEnabled_) registerWithTouchDispatcher();
-    if (backKeyEnabled_) Director::instance().backKeyDispatcher().add(this);
+    if (backKeyEnabled_) Director::instance().backKeyDispatcher().add(this, this);
     Node::onEnter();
 }
 

@@ -1,11 +1,15 @@
-// BackKeyDispatcher: delivers the platform's back key to every handler that
-// enabled key input, in the order they did.
-// Depends on nothing beyond the standard library.
+// BackKeyDispatcher: delivers the platform's back key to the handler that
+// enabled key input last: the screen on top (a dialog over a menu, the
+// pause board over the HUD). When it goes, the one below hears the key.
+// Depends on core/RefCounted (the handler's owner is kept alive while it
+// handles the key).
 #pragma once
 
 #include <vector>
 
 namespace eng {
+
+class RefCounted;
 
 class BackKeyHandler {
 public:
@@ -15,14 +19,19 @@ public:
 
 class BackKeyDispatcher {
 public:
-    void add(BackKeyHandler* handler);
+    // `owner`, when given, is the object that is the handler.
+    void add(BackKeyHandler* handler, RefCounted* owner = nullptr);
     void remove(BackKeyHandler* handler);
     bool has(const BackKeyHandler* handler) const;
     void clear() { handlers_.clear(); }
     void dispatchBack();
 
 private:
-    std::vector<BackKeyHandler*> handlers_;
+    struct Entry {
+        BackKeyHandler* handler = nullptr;
+        RefCounted* owner = nullptr;
+    };
+    std::vector<Entry> handlers_;
 };
 
 }  // namespace eng

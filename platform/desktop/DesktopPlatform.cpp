@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "AppEntry.h"
+#include "DesktopPages.h"
+#include "DesktopStore.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
 #include "engine/system/PlatformBridge.h"
@@ -13,15 +14,11 @@ namespace {
 
 const char* const kPayClass = "android/pay/PayQuillo";
 
-void desktopPay(const std::vector<int>& args) {
-    const int code = args.empty() ? -1 : args[0];
-    log("DesktopPlatform: payjni %d, no store on the desktop", code);
-    app::payFail(code);
-}
+void desktopPay(const std::vector<int>& args) { DesktopStore::request(args.empty() ? -1 : args[0]); }
 
-void desktopMoreGames(const std::vector<int>&) { log("DesktopPlatform: platformRequest, no more-games page"); }
+void desktopMoreGames(const std::vector<int>&) { DesktopPages::showMoreGames(); }
 
-void desktopAbout(const std::vector<int>&) { log("DesktopPlatform: about, Blockrise for the desktop"); }
+void desktopAbout(const std::vector<int>&) { DesktopPages::showAbout(); }
 
 void desktopExit(const std::vector<int>&) {
     log("DesktopPlatform: exitGame");
@@ -30,7 +27,8 @@ void desktopExit(const std::vector<int>&) {
 
 }  // namespace
 
-void DesktopPlatform::install() {
+void DesktopPlatform::install(StoreMode store) {
+    DesktopStore::setMode(store);
     PlatformBridge& bridge = PlatformBridge::shared();
     bridge.registerStaticMethod(kPayClass, "payjni", "(I)V", desktopPay);
     bridge.registerStaticMethod(kPayClass, "platformRequest", "()V", desktopMoreGames);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "DesktopInput.h"
 #include "Launcher.h"
 #include "AppEntry.h"
 #include "engine/core/Director.h"
@@ -36,6 +37,7 @@ int HeadlessRunner::run() {
     startGame(kWidth, kHeight, options_.level);
     const long frames = lastFrame();
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
+        DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
         app::frame();
         if (!script_.afterFrame(frame)) break;

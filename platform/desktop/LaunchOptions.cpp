@@ -29,6 +29,15 @@ bool toWindowSize(const char* text, int& w, int& h) {
     return true;
 }
 
+bool toStoreMode(const char* text, StoreMode& mode) {
+    const std::string t = text ? text : "";
+    if (t == "ask") mode = StoreMode::Ask;
+    else if (t == "approve") mode = StoreMode::Approve;
+    else if (t == "decline") mode = StoreMode::Decline;
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* argv, std::string& error) {
@@ -59,11 +68,18 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
             if (!toLong(value, n) || n < 0 || n > 100000) return needsValue("a level index from 0");
             o.level = static_cast<int>(n);
             ++i;
-        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--log") {
+        } else if (arg == "--store") {
+            StoreMode mode = StoreMode::Ask;
+            if (!toStoreMode(value, mode)) return needsValue("ask, approve or decline");
+            o.store = mode;
+            ++i;
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--log" ||
+                   arg == "--record") {
             if (!value || !*value) return needsValue("a path");
             std::string& target = arg == "--data-dir" ? o.dataDir
                                 : arg == "--assets"   ? o.assetDir
                                 : arg == "--script"   ? o.scriptFile
+                                : arg == "--record"   ? o.recordFile
                                                       : o.logFile;
             target = value;
             ++i;
@@ -80,5 +96,6 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
 
 const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
-           "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--log FILE] [--quiet]\n";
+           "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--log FILE] [--quiet]\n"
+           "                 [--store ask|approve|decline] [--record FILE]\n";
 }

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+// How the desktop store answers a purchase: asks the player in the window,
+// or approves or declines every one (tests and scripts).
+enum class StoreMode { Ask, Approve, Decline };
+
 struct LaunchOptions {
     bool headless = false;
     std::optional<long> seed;
@@ -13,6 +17,9 @@ struct LaunchOptions {
     std::string assetDir;
     std::string scriptFile;
     std::string logFile;
+    // The window writes its session here as a headless script.
+    std::string recordFile;
+    std::optional<StoreMode> store;  // ask when not given
     bool quiet = false;
     int windowWidth = 540;
     int windowHeight = 810;

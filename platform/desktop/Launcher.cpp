@@ -50,7 +50,8 @@ bool Launcher::prepare(bool headless) {
         return false;
     }
     // The game never seeds the generator; the launcher does, for variety or on request.
-    srand48(options_.seed ? *options_.seed : static_cast<long>(std::time(nullptr)));
+    if (!options_.seed) options_.seed = static_cast<long>(std::time(nullptr));
+    srand48(*options_.seed);
     AssetFiles::setRoot(options_.assetDir.empty() ? BLOCKRISE_DEFAULT_ASSET_DIR : options_.assetDir);
     if (!AssetFiles::exists("tesk_data.xml")) {
         log("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
@@ -60,7 +61,7 @@ bool Launcher::prepare(bool headless) {
         log("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
     }
     if (headless) AudioEngine::installBackend(nullptr);
-    DesktopPlatform::install();
+    DesktopPlatform::install(options_.store.value_or(StoreMode::Ask));
     return true;
 }
 
@@ -83,11 +84,13 @@ int Launcher::run() {
             return 2;
         }
         script = std::move(*parsed);
+        applyScriptSetUp(script, options_);
     }
     const bool headless = options_.headless || !hasDisplay();
     if (!prepare(headless)) return 1;
     if (headless) {
         if (!options_.headless) log("Launcher: no display, running headless");
+        if (!options_.recordFile.empty()) log("Launcher: --record records window sessions only; nothing recorded");
         return HeadlessRunner(options_, ScriptPlayer(std::move(script))).run();
     }
     return WindowRunner(options_, ScriptPlayer(std::move(script))).run();

@@ -34,8 +34,26 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+std::string parseSetUp(const std::vector<std::string>& w, ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    if (w.size() != 2) return w[0] + " needs one value";
+    if (w[0] == "store") {
+        c.kind = K::Store;
+        if (w[1] == "ask") c.store = StoreMode::Ask;
+        else if (w[1] == "approve") c.store = StoreMode::Approve;
+        else if (w[1] == "decline") c.store = StoreMode::Decline;
+        else return "store needs ask, approve or decline";
+        return "";
+    }
+    c.kind = w[0] == "seed" ? K::Seed : K::Level;
+    if (!toLong(w[1], c.number)) return w[0] + " needs a number";
+    if (c.kind == K::Level && (c.number < 0 || c.number > 100000)) return "level needs a level index from 0";
+    return "";
+}
+
 // Reads one non-empty line; returns an error text or "".
 std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
+    if (w[0] == "seed" || w[0] == "level" || w[0] == "store") return parseSetUp(w, c);
     if (w.size() < 3 || w[0] != "at") return "expected \"at FRAME COMMAND ...\"";
     if (!toLong(w[1], c.frame) || c.frame < 0) return "bad frame number \"" + w[1] + "\"";
     const std::string& verb = w[2];
@@ -91,4 +109,31 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
         commands.push_back(c);
     }
     return commands;
+}
+
+void applyScriptSetUp(const std::vector<ScriptCommand>& script, LaunchOptions& options) {
+    const LaunchOptions given = options;
+    for (const ScriptCommand& c : script) {
+        switch (c.kind) {
+            case ScriptCommand::Kind::Seed:
+                if (!given.seed) options.seed = c.number;
+                break;
+            case ScriptCommand::Kind::Level:
+                if (!given.level) options.level = static_cast<int>(c.number);
+                break;
+            case ScriptCommand::Kind::Store:
+                if (!given.store) options.store = c.store;
+                break;
+            default: break;
+        }
+    }
+}
+
+const char* storeModeName(StoreMode mode) {
+    switch (mode) {
+        case StoreMode::Approve: return "approve";
+        case StoreMode::Decline: return "decline";
+        case StoreMode::Ask: break;
+    }
+    return "ask";
 }

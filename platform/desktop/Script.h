@@ -2,6 +2,9 @@
 //   at FRAME down X Y | move X Y | up X Y     (design units)
 //   at FRAME key back | background | foreground
 //   at FRAME dump [FILE] | shot FILE | quit
+// and set-up lines that say how the run starts (a recorded session begins
+// with them; the command line's own options win):
+//   seed N | level N | store ask|approve|decline
 // Blank lines and lines starting with '#' are skipped. Input commands of a
 // frame run before that frame, dump, shot and quit after it.
 #pragma once
@@ -10,18 +13,29 @@
 #include <string>
 #include <vector>
 
+#include "LaunchOptions.h"
+
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, KeyBack, Background, Foreground, Dump, Shot, Quit };
+    enum class Kind { Down, Move, Up, KeyBack, Background, Foreground, Dump, Shot, Quit, Seed, Level, Store };
     long frame = 0;
     Kind kind = Kind::Quit;
     float x = 0.0f;
     float y = 0.0f;
     std::string file;
+    long number = 0;  // seed, level
+    StoreMode store = StoreMode::Ask;
     int line = 0;
 
     // Commands that act after their frame has run.
     bool runsAfterFrame() const { return kind == Kind::Dump || kind == Kind::Shot || kind == Kind::Quit; }
+    bool isSetUp() const { return kind == Kind::Seed || kind == Kind::Level || kind == Kind::Store; }
 };
 
 // The commands in file order, or nothing with `error` set to "LINE: what".
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error);
+
+// Fills in the options the command line left open from the script's set-up lines.
+void applyScriptSetUp(const std::vector<ScriptCommand>& script, LaunchOptions& options);
+
+// The word of a store mode in scripts and on the command line.
+const char* storeModeName(StoreMode mode);

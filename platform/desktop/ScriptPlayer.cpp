@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "AppEntry.h"
+#include "DesktopInput.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TreeDump.h"
@@ -20,17 +20,6 @@ bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     return static_cast<bool>(out);
-}
-
-Vec2 toSurface(float x, float y) {
-    const View* view = View::shared();
-    const Size design = view->getDesignResolutionSize();
-    return {x * view->getScaleX(), (design.height - y) * view->getScaleY()};
-}
-
-void touch(app::TouchAction action, const ScriptCommand& c) {
-    const Vec2 p = toSurface(c.x, c.y);
-    app::touch(action, p.x, p.y);
 }
 
 void dump(const std::string& file) {
@@ -66,12 +55,12 @@ void shot(const std::string& file) {
 void ScriptPlayer::input(const ScriptCommand& c) const {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-        case K::Down: touch(app::TouchAction::Down, c); break;
-        case K::Move: touch(app::TouchAction::Move, c); break;
-        case K::Up: touch(app::TouchAction::Up, c); break;
-        case K::KeyBack: app::back(); break;
-        case K::Background: app::pause(); break;
-        case K::Foreground: app::resume(); break;
+        case K::Down: DesktopInput::touch(TouchPhase::Down, {c.x, c.y}); break;
+        case K::Move: DesktopInput::touch(TouchPhase::Move, {c.x, c.y}); break;
+        case K::Up: DesktopInput::touch(TouchPhase::Up, {c.x, c.y}); break;
+        case K::KeyBack: DesktopInput::backKey(); break;
+        case K::Background: DesktopInput::background(); break;
+        case K::Foreground: DesktopInput::foreground(); break;
         default: break;
     }
 }

@@ -1,7 +1,8 @@
 // ScriptPlayer: plays a script against the running game, frame by frame.
 // Input of a frame goes in before the frame runs; dumps, screenshots and
-// quit come after it. Coordinates are design units, turned into surface
-// pixels of the current view.
+// quit come after it. Coordinates are design units, handed to the game as
+// they are (DesktopInput), whatever the surface's size. Set-up lines are
+// the launcher's, not played.
 #pragma once
 
 #include <vector>

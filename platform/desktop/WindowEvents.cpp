@@ -1,12 +1,15 @@
 #include "WindowEvents.h"
 
 #include "AppEntry.h"
+#include "DesktopInput.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 
 namespace {
 
-void touch(app::TouchAction action, int x, int y) {
-    app::touch(action, static_cast<float>(x), static_cast<float>(y));
+// Window pixels to design units here, so a recording holds the points the game saw.
+void touch(TouchPhase phase, int x, int y) {
+    DesktopInput::touch(phase, eng::View::shared()->frameToDesign({static_cast<float>(x), static_cast<float>(y)}));
 }
 
 bool isBackKey(const SDL_KeyboardEvent& key) {
@@ -26,20 +29,20 @@ void WindowEvents::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
-                touch(app::TouchAction::Down, e.button.x, e.button.y);
+                touch(TouchPhase::Down, e.button.x, e.button.y);
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_) touch(app::TouchAction::Move, e.motion.x, e.motion.y);
+            if (mouseDown_) touch(TouchPhase::Move, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                touch(app::TouchAction::Up, e.button.x, e.button.y);
+                touch(TouchPhase::Up, e.button.x, e.button.y);
             }
             break;
         case SDL_KEYDOWN:
-            if (isBackKey(e.key)) app::back();
+            if (isBackKey(e.key)) DesktopInput::backKey();
             break;
         case SDL_WINDOWEVENT: handleWindow(e.window); break;
         default: break;
@@ -60,11 +63,11 @@ void WindowEvents::handleWindow(const SDL_WindowEvent& e) {
 void WindowEvents::background() {
     if (inBackground_) return;
     inBackground_ = true;
-    app::pause();
+    DesktopInput::background();
 }
 
 void WindowEvents::foreground() {
     if (!inBackground_) return;
     inBackground_ = false;
-    app::resume();
+    DesktopInput::foreground();
 }

@@ -1,10 +1,14 @@
 #include "WindowRunner.h"
 
+#include <cstdio>
+
 #include "AppEntry.h"
+#include "DesktopInput.h"
 #include "FrameClock.h"
 #include "GameApp.h"
 #include "Launcher.h"
 #include "SdlHandles.h"
+#include "SessionRecorder.h"
 #include "WindowEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
@@ -65,10 +69,29 @@ int WindowRunner::run() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
         startGame(w, h, options_.level);
+        SessionRecorder recorder;
+        startRecording(recorder);
         playUntilTheEnd();
+        finishRecording(recorder);
     }
     Log::flush();
     return 0;
+}
+
+void WindowRunner::startRecording(SessionRecorder& recorder) const {
+    if (options_.recordFile.empty()) return;
+    if (recorder.open(options_.recordFile, options_)) {
+        DesktopInput::setRecorder(&recorder);
+    } else {
+        std::fprintf(stderr, "blockrise: cannot write the recording %s\n", options_.recordFile.c_str());
+    }
+}
+
+void WindowRunner::finishRecording(SessionRecorder& recorder) const {
+    DesktopInput::setRecorder(nullptr);
+    if (!options_.recordFile.empty() && recorder.finish(frame_)) {
+        std::printf("blockrise: session recorded in %s\n", options_.recordFile.c_str());
+    }
 }
 
 void WindowRunner::playUntilTheEnd() {
@@ -76,6 +99,7 @@ void WindowRunner::playUntilTheEnd() {
     FrameClock clock;
     Director& director = Director::instance();
     while (!director.hasEnded()) {
+        DesktopInput::setFrame(frame_);
         events.pump();
         for (int due = clock.stepsDue(); due > 0 && !director.hasEnded(); --due) playFrame();
         if (const Uint32 idle = clock.idleMilliseconds()) SDL_Delay(idle);
@@ -83,6 +107,12 @@ void WindowRunner::playUntilTheEnd() {
 }
 
 void WindowRunner::playFrame() {
+    if (Director::instance().isEndRequested()) {
+        // Lets the scene go; no step runs, so it is not a frame of the session.
+        app::frame();
+        return;
+    }
+    DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     app::frame();
     if (!script_.afterFrame(frame_)) Director::instance().end();

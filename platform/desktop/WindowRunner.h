@@ -5,11 +5,14 @@
 // with a fixed step, whatever the monitor's refresh rate. A script, when
 // given, plays along (its frames count from the first one). SDL, the window
 // and the renderer free themselves (SdlHandles.h); WindowEvents turns SDL's
-// events into input, FrameClock paces the steps.
+// events into input, FrameClock paces the steps. With --record the session
+// is written as a headless script (SessionRecorder).
 #pragma once
 
 #include "LaunchOptions.h"
 #include "ScriptPlayer.h"
+
+class SessionRecorder;
 
 class WindowRunner {
 public:
@@ -18,6 +21,8 @@ public:
     int run();
 
 private:
+    void startRecording(SessionRecorder& recorder) const;
+    void finishRecording(SessionRecorder& recorder) const;
     void playUntilTheEnd();
     // One fixed step: the script's input, the game's frame, the script's checks.
     void playFrame();

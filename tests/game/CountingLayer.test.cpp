@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "GameData.h"
 #include "GameScene.h"
 #include "MainMenuScene.h"
 #include "MapLayer.h"
 #include "ReadyLayer.h"
 #include "engine/core/Sprite.h"
+#include "engine/data/SettingsStore.h"
 #include "engine/system/Log.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/Menu.h"
 #include "support/GameStage.h"
 
 using namespace eng;
+using testing_support::findNode;
 using testing_support::findPicture;
 
 namespace {
@@ -23,6 +26,7 @@ namespace {
 const Vec2 kNext(320, 450);
 const Vec2 kReplay(320, 320);
 const Vec2 kMenu(320, 190);
+const Vec2 kChest(180, 600);
 // The pop-in takes 0.6 s, a frame more to be sure it has ended.
 constexpr int kPopFrames = 37;
 
@@ -190,6 +194,49 @@ TEST_F(CountingLayerTest, MenuLeavesForTheMainMenu) {
     EXPECT_NE(logged.find("CountingLayer::click2Menu"), std::string::npos);
     frames(1);
     EXPECT_NE(dynamic_cast<MainMenuScene*>(scene()), nullptr);
+}
+
+TEST_F(CountingLayerTest, AWonLevelsChestOpensOnceAndStoresTenGoldAtOnce) {
+    GameData::mUserGold = 3;
+    SettingsStore::shared().setInt("gold", 3);
+    CountingLayer* result = showResult(100, true);
+    EXPECT_EQ(findPicture(result, "u_c_chest_1.png"), nullptr) << "the chest comes with the score, after the pop-in";
+    frames(kPopFrames);
+    Node* chest = findPicture(result, "u_c_chest_1.png");
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->getPosition(), kChest);
+    Node* reward = findNode(result, [](Node* n) {
+        auto* l = dynamic_cast<CharMapLabel*>(n);
+        return l && l->getString() == ";10" && l->getImageName() == "u_c_num.png";
+    });
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->getPosition(), Vec2(260, 600));
+
+    const std::string logged = tapLogged(kChest);
+    EXPECT_NE(logged.find("CountingLayer::clickChest"), std::string::npos);
+    EXPECT_EQ(GameData::mUserGold, 13);
+    EXPECT_EQ(SettingsStore::shared().getInt("gold", -1), 13);
+    EXPECT_EQ(findPicture(result, "u_c_chest_1.png"), nullptr);
+    Node* open = findPicture(result, "u_c_chest_0.png");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->getPosition(), kChest);
+
+    tap(kChest.x, kChest.y);
+    result->clickChest(nullptr);
+    EXPECT_EQ(GameData::mUserGold, 13) << "one chest, one reward";
+    EXPECT_EQ(SettingsStore::shared().getInt("gold", -1), 13);
+}
+
+TEST_F(CountingLayerTest, ALostLevelShowsNoChestAndGrantsNothing) {
+    SettingsStore::shared().setInt("gold", 3);
+    CountingLayer* result = showResult(100, false);
+    ASSERT_EQ(GameData::mUserGold, 3);
+    frames(kPopFrames + 10);
+    EXPECT_EQ(findPicture(result, "u_c_chest_1.png"), nullptr);
+    EXPECT_EQ(findPicture(result, "u_c_chest_0.png"), nullptr);
+    tap(kChest.x, kChest.y);
+    EXPECT_EQ(GameData::mUserGold, 3);
+    EXPECT_EQ(SettingsStore::shared().getInt("gold", -1), 3);
 }
 
 }  // namespace

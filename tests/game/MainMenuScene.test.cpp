@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, SwitchesFlipTheVolumesBetweenOffAndOn) {
     EXPECT_EQ(audio().count("setMusicVolume"), 2);
 }
 
-TEST_F(MainMenuTest, BackKeyAsksWhetherToQuitOnlyOnce) {
+TEST_F(MainMenuTest, BackKeyAsksWhetherToQuitAndBackAgainCancelsTheQuestion) {
     MainMenuScene* menu = showMenu();
     MainMenuLayer* layer = menu->getMenuLayer();
     Director::instance().backKeyDispatcher().dispatchBack();
@@ -145,10 +145,12 @@ TEST_F(MainMenuTest, BackKeyAsksWhetherToQuitOnlyOnce) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(GameData::shareGameData()->isExitDialogOpen());
     Director::instance().backKeyDispatcher().dispatchBack();
-    EXPECT_EQ(layer->getExitLayer(), dialog);
+    EXPECT_EQ(layer->getExitLayer(), nullptr);
+    EXPECT_FALSE(GameData::shareGameData()->isExitDialogOpen());
+    Director::instance().backKeyDispatcher().dispatchBack();
     int dialogs = 0;
     for (Node* child : layer->getChildren()) dialogs += dynamic_cast<ExitLayer*>(child) ? 1 : 0;
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialogs, 1) << "asked again, once";
 }
 
 TEST_F(MainMenuTest, ExitAboutAndMoreGamesGoToThePlatform) {

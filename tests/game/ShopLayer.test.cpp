@@ -185,4 +185,26 @@ TEST_F(ShopLayerTest, BackClosesTheShopAndTheMenuWorksAgain) {
     EXPECT_NE(dynamic_cast<GameScene*>(scene()), nullptr);
 }
 
+TEST_F(ShopLayerTest, EachRowShowsHowManyOfThePropThePlayerHasAndFollowsPurchases) {
+    const int counts[kPropKinds] = {0, 3, 12, 7};
+    for (int id = 0; id < kPropKinds; ++id) SettingsStore::shared().setInt(GameData::propKey(id), counts[id]);
+    ownGold(2);
+    openShop();
+    ShopLayer* shop = menu->getShopLayer();
+    ASSERT_NE(shop, nullptr);
+    for (int id = 0; id < kPropKinds; ++id) {
+        ASSERT_NE(shop->getCountLabel(id), nullptr);
+        EXPECT_EQ(shop->getCountLabel(id)->getString(), std::to_string(counts[id])) << id;
+    }
+
+    buy(1);  // sold for gold at once
+    frames(1);
+    EXPECT_EQ(shop->getCountLabel(1)->getString(), "4");
+    // A paid purchase credited while the shop is open shows on the next frame.
+    Pay::getInstance()->payOK(0);
+    frames(1);
+    EXPECT_EQ(shop->getCountLabel(1)->getString(), "5");
+    EXPECT_EQ(shop->getCountLabel(0)->getString(), "0");
+}
+
 }  // namespace

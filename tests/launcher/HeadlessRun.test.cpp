@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,17 +19,32 @@ struct LaunchResult {
     std::string out;
 };
 
+// Work folders of this process, removed when it ends.
+struct WorkDirs {
+    std::vector<fs::path> made;
+    ~WorkDirs() {
+        std::error_code ignored;
+        for (const fs::path& d : made) fs::remove_all(d, ignored);
+    }
+};
+
 fs::path workDir() {
+    static WorkDirs dirs;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / "blockrise-tests" / "launcher" / info->name();
+    // The process id keeps runs in other builds (and other checkouts) apart.
+    fs::path dir = fs::temp_directory_path() / "blockrise-tests" / "launcher" /
+                   (std::string(info->name()) + "." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    dirs.made.push_back(dir);
     return dir;
 }
 
-LaunchResult launch(const std::string& args) {
+// `env` goes before the command, `cwd` is where it runs (relative dumps land there).
+LaunchResult launch(const std::string& args, const std::string& env = "", const std::string& cwd = "") {
     LaunchResult r;
-    const std::string command = std::string(BLOCKRISE_BINARY) + " " + args + " 2>&1";
+    const std::string command = (cwd.empty() ? "" : "cd '" + cwd + "' && ") + env + " " + std::string(BLOCKRISE_BINARY) +
+                                " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -110,6 +128,72 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
     }
     ASSERT_FALSE(dumps[0].empty());
     EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+// The window on SDL's offscreen driver: no display needed, real 60 Hz steps.
+// The video driver's own libraries (dbus and what it loads) leave memory at
+// exit that is not ours, so the sanitizer's leak check is off for this child.
+LaunchResult launchWindow(const std::string& args) {
+    return launch("--quiet " + args + " --window 300x450",
+                  "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:blockrise-test ASAN_OPTIONS=detect_leaks=0");
+}
+
+TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {
+    const fs::path dir = workDir();
+    // Touches at fractions of a unit, both lifecycle events and the back key (pause, resume).
+    write(dir / "window.txt", "at 130 down 320 376\nat 131 up 320 376\n"
+                              "at 200 down 300.5 170.25\nat 203 move 301.75 171\nat 206 up 301.75 171\n"
+                              "at 230 background\nat 240 foreground\n"
+                              "at 260 key back\nat 280 key back\n"
+                              "at 320 down 200 300\nat 324 up 200 300\n"
+                              "at 360 dump " + (dir / "window.json").string() + "\nat 361 quit\n");
+    const LaunchResult w = launchWindow("--level 0 --data-dir " + (dir / "wdata").string() + " --script " +
+                                        (dir / "window.txt").string() + " --record " + (dir / "session.txt").string());
+    ASSERT_EQ(w.status, 0) << w.out;
+    std::string session = slurp(dir / "session.txt");
+    ASSERT_NE(session.find("\nseed "), std::string::npos) << "the seed the launcher chose comes first: " << session;
+    EXPECT_LT(session.find("seed "), session.find("at "));
+    EXPECT_NE(session.find("level 0\n"), std::string::npos);
+    for (const char* line : {"at 200 down 300.5 170.25\n", "at 203 move 301.75 171\n", "at 230 background\n",
+                             "at 240 foreground\n", "at 260 key back\n", "at 361 quit\n"}) {
+        EXPECT_NE(session.find(line), std::string::npos) << line << " in " << session;
+    }
+    EXPECT_EQ(session.find("dump"), std::string::npos) << "output is not input";
+
+    write(dir / "replay.txt", session + "at 360 dump " + (dir / "replay.json").string() + "\n");
+    const LaunchResult r = launch("--headless --quiet --data-dir " + (dir / "rdata").string() + " --script " +
+                                  (dir / "replay.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string original = slurp(dir / "window.json");
+    ASSERT_NE(original.find("\"class\": \"TeskLayer\""), std::string::npos) << "the level is in play";
+    EXPECT_EQ(original, slurp(dir / "replay.json"));
+}
+
+TEST(StoreScripts, ApprovedPurchasesOfPackAndPropSurviveARestart) {
+    const fs::path dir = workDir();
+    const std::string scripts = std::string(BLOCKRISE_SOURCE_DIR) + "/scripts/";
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const LaunchResult buy = launch("--headless --quiet --store approve" + data + " --script " + scripts + "store-approve.txt",
+                                    "", dir.string());
+    ASSERT_EQ(buy.status, 0) << buy.out;
+    const std::string shop = slurp(dir / "shop-after-buy.json");
+    // Ten of each at first; the lucky pack adds a lightning chain and an hourglass, the shop one more chain.
+    EXPECT_NE(shop.find("\"text\": \"12\""), std::string::npos) << shop.substr(0, 300);
+    const std::string settings = slurp(dir / "data" / "settings.txt");
+    for (const char* line : {"b gift_luckly 1\n", "i prop_0 12\n", "i prop_1 11\n"}) {
+        EXPECT_NE(settings.find(line), std::string::npos) << line << " in " << settings;
+    }
+
+    const LaunchResult check = launch("--headless --quiet" + data + " --script " + scripts + "store-check.txt", "", dir.string());
+    ASSERT_EQ(check.status, 0) << check.out;
+    const std::string again = slurp(dir / "shop-after-restart.json");
+    const auto at12 = again.find("\"text\": \"12\"");
+    ASSERT_NE(at12, std::string::npos);
+    EXPECT_NE(again.find("\"text\": \"11\"", at12), std::string::npos);
+    const std::string map = slurp(dir / "map-after-restart.json");
+    EXPECT_NE(map.find("\"class\": \"MapLayer\""), std::string::npos);
+    EXPECT_EQ(map.find("gift_luckly.png"), std::string::npos) << "a bought pack is offered no more";
+    EXPECT_NE(map.find("gift_favorable.png"), std::string::npos);
 }
 
 }  // namespace

@@ -39,10 +39,30 @@ TEST(LaunchOptions, DefaultsFitA1080pScreen) {
     EXPECT_FALSE(o->level);
 }
 
+TEST(LaunchOptions, StoreAsksUnlessToldAndRecordTakesAFile) {
+    struct Case {
+        std::vector<const char*> args;
+        StoreMode store;
+    };
+    for (const Case& c : {Case{{}, StoreMode::Ask}, Case{{"--store", "ask"}, StoreMode::Ask},
+                          Case{{"--store", "approve"}, StoreMode::Approve},
+                          Case{{"--store", "decline"}, StoreMode::Decline}}) {
+        std::string error;
+        auto o = parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->store.value_or(StoreMode::Ask), c.store);
+        EXPECT_TRUE(o->recordFile.empty());
+    }
+    std::string error;
+    auto o = parse({"--record", "session.txt"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->recordFile, "session.txt");
+}
+
 TEST(LaunchOptions, RejectsBadValues) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--seed", "1x"}, {"--window", "640"}, {"--window", "10x10"},
-        {"--level", "-2"}, {"--script"}, {"--bogus"},
+        {"--level", "-2"}, {"--script"}, {"--bogus"}, {"--store"}, {"--store", "maybe"}, {"--record"},
     };
     for (const auto& args : bad) {
         std::string error;

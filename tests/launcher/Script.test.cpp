@@ -50,12 +50,39 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
         {"down 1 2\n", "1: expected \"at FRAME COMMAND ...\""},
         {"at 0 quit\nat 1 move 1 y\n", "2: move needs X Y"},
         {"at 0 quit now\n", "1: quit takes nothing"},
+        {"seed\n", "1: seed needs one value"},
+        {"seed x\n", "1: seed needs a number"},
+        {"level -1\n", "1: level needs a level index from 0"},
+        {"store maybe\n", "1: store needs ask, approve or decline"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(parseScript(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+TEST(Script, SetUpLinesFillOnlyWhatTheCommandLineLeftOpen) {
+    std::string error;
+    auto script = parseScript("seed 77\nlevel 4\nstore decline\nat 0 quit\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE((*script)[0].isSetUp());
+    EXPECT_FALSE((*script)[3].isSetUp());
+
+    LaunchOptions open;
+    applyScriptSetUp(*script, open);
+    EXPECT_EQ(open.seed, 77);
+    EXPECT_EQ(open.level, 4);
+    EXPECT_EQ(open.store, StoreMode::Decline);
+
+    LaunchOptions given;
+    given.seed = 1;
+    given.level = 0;
+    given.store = StoreMode::Approve;
+    applyScriptSetUp(*script, given);
+    EXPECT_EQ(given.seed, 1);
+    EXPECT_EQ(given.level, 0);
+    EXPECT_EQ(given.store, StoreMode::Approve);
 }
 
 }  // namespace

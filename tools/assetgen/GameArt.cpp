@@ -167,7 +167,7 @@ Canvas banner(const std::string& words, Color base, bool win) {
 }
 
 Canvas resultBoard() {
-    // Centred on screen: the score line is at y 130 here, buttons at 410, 540, 670.
+    // Centred on screen: the score line is at y 130 here, the chest row at 262, buttons at 410, 540, 670.
     // Shared by wins and losses, so it says neither: no stars, only a row of
     // the game's blocks; the banner before it and the buttons on it tell.
     Canvas c(560, 760);
@@ -176,7 +176,9 @@ Canvas resultBoard() {
     Shape strip = roundRect(46, 96, 468, 68, 22);
     c.fill(grow(strip, 2), solid(hex(0x8a4714)));
     c.fill(strip, linear({0, 96}, {0, 164}, hex(0x5a2a08), hex(0x8a4a18)));
-    for (int i = 0; i < 4; ++i) block(c, 156 + i * 64, 218, 56, blockColor(i + 1));
+    // The row of a won level's reward chest (at y 262 here) and its "x10", the blocks at its end.
+    c.fill(roundRect(70, 212, 420, 100, 30), solid(withAlpha(hex(0xe9c58a), 0.45f)));
+    for (int i = 0; i < 4; ++i) block(c, 372 + i * 30, 248, 26, blockColor(i + 1));
     return c;
 }
 

@@ -69,6 +69,35 @@ TEST_F(DirectorTest, EndLetsTheSceneGo) {
     EXPECT_EQ(log.back(), "a exit");
 }
 
+TEST_F(DirectorTest, TheOverlayStaysOnStageAcrossSceneChangesUntilTakenOff) {
+    show(HookScene::make(&log, "a"));
+    Ref<Layer> overlay(Layer::create());
+    Director::instance().setOverlay(overlay.get());
+    EXPECT_TRUE(overlay->isRunning());
+    Director::instance().replaceScene(HookScene::make(&log, "b"));
+    frames(1);
+    EXPECT_EQ(Director::instance().getOverlay(), overlay.get());
+    EXPECT_TRUE(overlay->isRunning());
+    Director::instance().setOverlay(nullptr);
+    EXPECT_FALSE(overlay->isRunning());
+    EXPECT_EQ(Director::instance().getOverlay(), nullptr);
+}
+
+TEST_F(DirectorTest, AQueuedTaskRunsAtTheStartOfTheNextStepAndOneItQueuesAtTheStepAfter) {
+    std::vector<std::string> runs;
+    auto& d = Director::instance();
+    d.callNextFrame([&] {
+        runs.push_back("first");
+        d.callNextFrame([&] { runs.push_back("second"); });
+    });
+    EXPECT_TRUE(runs.empty()) << "never inside the call that queued it";
+    frames(1);
+    EXPECT_EQ(runs, (std::vector<std::string>{"first"}));
+    frames(1);
+    EXPECT_EQ(runs, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(d.queuedTaskCount(), 0u);
+}
+
 TEST(View, ExactFitScalesAxesIndependently) {
     View view;
     view.setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);

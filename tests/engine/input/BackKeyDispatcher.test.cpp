@@ -38,25 +38,41 @@ TEST_F(BackKeyTest, OnlyLayersOnStageThatEnabledKeysHearTheBackKey) {
     EXPECT_EQ(listening->backs, 1);
 }
 
-TEST_F(BackKeyTest, AHandlerMayRemoveAnotherWhileTheKeyIsDelivered) {
-    struct Closer : BackCounter {
-        Node* other = nullptr;
+TEST_F(BackKeyTest, OnlyTheNewestHandlerHearsTheKeyAndTheOneBelowHearsItOnceThatGoes) {
+    BackCounter* below = BackCounter::make();
+    BackCounter* top = BackCounter::make();
+    below->setBackKeyEnabled(true);
+    top->setBackKeyEnabled(true);
+    scene()->addChild(below);
+    scene()->addChild(top);
+    Director::instance().backKeyDispatcher().dispatchBack();
+    EXPECT_EQ(top->backs, 1);
+    EXPECT_EQ(below->backs, 0);
+
+    top->removeFromParent(true);
+    Director::instance().backKeyDispatcher().dispatchBack();
+    EXPECT_EQ(below->backs, 1);
+}
+
+TEST_F(BackKeyTest, AHandlerThatRemovesItselfLivesUntilItReturns) {
+    struct SelfCloser : BackCounter {
+        bool* finished = nullptr;
         void keyBackClicked() override {
+            removeFromParent(true);  // the scene held the only reference
             BackCounter::keyBackClicked();
-            if (other) other->removeFromParent(true);
+            *finished = true;
         }
     };
-    auto* first = autoreleased(new Closer());
-    first->init();
-    BackCounter* second = BackCounter::make();
-    first->other = second;
-    first->setBackKeyEnabled(true);
-    second->setBackKeyEnabled(true);
-    scene()->addChild(first);
-    scene()->addChild(second);
+    bool finished = false;
+    auto* closer = new SelfCloser();
+    closer->init();
+    closer->finished = &finished;
+    closer->setBackKeyEnabled(true);
+    scene()->addChild(closer);
+    closer->release();  // the scene's reference is the only one
     Director::instance().backKeyDispatcher().dispatchBack();
-    frames(1);  // the second layer is gone; it must not be called
-    EXPECT_EQ(first->backs, 1);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(Director::instance().backKeyDispatcher().has(closer));
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "DesktopInput.h"
+
+#include "AppEntry.h"
+#include "SessionRecorder.h"
+#include "engine/core/Director.h"
+
+using namespace eng;
+
+namespace {
+long currentFrame = 0;
+SessionRecorder* recorder = nullptr;
+}  // namespace
+
+void DesktopInput::setFrame(long frame) { currentFrame = frame; }
+
+void DesktopInput::setRecorder(SessionRecorder* r) { recorder = r; }
+
+// Straight to the dispatcher in design units, so a replay on a surface of
+// another size sees exactly the same points.
+void DesktopInput::touch(TouchPhase phase, Vec2 design) {
+    if (recorder) recorder->touch(currentFrame, phase, design);
+    TouchDispatcher& touches = Director::instance().touchDispatcher();
+    switch (phase) {
+        case TouchPhase::Down: touches.touchBegan(0, design); break;
+        case TouchPhase::Move: touches.touchMoved(0, design); break;
+        case TouchPhase::Up: touches.touchEnded(0, design); break;
+    }
+}
+
+void DesktopInput::backKey() {
+    if (recorder) recorder->event(currentFrame, "key back");
+    app::back();
+}
+
+void DesktopInput::background() {
+    if (recorder) recorder->event(currentFrame, "background");
+    app::pause();
+}
+
+void DesktopInput::foreground() {
+    if (recorder) recorder->event(currentFrame, "foreground");
+    app::resume();
+}

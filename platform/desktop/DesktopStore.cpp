@@ -1,0 +1,72 @@
+#include "DesktopStore.h"
+
+#include "AppEntry.h"
+#include "engine/core/Director.h"
+#include "engine/system/Log.h"
+#include "engine/ui/ModalPanel.h"
+
+using namespace eng;
+
+namespace {
+
+StoreMode storeMode = StoreMode::Ask;
+
+void reportNextFrame(int code, bool paid) {
+    Director::instance().callNextFrame([code, paid] {
+        log("DesktopStore: product %d %s", code, paid ? "paid" : "not paid");
+        if (paid) {
+            app::payOk(code);
+        } else {
+            app::payFail(code);
+        }
+    });
+}
+
+void ask(int code) {
+    const DesktopProduct product = desktopProduct(code);
+    ModalPanel* panel = ModalPanel::create(
+        product.name, {product.gives, "Desktop test store: nothing is charged."},
+        {{"Confirm", [code] { reportNextFrame(code, true); }}, {"Cancel", [code] { reportNextFrame(code, false); }}},
+        [code] { reportNextFrame(code, false); });
+    if (!panel) {
+        log("DesktopStore: no panel for product %d, declined", code);
+        reportNextFrame(code, false);
+        return;
+    }
+    Director::instance().setOverlay(panel);
+}
+
+}  // namespace
+
+DesktopProduct desktopProduct(int code) {
+    switch (code) {
+        case 1: return {"Lightning chain", "Gives 1 lightning chain"};
+        case 2: return {"Hourglass", "Gives 1 hourglass (+10 s)"};
+        case 3: return {"Bomb", "Gives 1 bomb"};
+        case 4: return {"Board move", "Gives 1 board move"};
+        case 5: return {"Lucky pack", "Gives 1 lightning chain and 1 hourglass"};
+        case 6: return {"Favourable pack", "Gives 10 bombs and 10 board moves"};
+        default: return {"Unknown product", "Gives nothing"};
+    }
+}
+
+void DesktopStore::setMode(StoreMode mode) { storeMode = mode; }
+
+StoreMode DesktopStore::mode() { return storeMode; }
+
+void DesktopStore::request(int code) {
+    switch (storeMode) {
+        case StoreMode::Ask:
+            log("DesktopStore: product %d, asking", code);
+            ask(code);
+            break;
+        case StoreMode::Approve:
+            log("DesktopStore: product %d, approved", code);
+            reportNextFrame(code, true);
+            break;
+        case StoreMode::Decline:
+            log("DesktopStore: product %d, declined", code);
+            reportNextFrame(code, false);
+            break;
+    }
+}

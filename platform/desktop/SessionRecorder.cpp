@@ -1,0 +1,46 @@
+#include "SessionRecorder.h"
+
+#include "Script.h"
+#include "engine/system/Log.h"
+
+using namespace eng;
+
+bool SessionRecorder::open(const std::string& path, const LaunchOptions& options) {
+    path_ = path;
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        log("SessionRecorder: cannot write \"%s\"", path.c_str());
+        return false;
+    }
+    std::fprintf(file_, "# A Blockrise session; replay with: blockrise --headless --script %s\n", path.c_str());
+    if (options.seed) std::fprintf(file_, "seed %ld\n", *options.seed);
+    if (options.level) std::fprintf(file_, "level %d\n", *options.level);
+    std::fprintf(file_, "store %s\n", storeModeName(options.store.value_or(StoreMode::Ask)));
+    return true;
+}
+
+SessionRecorder::~SessionRecorder() {
+    if (file_) std::fclose(file_);
+}
+
+void SessionRecorder::touch(long frame, TouchPhase phase, Vec2 design) {
+    if (!file_) return;
+    const char* verb = phase == TouchPhase::Down ? "down" : phase == TouchPhase::Move ? "move" : "up";
+    // %.9g: a float read back is the same float.
+    std::fprintf(file_, "at %ld %s %.9g %.9g\n", frame, verb, static_cast<double>(design.x),
+                 static_cast<double>(design.y));
+}
+
+void SessionRecorder::event(long frame, const char* what) {
+    if (file_) std::fprintf(file_, "at %ld %s\n", frame, what);
+}
+
+bool SessionRecorder::finish(long frames) {
+    if (!file_) return false;
+    if (frames > 0) std::fprintf(file_, "at %ld quit\n", frames - 1);
+    const bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    std::fclose(file_);
+    file_ = nullptr;
+    if (!ok) log("SessionRecorder: could not finish \"%s\"", path_.c_str());
+    return ok;
+}

@@ -1,0 +1,28 @@
+// SessionRecorder: writes a window session as a headless script: the
+// set-up lines first (seed, level, store), then every touch, key and
+// lifecycle event at its frame, and a quit after the last frame, so
+// `blockrise --headless --script FILE` replays it frame for frame.
+// Touches are written in design units with every digit a float needs.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "DesktopInput.h"
+#include "LaunchOptions.h"
+
+class SessionRecorder {
+public:
+    // Opens `path` and writes the set-up lines; false when it cannot be written.
+    bool open(const std::string& path, const LaunchOptions& options);
+    ~SessionRecorder();
+
+    void touch(long frame, TouchPhase phase, eng::Vec2 design);
+    void event(long frame, const char* what);
+    // `frames` frames have run: the replay quits after the last of them. Closes the file.
+    bool finish(long frames);
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+};
