@@ -4,10 +4,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 PHONE_BUILD ?= build-phone
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build phone run demo test test-asan bench clean
+.PHONY: all deps build phone run demo test test-asan bench reliability clean
 
 all: build
 
@@ -52,8 +54,13 @@ test-asan: deps
 	UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Bad files, kept fuzz inputs, 500 kills and a long monkey run under the
+# sanitizers, then every fuzz target for FUZZ_SECONDS; one table.
+reliability: deps
+	@./scripts/reliability.sh $(ASAN_BUILD) $(FUZZ_BUILD) $(JOBS) $(FUZZ_SECONDS) 500 20000
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PHONE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PHONE_BUILD) $(FUZZ_BUILD)

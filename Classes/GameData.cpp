@@ -1,9 +1,13 @@
 #include "GameData.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/data/ReadRange.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/core/Text.h"
 #include "engine/data/XmlDocument.h"
 #include "engine/system/Log.h"
 
@@ -36,6 +40,21 @@ double realOf(const eng::XmlAttribute& a, int position) {
     return a.doubleValue();
 }
 
+// What a level may ask for: the HUD clock shows at most 99:59.
+constexpr int kMaxLevelTime = 5999;
+constexpr int kMaxLevelScore = 999999;
+constexpr float kMaxLevelSpeed = 10.0f;
+
+int keptInRange(int value, int high, const char* attribute, int position) {
+    const std::string what = eng::stringf("GameData::loadGameData: level %d %s", position, attribute);
+    return eng::clampRead(value, 0, high, what.c_str());
+}
+
+float keptInRange(float value, float high, const char* attribute, int position) {
+    const std::string what = eng::stringf("GameData::loadGameData: level %d %s", position, attribute);
+    return eng::clampRead(value, 0.0f, high, what.c_str());
+}
+
 // Attributes by exact name, in any order; others are ignored.
 LevelData* readRow(const eng::XmlElement& element, int position) {
     LevelData* row = LevelData::create();
@@ -46,11 +65,11 @@ LevelData* readRow(const eng::XmlElement& element, int position) {
         } else if (name == "start") {
             row->setStartLine(intOf(a, position));
         } else if (name == "time") {
-            row->setTime(intOf(a, position));
+            row->setTime(keptInRange(intOf(a, position), kMaxLevelTime, "time", position));
         } else if (name == "score") {
-            row->setScore(intOf(a, position));
+            row->setScore(keptInRange(intOf(a, position), kMaxLevelScore, "score", position));
         } else if (name == "speed") {
-            row->setSpeed(static_cast<float>(realOf(a, position)));
+            row->setSpeed(keptInRange(static_cast<float>(realOf(a, position)), kMaxLevelSpeed, "speed", position));
         } else if (name == "tip") {
             row->setTip(a.value());
         }
@@ -60,7 +79,9 @@ LevelData* readRow(const eng::XmlElement& element, int position) {
 
 }  // namespace
 
-GameData::GameData() { mUserGold = eng::SettingsStore::shared().getInt(kKeyGold, kDefaultGold); }
+GameData::GameData() {
+    mUserGold = eng::clampRead(eng::SettingsStore::shared().getInt(kKeyGold, kDefaultGold), 0, INT_MAX, kKeyGold);
+}
 
 GameData* GameData::shareGameData() {
     if (!mGameData) mGameData = new GameData();
@@ -112,7 +133,8 @@ std::string GameData::propKey(int id) {
 void GameData::loadPropNum() {
     GameData* shared = shareGameData();
     for (int id = 0; id < kPropKinds; ++id) {
-        shared->m_propNum[id] = eng::SettingsStore::shared().getInt(propKey(id), kDefaultPropNum);
+        const int stored = eng::SettingsStore::shared().getInt(propKey(id), kDefaultPropNum);
+        shared->m_propNum[id] = eng::clampRead(stored, 0, kMaxPropNum, propKey(id).c_str());
     }
 }
 
@@ -122,7 +144,7 @@ void GameData::addProp(int id, int n) {
         return;
     }
     GameData* shared = shareGameData();
-    shared->m_propNum[id] += n;
+    shared->m_propNum[id] = std::clamp(eng::addSaturating(shared->m_propNum[id], n), 0, kMaxPropNum);
     eng::SettingsStore::shared().setInt(propKey(id), shared->m_propNum[id]);
 }
 
@@ -139,5 +161,5 @@ void GameData::setPropNum(int id, int n) {
         log("GameData::setPropNum: no prop %d", id);
         return;
     }
-    shareGameData()->m_propNum[id] = n;
+    shareGameData()->m_propNum[id] = std::clamp(n, 0, kMaxPropNum);
 }

@@ -20,6 +20,8 @@ inline constexpr const char* kKeyGold = "gold";  // int, the gold balance
 inline constexpr int kDefaultGold = 0;
 inline constexpr const char* kKeyPropPrefix = "prop_";  // int per prop id: prop_0 .. prop_3
 inline constexpr int kDefaultPropNum = 10;
+// Counts are read and kept within 0..kMaxPropNum; additions stop at the top.
+inline constexpr int kMaxPropNum = 99999;
 inline constexpr const char* kKeyFirst = "first";  // bool, help not yet shown on play
 inline constexpr bool kDefaultFirst = true;
 inline constexpr const char* kKeyCurLevel = "cur_lv";  // int, highest open level from 0
@@ -50,11 +52,12 @@ public:
 
     // The counts live in the shared instance, whichever instance is asked.
     void loadPropNum();
-    // Adds n to the count and stores the new total; ids outside 0..3 are refused.
+    // Adds n to the count (kept within 0..kMaxPropNum) and stores the new
+    // total; ids outside 0..3 are refused.
     void addProp(int id, int n);
     // 0 (with a log line) for an id outside 0..3.
     int getPropNum(int id) const;
-    // Changes the count only; the caller writes the key.
+    // Changes the count (kept within 0..kMaxPropNum) only; the caller writes the key.
     void setPropNum(int id, int n);
     static bool isPropId(int id) { return id >= 0 && id < kPropKinds; }
     // "prop_0" .. "prop_3".

@@ -71,7 +71,7 @@ bool GameScene::init() {
 
     m_cloudLayer = CloudLayer::create();
     if (m_cloudLayer) addChild(m_cloudLayer, 0);
-    m_mapLayer = MapLayer::create();
+    m_mapLayer = MapLayer::create(m_levelTable->levelCount());
     if (m_mapLayer) addChild(m_mapLayer, 0);
 
     schedule(selector(&GameScene::timing), 1.0f);

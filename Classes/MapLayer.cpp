@@ -1,5 +1,6 @@
 #include "MapLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "GameData.h"
@@ -8,6 +9,7 @@
 #include "MenuItemFactory.h"
 #include "Pay.h"
 #include "engine/Engine.h"
+#include "engine/data/ReadRange.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/XmlDocument.h"
 #include "engine/input/TouchDispatcher.h"
@@ -22,6 +24,14 @@ namespace {
 const char* const kMapFile = "map_data.xml";
 // The file counts y down from the map's top edge.
 constexpr int kMapTop = 1829;
+// Positions are read within the map picture: x 0..kMapWidth, y 0..kMapTop.
+constexpr int kMapWidth = 1361;
+// The built-in road: rows of ten levels, left to right, then back.
+constexpr int kRoadPerRow = 10;
+constexpr int kRoadLeft = 120;
+constexpr int kRoadStepX = 125;
+constexpr int kRoadFirstY = 1729;
+constexpr int kRoadStepY = 180;
 // How far the map scrolls, and how far the background follows meanwhile.
 constexpr float kScrollX = 721.0f;
 constexpr float kScrollY = 869.0f;
@@ -49,8 +59,10 @@ GameScene* parentScene(const Node* layer, const char* what) {
 
 }  // namespace
 
-MapLayer* MapLayer::create() {
-    return initialized(new MapLayer());
+MapLayer* MapLayer::create(int levelCount) {
+    auto* layer = new MapLayer();
+    layer->m_levelCount = levelCount;
+    return initialized(layer);
 }
 
 MapLayer::~MapLayer() = default;
@@ -82,6 +94,8 @@ bool MapLayer::init() {
     addChild(m_lvMenu, 0);
 
     loadMapData();
+    if (m_mapItems.empty()) addBuiltInRoad();
+    curLevel = clampRead(curLevel, 0, static_cast<int>(m_mapItems.size()) - 1, kKeyCurLevel);
     initLevelButtons();
     setBackKeyEnabled(true);
     return true;
@@ -128,13 +142,30 @@ void MapLayer::loadMapData() {
             MapItem* item = MapItem::create();
             for (XmlAttribute a = level.firstAttribute(); a; a = a.next()) {
                 const std::string name = a.name();
-                if (name == "x") item->setX(a.intValue());
-                if (name == "y") item->setY(kMapTop - a.intValue());
+                if (name == "x") item->setX(clampRead(a.intValue(), 0, kMapWidth, "map_data.xml x"));
+                if (name == "y") item->setY(kMapTop - clampRead(a.intValue(), 0, kMapTop, "map_data.xml y"));
             }
             m_mapItems.push_back(item);
         }
     }
     log("mData count-%d", static_cast<int>(m_mapItems.size()));
+}
+
+// Without a usable map file every level still gets a button.
+void MapLayer::addBuiltInRoad() {
+    const int count = std::max(m_levelCount, 1);
+    log("ERROR MapLayer::loadMapData: no level positions in \"%s\"; using a built-in road for %d levels", kMapFile,
+        count);
+    const int rows = (count + kRoadPerRow - 1) / kRoadPerRow;
+    const int stepY = rows > 1 ? std::min(kRoadStepY, kRoadFirstY / (rows - 1)) : kRoadStepY;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / kRoadPerRow;
+        const int column = row % 2 == 0 ? i % kRoadPerRow : kRoadPerRow - 1 - i % kRoadPerRow;
+        MapItem* item = MapItem::create();
+        item->setX(kRoadLeft + column * kRoadStepX);
+        item->setY(kMapTop - (kRoadFirstY - row * stepY));
+        m_mapItems.push_back(item);
+    }
 }
 
 void MapLayer::initLevelButtons() {

@@ -1,5 +1,6 @@
 // MapLayer: the scrolling level map, the first thing the level-play scene
-// shows. Level buttons from "map_data.xml" sit on a road; open levels show
+// shows. Level buttons from "map_data.xml" (or, without it, a built-in road
+// for every level of the table) sit on a road; open levels show
 // their number and start the level, locked ones are black. A fixed menu
 // holds the back button and the gift-pack buttons not bought yet, above the
 // scrolling parts for drawing and for touches. Dragging
@@ -18,7 +19,9 @@ class Sprite;
 
 class MapLayer : public eng::Layer {
 public:
-    static MapLayer* create();
+    // `levelCount`: how many buttons the built-in road gets when "map_data.xml"
+    // gives no positions (missing, broken or empty).
+    static MapLayer* create(int levelCount = 1);
 
     // Highest open level and the level the player chose, both from 0.
     static int curLevel;
@@ -56,6 +59,7 @@ public:
 private:
     void initFixedMenu();
     void loadMapData();
+    void addBuiltInRoad();
     void initLevelButtons();
     eng::MenuItem* createGiftButton(const char* image, float y, int kind);
     eng::Vec2 clampScroll(eng::Vec2 p) const;
@@ -70,4 +74,5 @@ private:
     eng::Vec2 m_lastTouch;
     eng::MenuItem* m_giftLucky = nullptr;
     eng::MenuItem* m_giftFavorable = nullptr;
+    int m_levelCount = 1;
 };

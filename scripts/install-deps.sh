@@ -9,6 +9,7 @@ packages=(
   lame vorbis-tools
   openjdk-17-jdk-headless
   android-liblog-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -40,7 +40,17 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
+    if (next_.get() != scene) dropPendingScene();
     next_ = scene;
+}
+
+// A scene replaced before it ever ran is cleaned up like one that ran: its
+// actions (which may retain its nodes) stop, so nothing of it is kept alive.
+void Director::dropPendingScene() {
+    if (!next_) return;
+    Ref<Scene> dropped = next_;
+    next_ = Ref<Scene>();
+    dropped->cleanup();
 }
 
 void Director::letRunningSceneGo() {
@@ -94,7 +104,7 @@ void Director::mainLoop() {
     if (ended_) return;
     if (endRequested_) {
         ended_ = true;
-        next_ = Ref<Scene>();
+        dropPendingScene();
         setOverlay(nullptr);
         tasks_.clear();
         letRunningSceneGo();
@@ -120,7 +130,7 @@ void Director::drawInto(Renderer& renderer) {
 }
 
 void Director::reset() {
-    next_ = Ref<Scene>();
+    dropPendingScene();
     setOverlay(nullptr);
     tasks_.clear();
     letRunningSceneGo();

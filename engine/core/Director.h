@@ -90,6 +90,7 @@ private:
     Director();
     ~Director();
     void applyPendingScene();
+    void dropPendingScene();
     void letRunningSceneGo();
     void runQueuedTasks();
 

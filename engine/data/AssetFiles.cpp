@@ -1,9 +1,7 @@
 // Asset files: reading whole files below the asset root.
 #include "engine/data/AssetFiles.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
 namespace eng {
@@ -35,27 +33,22 @@ std::string AssetFiles::fullPath(const std::string& name) {
 
 bool AssetFiles::exists(const std::string& name) {
     if (installedSource()) return installedSource()->exists(name);
-    std::ifstream in(fullPath(name), std::ios::binary);
-    return in.good();
+    return isRegularFile(fullPath(name));
 }
 
 std::optional<std::vector<char>> AssetFiles::read(const std::string& name) {
     if (installedSource()) {
         auto data = installedSource()->read(name);
-        if (!data) log("AssetFiles: cannot read \"%s\"", name.c_str());
+        if (!data) log("AssetFiles: cannot read \"%s\" (not in the app's package)", name.c_str());
         return data;
     }
-    std::ifstream in(fullPath(name), std::ios::binary);
-    if (!in) {
-        log("AssetFiles: cannot read \"%s\"", name.c_str());
+    std::string why;
+    auto bytes = readWholeFile(fullPath(name), &why);
+    if (!bytes) {
+        log("AssetFiles: cannot read \"%s\" (%s)", name.c_str(), why.c_str());
         return std::nullopt;
     }
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        log("AssetFiles: read error on \"%s\"", name.c_str());
-        return std::nullopt;
-    }
-    return data;
+    return std::vector<char>(bytes->begin(), bytes->end());
 }
 
 std::optional<std::string> AssetFiles::readText(const std::string& name) {

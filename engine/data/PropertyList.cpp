@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "engine/data/AssetFiles.h"
+#include "engine/data/XmlGuard.h"
 #include "engine/system/Log.h"
 
 namespace eng {
@@ -230,10 +231,12 @@ std::optional<PlistValue> parsePropertyList(const std::string& text, std::string
         if (error) *error = why;
         return std::nullopt;
     };
+    const std::string refusal = xmlRefusal(text.data(), text.size());
+    if (!refusal.empty()) return failed(refusal);
     TiXmlDocument doc;
     {
         KeepWhiteSpace keep;
-        doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        doc.Parse(paddedForParser(text.data(), text.size()).c_str(), nullptr, TIXML_ENCODING_UTF8);
     }
     if (doc.Error()) {
         return failed("line " + std::to_string(doc.ErrorRow()) + ": " + doc.ErrorDesc());

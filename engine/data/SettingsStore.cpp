@@ -20,10 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+#include <vector>
 
+#include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
 namespace eng {
@@ -58,6 +58,29 @@ std::string printable(const std::string& s) {
 }
 
 std::string tempPath(const std::string& path) { return path + ".tmp"; }
+
+void syncDirectory(const std::filesystem::path& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+        log("SettingsStore: cannot sync directory \"%s\" (%s)", directory.c_str(), std::strerror(errno));
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+// Creates the directory and any missing parents; each new one is made
+// durable by syncing the folder that holds it.
+void createDirectoryDurably(const std::filesystem::path& directory) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> missing;
+    for (auto d = directory; !d.empty() && !std::filesystem::exists(d, ec); d = d.parent_path()) {
+        missing.push_back(d);
+        if (d == d.parent_path()) break;
+    }
+    if (missing.empty() || !std::filesystem::create_directories(directory, ec)) return;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        syncDirectory(it->has_parent_path() ? it->parent_path() : std::filesystem::path("."));
+    }
+}
 
 // "<type> <key> <number>", type b (0 or 1) or i (any int).
 bool parseEntry(const std::string& line, std::string& key, char& type, int& number) {
@@ -108,10 +131,11 @@ std::string SettingsStore::filePath() const { return directory_ + "/" + fileName
 
 bool SettingsStore::open(const std::string& directory) {
     values_.clear();
+    leftAlone_ = false;
     directory_ = directory.empty() ? std::string(".") : directory;
     opened_ = true;
     std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
+    createDirectoryDurably(std::filesystem::absolute(directory_, ec));
     if (!std::filesystem::is_directory(directory_, ec)) {
         log("SettingsStore: cannot use directory \"%s\"; settings are kept in memory only", directory_.c_str());
         return false;
@@ -128,6 +152,7 @@ void SettingsStore::close() {
     values_.clear();
     directory_.clear();
     opened_ = false;
+    leftAlone_ = false;
     writeLimit_ = -1;
 }
 
@@ -137,14 +162,26 @@ void SettingsStore::openLazily() {
 
 void SettingsStore::load() {
     std::error_code ec;
-    if (!std::filesystem::exists(filePath(), ec)) return;  // a first run: every key is at its default
-
-    std::ifstream in(filePath(), std::ios::binary);
-    if (!in.is_open()) {
-        keepDamagedFile("it cannot be read");
+    const bool present = std::filesystem::exists(filePath(), ec);
+    if (!present && !ec) return;  // a first run: every key is at its default
+    std::string why = ec ? ec.message() : std::string();
+    const auto text = ec ? std::nullopt : readWholeFile(filePath(), &why);
+    if (!text) {
+        leaveUnreadableFileAlone(why);
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    parse(*text);
+}
+
+// A store that cannot be read may still hold everything the player saved.
+void SettingsStore::leaveUnreadableFileAlone(const std::string& why) {
+    leftAlone_ = true;
+    log("ERROR SettingsStore: cannot read \"%s\" (%s); it is left as it is and not written over, values are "
+        "kept in memory only",
+        filePath().c_str(), why.c_str());
+}
+
+void SettingsStore::parse(const std::string& text) {
     std::size_t endAt = text.rfind("\nend ");
     if (endAt == std::string::npos || text.back() != '\n') {
         keepDamagedFile("it is empty or cut short");
@@ -217,6 +254,7 @@ bool SettingsStore::set(const std::string& key, Value value) {
         return false;
     }
     values_[key] = value;
+    if (leftAlone_) return false;
     return writeAtomically(serialize());
 }
 

@@ -1,8 +1,9 @@
 // Settings store: typed bool and int values by key that survive restarts.
 // Every set rewrites the whole store atomically (temporary file, fsync,
 // rename, fsync of the directory), so a crash leaves the old or the new
-// store, never a broken one. A damaged store is kept aside and read as
-// defaults. Depends on the C++ standard library, POSIX file calls and Log.
+// store, never a broken one. A store that was read and failed its check is
+// kept aside and read as defaults; one that cannot be read at all is left
+// alone and never written over, while values live in memory. Depends on the C++ standard library, POSIX file calls and Log.
 #pragma once
 
 #include <map>
@@ -50,6 +51,8 @@ private:
 
     void openLazily();
     void load();
+    void leaveUnreadableFileAlone(const std::string& why);
+    void parse(const std::string& text);
     void keepDamagedFile(const std::string& reason);
     bool set(const std::string& key, Value value);
     std::string serialize() const;
@@ -58,6 +61,8 @@ private:
     std::string directory_;
     std::string appFolder_ = "app";
     bool opened_ = false;
+    // The file exists but could not be read: it is never written over.
+    bool leftAlone_ = false;
     std::map<std::string, Value> values_;
     long writeLimit_ = -1;
 };

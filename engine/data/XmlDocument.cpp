@@ -3,7 +3,12 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
 #include "engine/data/AssetFiles.h"
+#include "engine/data/XmlGuard.h"
 #include "engine/system/Log.h"
 
 namespace eng {
@@ -13,7 +18,12 @@ XmlAttribute::XmlAttribute(std::shared_ptr<const TiXmlDocument> doc, const TiXml
 
 std::string XmlAttribute::name() const { return attribute_ ? attribute_->Name() : ""; }
 std::string XmlAttribute::value() const { return attribute_ ? attribute_->Value() : ""; }
-int XmlAttribute::intValue() const { return attribute_ ? attribute_->IntValue() : 0; }
+int XmlAttribute::intValue() const {
+    if (!attribute_) return 0;
+    // Like atoi, but a number beyond the int range stops at its end instead of wrapping.
+    const long long v = std::strtoll(attribute_->Value(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 double XmlAttribute::doubleValue() const { return attribute_ ? attribute_->DoubleValue() : 0.0; }
 
 XmlAttribute XmlAttribute::next() const { return attribute_ ? XmlAttribute(doc_, attribute_->Next()) : XmlAttribute(); }
@@ -50,8 +60,10 @@ XmlAttribute XmlElement::attribute(const std::string& name) const {
 bool XmlDocument::parse(const char* data, std::size_t length) {
     doc_.reset();
     error_.clear();
-    // TinyXML reads up to a NUL, so the bytes get one of their own.
-    std::string text(data ? data : "", data ? length : 0);
+    if (!data) length = 0;
+    error_ = xmlRefusal(data, length);
+    if (!error_.empty()) return false;
+    const std::string text = paddedForParser(data, length);
     auto doc = std::make_shared<TiXmlDocument>();
     doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc->Error()) {

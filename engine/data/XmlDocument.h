@@ -22,7 +22,8 @@ public:
     std::string name() const;
     // The text with entities decoded.
     std::string value() const;
-    // The leading decimal number of the text, 0 when there is none.
+    // The leading decimal number of the text, 0 when there is none; numbers
+    // beyond the int range give INT_MIN or INT_MAX.
     int intValue() const;
     double doubleValue() const;
     XmlAttribute next() const;
@@ -60,7 +61,8 @@ private:
 class XmlDocument {
 public:
     // Parses exactly `length` bytes as UTF-8 text. False (with errorText set)
-    // when they are empty or not well-formed; the old tree is dropped either way.
+    // when they are empty, not UTF-8, nested deeper than kMaxXmlDepth or not
+    // well-formed; the old tree is dropped either way.
     bool parse(const char* data, std::size_t length);
     std::string errorText() const { return error_; }
     // Empty until a parse succeeds.

@@ -2,6 +2,8 @@
 #include "engine/system/Log.h"
 
 #include <cstdarg>
+#include <cstdlib>
+#include <exception>
 
 namespace eng {
 namespace {
@@ -85,6 +87,28 @@ bool Log::toFile(const std::string& path) {
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
 bool Log::quiet() { return state().quiet; }
 void Log::flush() { std::fflush(state().out); }
+
+namespace {
+
+[[noreturn]] void onTerminate() {
+    std::fflush(state().out);
+    std::fflush(stderr);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    const char* what = "std::terminate";
+    try {
+        if (auto current = std::current_exception()) std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "an unknown exception";
+    }
+    std::fprintf(stderr, "fatal error: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+void Log::flushOnFatalError() { std::set_terminate(onTerminate); }
 
 void Log::startCapture() {
     state().capturing = true;

@@ -24,6 +24,9 @@ public:
     static void setQuiet(bool quiet);
     static bool quiet();
     static void flush();
+    // An uncaught exception or std::terminate first flushes the log, then
+    // writes "fatal error: ..." to stderr unbuffered, then aborts.
+    static void flushOnFatalError();
 
     // Tests read what was logged: while capturing, lines go to memory.
     static void startCapture();

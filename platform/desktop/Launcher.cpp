@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include "AppEntry.h"
 #include "DesktopPlatform.h"
@@ -16,6 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
 using namespace eng;
@@ -26,14 +25,6 @@ bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -72,9 +63,10 @@ int Launcher::run() {
     }
     std::vector<ScriptCommand> script;
     if (!options_.scriptFile.empty()) {
-        const auto text = readFile(options_.scriptFile);
+        std::string why;
+        const auto text = readWholeFile(options_.scriptFile, &why);
         if (!text) {
-            std::fprintf(stderr, "blockrise: cannot read script %s\n", options_.scriptFile.c_str());
+            std::fprintf(stderr, "blockrise: cannot read script %s (%s)\n", options_.scriptFile.c_str(), why.c_str());
             return 2;
         }
         std::string error;

@@ -7,6 +7,9 @@
 
 namespace {
 
+// About 19 days at 60 frames a second; later frames could not be counted to.
+constexpr long kLastFrame = 99'999'999;
+
 bool toLong(const std::string& s, long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -55,7 +58,9 @@ std::string parseSetUp(const std::vector<std::string>& w, ScriptCommand& c) {
 std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     if (w[0] == "seed" || w[0] == "level" || w[0] == "store") return parseSetUp(w, c);
     if (w.size() < 3 || w[0] != "at") return "expected \"at FRAME COMMAND ...\"";
-    if (!toLong(w[1], c.frame) || c.frame < 0) return "bad frame number \"" + w[1] + "\"";
+    if (!toLong(w[1], c.frame) || c.frame < 0 || c.frame > kLastFrame) {
+        return "bad frame number \"" + w[1] + "\" (0 to " + std::to_string(kLastFrame) + ")";
+    }
     const std::string& verb = w[2];
     const std::size_t args = w.size() - 3;
     using K = ScriptCommand::Kind;

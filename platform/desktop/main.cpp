@@ -4,8 +4,10 @@
 
 #include "LaunchOptions.h"
 #include "Launcher.h"
+#include "engine/system/Log.h"
 
 int main(int argc, char** argv) {
+    eng::Log::flushOnFatalError();
     std::string error;
     auto options = parseLaunchOptions(argc, argv, error);
     if (!options) {

@@ -112,7 +112,7 @@ TEST_F(GameDataTest, AttributeTextConvertsLikeTheParserDoes) {
         {"time=\"abc\"", 0, 0.0f, "", true},
         {"speed=\"fast\"", 0, 0.0f, "", true},
         {"time=\"\"", 0, 0.0f, "", true},
-        {"time=\"-5\" speed=\"-0.5\"", -5, -0.5f, "", false},
+        {"time=\"-5\" speed=\"-0.5\"", 0, 0.0f, "", false},
         {"tip=\"Match &amp; clear &lt;4&gt; &quot;fast&quot;\"", 0, 0.0f, "Match & clear <4> \"fast\"", false},
         {"tip=\"\xE5\x8A\xA0\xE6\xB2\xB9\"", 0, 0.0f, "\xE5\x8A\xA0\xE6\xB2\xB9", false},
         {"", 0, 0.0f, "", false},
@@ -130,6 +130,70 @@ TEST_F(GameDataTest, AttributeTextConvertsLikeTheParserDoes) {
         EXPECT_EQ(logged.find("not a number") != std::string::npos, c.warned) << logged;
         EXPECT_EQ(logged.find("ERROR"), std::string::npos) << logged;
     }
+}
+
+// speed="nan" once made a new row enter every frame; a time of INT_MIN or a
+// huge one broke the HUD clock.
+TEST_F(GameDataTest, RegressionOddNumbersAreReadIntoTheirRangeWithALogLine) {
+    const struct {
+        const char* attributes;
+        int time;
+        int score;
+        float speed;
+        const char* says;
+    } cases[] = {
+        {"time=\"-2147483648\"", 0, 0, 0.0f, "GameData::loadGameData: level 0 time=-2147483648 is outside 0..5999; read as 0"},
+        {"time=\"99999999999\"", 5999, 0, 0.0f, "level 0 time=2147483647 is outside 0..5999; read as 5999"},
+        {"time=\"6000\"", 5999, 0, 0.0f, "time=6000 is outside 0..5999"},
+        {"score=\"-20\"", 0, 0, 0.0f, "level 0 score=-20 is outside 0..999999; read as 0"},
+        {"score=\"1000000\"", 0, 999999, 0.0f, "score=1000000 is outside"},
+        {"speed=\"nan\"", 0, 0, 0.0f, "level 0 speed=nan is outside 0..10; read as 0"},
+        {"speed=\"inf\"", 0, 0, 10.0f, "level 0 speed=inf is outside 0..10; read as 10"},
+        {"speed=\"-inf\"", 0, 0, 0.0f, "speed=-inf is outside"},
+        {"speed=\"-1.5\"", 0, 0, 0.0f, "speed=-1.500000 is outside"},
+        {"speed=\"1e39\"", 0, 0, 10.0f, "speed=inf is outside"},
+        {"time=\"5999\" score=\"999999\" speed=\"10\"", 5999, 999999, 10.0f, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        GameData* table = load((std::string("<levels><level ") + c.attributes + "/></levels>").c_str());
+        ASSERT_EQ(table->levelCount(), 1);
+        const LevelData* row = table->levelAt(0);
+        EXPECT_EQ(row->getTime(), c.time);
+        EXPECT_EQ(row->getScore(), c.score);
+        EXPECT_EQ(row->getSpeed(), c.speed);
+        if (c.says) {
+            EXPECT_NE(logged.find(c.says), std::string::npos) << logged;
+        } else {
+            EXPECT_EQ(logged.find("outside"), std::string::npos) << logged;
+        }
+    }
+}
+
+// A stored count near INT_MAX plus a purchase once stored a negative count.
+TEST_F(GameDataTest, RegressionStoredCountsAreReadInRangeAndAdditionsStopAtTheTop) {
+    SettingsStore::shared().setInt("prop_0", 2147483646);
+    SettingsStore::shared().setInt("prop_1", -8);
+    SettingsStore::shared().setInt(kKeyGold, -300);
+    Log::startCapture();
+    GameData* shared = GameData::shareGameData();
+    shared->loadPropNum();
+    Ref<GameData> table(autoreleased(new GameData()));
+    const std::string lines = Log::stopCapture();
+    EXPECT_EQ(shared->getPropNum(kPropLightning), kMaxPropNum);
+    EXPECT_EQ(shared->getPropNum(kPropHourglass), 0);
+    EXPECT_EQ(GameData::mUserGold, 0);
+    EXPECT_NE(lines.find("prop_0=2147483646 is outside 0..99999; read as 99999"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("prop_1=-8 is outside 0..99999; read as 0"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("gold=-300 is outside 0..2147483647; read as 0"), std::string::npos) << lines;
+
+    shared->addProp(kPropLightning, 10);
+    EXPECT_EQ(shared->getPropNum(kPropLightning), kMaxPropNum);
+    EXPECT_EQ(SettingsStore::shared().getInt("prop_0", 0), kMaxPropNum);
+    shared->addProp(kPropHourglass, -2147483647 - 1);
+    EXPECT_EQ(SettingsStore::shared().getInt("prop_1", -1), 0);
+    shared->setPropNum(kPropBomb, 2147483647);
+    EXPECT_EQ(shared->getPropNum(kPropBomb), kMaxPropNum);
 }
 
 TEST_F(GameDataTest, LogsEveryRowAndTheCount) {

@@ -121,19 +121,54 @@ TEST_F(MapLayerTest, MapFileChildrenBecomeLevelsWithYCountedFromTheTop) {
     }
 }
 
-TEST_F(MapLayerTest, AMapWithoutLevelsHasNoButtons) {
-    for (const std::string& xml : {std::string("<map></map>"), std::string("<map/>"), std::string()}) {
-        SCOPED_TRACE(xml);
-        useMapFile(xml);
+TEST_F(MapLayerTest, AMapWithoutLevelsGetsABuiltInRoadForEveryLevel) {
+    const struct {
+        std::string xml;
+        int levels;
+    } cases[] = {{"<map></map>", 100}, {"<map/>", 3}, {"", 12}, {"<map><level x=", 7}, {"\xff\xfe<map/>", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        useMapFile(c.xml);
+        SettingsStore::shared().setInt("cur_lv", 1);
         Log::startCapture();
-        MapLayer* map = MapLayer::create();
+        MapLayer* map = MapLayer::create(c.levels);
         const std::string logged = Log::stopCapture();
         ASSERT_NE(map, nullptr);
-        EXPECT_NE(logged.find("mData count-0\n"), std::string::npos) << logged;
-        EXPECT_TRUE(map->getLevelItems().empty());
-        EXPECT_TRUE(map->getLevelMenu()->getChildren().empty());
-        EXPECT_TRUE(map->getNumberLayer()->getChildren().empty());
+        EXPECT_NE(logged.find("ERROR MapLayer::loadMapData: no level positions in \"map_data.xml\"; using a built-in "
+                              "road for " + std::to_string(c.levels) + " levels"),
+                  std::string::npos)
+            << logged;
+        ASSERT_EQ(map->getLevelItems().size(), static_cast<std::size_t>(c.levels));
+        EXPECT_EQ(MapLayer::curLevel, std::min(1, c.levels - 1));
+        EXPECT_TRUE(button(map, 0)->isEnabled());
+        // Every button inside the map and apart from the others.
+        for (int i = 0; i < c.levels; ++i) {
+            const Vec2 p = map->getLevelItems()[i]->getPosition();
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x, 1361);
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.y, 1829);
+            for (int j = 0; j < i; ++j) EXPECT_NE(map->getLevelItems()[j]->getPosition(), p) << i << " " << j;
+        }
     }
+}
+
+TEST_F(MapLayerTest, OddPositionsAndProgressAreKeptOnTheMap) {
+    useMapFile(R"(<map><level x="-2147483648" y="-2147483648"/><level x="99999999999" y="2147483647"/></map>)");
+    SettingsStore::shared().setInt("cur_lv", -5);
+    Log::startCapture();
+    MapLayer* map = MapLayer::create();
+    const std::string logged = Log::stopCapture();
+    ASSERT_EQ(map->getMapItems().size(), 2u);
+    EXPECT_EQ(map->getMapItems()[0]->getX(), 0);
+    EXPECT_EQ(map->getMapItems()[0]->getY(), 1829);
+    EXPECT_EQ(map->getMapItems()[1]->getX(), 1361);
+    EXPECT_EQ(map->getMapItems()[1]->getY(), 0);
+    EXPECT_NE(logged.find("map_data.xml y=-2147483648 is outside 0..1829; read as 0"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("cur_lv=-5 is outside 0..1; read as 0"), std::string::npos) << logged;
+    EXPECT_EQ(MapLayer::curLevel, 0);
+    EXPECT_TRUE(button(map, 0)->isEnabled());
+    EXPECT_FALSE(button(map, 1)->isEnabled());
 }
 
 TEST_F(MapLayerTest, LayoutOfTheFixedParts) {

@@ -109,6 +109,19 @@ TEST(HeadlessRun, BadScriptLineExitsWithStatusTwoAndTheLine) {
     EXPECT_NE(r.out.find(":2: bad frame number"), std::string::npos) << r.out;
 }
 
+// A directory given as the script once ran silently with an empty script.
+TEST(HeadlessRun, RegressionAScriptThatCannotBeReadExitsWithStatusTwoAndWhy) {
+    const fs::path dir = workDir();
+    fs::create_directory(dir / "folder");
+    for (const auto& [path, why] : {std::pair{dir / "folder", "(it is a directory)"},
+                                    std::pair{dir / "absent.txt", "(No such file or directory)"}}) {
+        SCOPED_TRACE(path);
+        const LaunchResult r = launch("--headless --quiet --script " + path.string());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find("blockrise: cannot read script " + path.string() + " " + why), std::string::npos) << r.out;
+    }
+}
+
 TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
     const fs::path dir = workDir();
     std::string script;

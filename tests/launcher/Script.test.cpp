@@ -42,8 +42,10 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
         const char* error;
     } cases[] = {
         {"at 0 down 1\n", "1: down needs X Y"},
-        {"\nat x up 1 2\n", "2: bad frame number \"x\""},
-        {"at -1 quit\n", "1: bad frame number \"-1\""},
+        {"\nat x up 1 2\n", "2: bad frame number \"x\" (0 to 99999999)"},
+        {"at -1 quit\n", "1: bad frame number \"-1\" (0 to 99999999)"},
+        {"at 100000000 quit\n", "1: bad frame number \"100000000\" (0 to 99999999)"},
+        {"at 9223372036854775807 quit\n", "1: bad frame number \"9223372036854775807\" (0 to 99999999)"},
         {"at 3 jump\n", "1: unknown command \"jump\""},
         {"at 3 key home\n", "1: only \"key back\" is known"},
         {"at 3 shot\n", "1: shot needs a file name"},

@@ -64,7 +64,7 @@ TEST_F(PackagedAssetsTest, TheGamesFilesAreReadFromThePackage) {
         Log::startCapture();
         EXPECT_FALSE(AssetFiles::exists("nothing.xml"));
         EXPECT_FALSE(AssetFiles::read("nothing.xml"));
-        EXPECT_EQ(Log::stopCapture(), "AssetFiles: cannot read \"nothing.xml\"\n");
+        EXPECT_EQ(Log::stopCapture(), "AssetFiles: cannot read \"nothing.xml\" (not in the app's package)\n");
     });
 }
 
@@ -102,7 +102,7 @@ TEST_F(PackagedAssetsTest, PicturesAndFontsDecodeFromThePackage) {
         EXPECT_EQ(Texture::loadAsset("nothing.png"), nullptr);
         EXPECT_EQ(Fonts::shared().render("NoSuchFont", 20, "x"), nullptr);
         EXPECT_EQ(Log::stopCapture(),
-                  "AssetFiles: cannot read \"nothing.png\"\n"
+                  "AssetFiles: cannot read \"nothing.png\" (not in the app's package)\n"
                   "Fonts: no font \"NoSuchFont\" in \"fonts\"\n");
     });
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions/CallBack.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Moves.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "support/Stage.h"
@@ -67,6 +70,32 @@ TEST_F(DirectorTest, EndLetsTheSceneGo) {
     EXPECT_TRUE(Director::instance().hasEnded());
     EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
     EXPECT_EQ(log.back(), "a exit");
+}
+
+// A node whose running action calls it back: the action retains the node, so
+// only a clean-up of its scene lets it go.
+struct CalledBack : Node {
+    bool* gone = nullptr;
+    ~CalledBack() override { *gone = true; }
+    void tick(Node*) {}
+};
+
+// Two taps in one frame once replaced a scene that never ran, and it leaked.
+TEST_F(DirectorTest, RegressionASceneReplacedBeforeItRanIsCleanedUpAndFreed) {
+    bool gone = false;
+    {
+        Scene* skipped = HookScene::make(&log, "skipped");
+        auto* node = autoreleased(new CalledBack());
+        node->gone = &gone;
+        node->runAction(Sequence::create({Delay::create(5), CallWithNode::create(node, &CalledBack::tick)}));
+        skipped->addChild(node);
+        Director::instance().replaceScene(skipped);
+        Director::instance().replaceScene(skipped);  // the same scene again changes nothing
+        Director::instance().replaceScene(HookScene::make(&log, "shown"));
+    }
+    frames(1);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(log, (std::vector<std::string>{"shown enter", "shown entered"}));
 }
 
 TEST_F(DirectorTest, TheOverlayStaysOnStageAcrossSceneChangesUntilTakenOff) {

@@ -174,6 +174,39 @@ TEST_F(SettingsStoreTest, ASecondDamagedFileDoesNotOverwriteTheFirst) {
     EXPECT_EQ(readFile(path() + ".damaged-2"), "second damage");
 }
 
+// A store that could not be read was once renamed as damaged and replaced
+// by defaults at the next change, losing everything saved.
+TEST_F(SettingsStoreTest, RegressionAStoreThatCannotBeReadIsLeftAloneAndNeverWrittenOver) {
+    const std::string good = goodStore();
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"a directory", [](const std::string& p) { fs::create_directory(p); }},
+        {"a symlink loop", [](const std::string& p) { fs::create_symlink(p, p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir + "/keep", good);
+        fs::remove(path());
+        c.make(path());
+        Log::startCapture();
+        reopen();
+        store.setInt("gold", 5);
+        store.setBool("first", true);
+        const std::string logged = Log::stopCapture();
+        EXPECT_NE(logged.find("ERROR SettingsStore: cannot read \"" + path() + "\""), std::string::npos) << logged;
+        EXPECT_NE(logged.find("it is left as it is and not written over"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("damaged"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find('\n'), logged.size() - 1) << "one line, not one per change";
+        EXPECT_EQ(store.getInt("gold", 0), 5) << "the game plays on with values in memory";
+        EXPECT_FALSE(fs::exists(path() + ".damaged-1"));
+        EXPECT_FALSE(fs::exists(path() + ".tmp"));
+        EXPECT_TRUE(fs::is_symlink(path()) || fs::is_directory(path()));
+        fs::remove(path());
+    }
+}
+
 TEST_F(SettingsStoreTest, KeysThatAreNotPlainIdentifiersAreRefused) {
     store.setInt("gold", 1);
     const std::string before = readFile(path());
