@@ -1,5 +1,5 @@
-# What the phone library links instead of SDL: the phone's log library and
-# TinyXML. Pictures and fonts are decoded with stb's single-file decoders
+# What the phone library links instead of SDL: the phone's log library,
+# OpenGL ES 2 and TinyXML. Pictures and fonts are decoded with stb's single-file decoders
 # (headers only; the engine compiles their code in), sounds by the phone's
 # own media player. On this machine the Debian packages stand in:
 # android-liblog-dev for the log, libstb-dev for stb, libtinyxml-dev.
@@ -7,6 +7,10 @@
 # stb and TinyXML come from source folders given on the command line.
 if(ANDROID)
   find_library(PHONE_LOG_LIBRARY log REQUIRED)
+  find_library(PHONE_GLES_LIBRARY GLESv2 REQUIRED)
+  add_library(phone_gles INTERFACE)
+  target_link_libraries(phone_gles INTERFACE ${PHONE_GLES_LIBRARY})
+  add_library(PkgConfig::GLESV2 ALIAS phone_gles)
   set(PHONE_LOG_INCLUDE_DIR "")
   set(BLOCKRISE_STB_DIR "" CACHE PATH "Folder with stb_image.h and stb_truetype.h")
   set(BLOCKRISE_TINYXML_DIR "" CACHE PATH "TinyXML (version 1) sources")
@@ -24,6 +28,9 @@ if(ANDROID)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+  # Mesa's OpenGL ES 2 for the renderer; EGL for the tests' headless context.
+  pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
   find_path(PHONE_LOG_INCLUDE_DIR android/log.h PATHS /usr/include/android NO_DEFAULT_PATH)
   find_library(PHONE_LOG_LIBRARY log PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/android NO_DEFAULT_PATH)
   find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb)

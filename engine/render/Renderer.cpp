@@ -1,5 +1,5 @@
 // Renderer base and the null backend.
-// Depends on render/Renderer.h only.
+// Depends on render/Renderer.h and the texture cache.
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -7,6 +7,8 @@ namespace eng {
 Renderer::~Renderer() = default;
 
 bool Renderer::writePng(const std::string&) { return false; }
+
+void Renderer::graphicsContextRebuilt() { TextureCache::shared().dropBackendHandles(); }
 
 void NullRenderer::beginFrame() { draws_ = 0; }
 

@@ -26,6 +26,11 @@ public:
     virtual void fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) = 0;
     virtual void endFrame() = 0;
 
+    // The platform made a new graphics context (the old one is gone with
+    // everything in it) and made it current: rebuild what drawing needs.
+    // By default every texture's backend handle is dropped, to be made again on use.
+    virtual void graphicsContextRebuilt();
+
     // Writes the last finished frame as a PNG. False where the backend keeps
     // no pixels.
     virtual bool writePng(const std::string& path);

@@ -205,6 +205,20 @@ void SdlRenderer::keepFrame() {
     }
 }
 
+std::vector<uint8_t> SdlRenderer::readPixels() {
+    SDL_RenderFlush(renderer_);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w > 0 ? w : 0) * static_cast<std::size_t>(h > 0 ? h : 0) * 4);
+    if (pixels.empty() ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+        log("SdlRenderer: cannot read the output back: %s", SDL_GetError());
+        return {};
+    }
+    return pixels;
+}
+
 bool SdlRenderer::writePng(const std::string& path) {
     if (!target_) return writeKeptFrame(path);
     SDL_RenderFlush(renderer_);

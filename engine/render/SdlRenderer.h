@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -47,6 +48,8 @@ public:
     // Offscreen: the surface at its own size. Window: the frame kept by
     // setKeepFrames(true), scaled to the design size; false when none is kept.
     bool writePng(const std::string& path) override;
+    // The output's pixels as they are now, RGBA, top row first; empty on failure.
+    std::vector<uint8_t> readPixels();
     // A window's pixels are gone after it presents; keeping a copy of each
     // frame costs a read-back, so it is off unless asked for.
     void setKeepFrames(bool keep) { keepFrames_ = keep; }

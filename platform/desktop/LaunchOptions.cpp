@@ -83,6 +83,11 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
                                                       : o.logFile;
             target = value;
             ++i;
+        } else if (arg == "--renderer") {
+            const std::string name = value ? value : "";
+            if (name != "gles" && name != "sdl") return needsValue("gles or sdl");
+            o.renderer = name == "gles" ? WindowRenderer::Gles : WindowRenderer::Sdl;
+            ++i;
         } else if (arg == "--window") {
             if (!toWindowSize(value, o.windowWidth, o.windowHeight)) return needsValue("a size like 540x810");
             ++i;
@@ -96,6 +101,6 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
 
 const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
-           "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--log FILE] [--quiet]\n"
-           "                 [--store ask|approve|decline] [--record FILE]\n";
+           "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--renderer gles|sdl]\n"
+           "                 [--log FILE] [--quiet] [--store ask|approve|decline] [--record FILE]\n";
 }

@@ -9,6 +9,10 @@
 // or approves or declines every one (tests and scripts).
 enum class StoreMode { Ask, Approve, Decline };
 
+// What draws the window: the phone's GL ES 2 renderer in a GL ES context
+// made through SDL, or the SDL_Renderer backend.
+enum class WindowRenderer { Gles, Sdl };
+
 struct LaunchOptions {
     bool headless = false;
     std::optional<long> seed;
@@ -24,6 +28,7 @@ struct LaunchOptions {
     int windowWidth = 540;
     int windowHeight = 810;
     std::optional<int> level;
+    WindowRenderer renderer = WindowRenderer::Gles;
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 #include "DesktopInput.h"
 #include "FrameClock.h"
 #include "GameApp.h"
+#include "GlesWindowContext.h"
 #include "Launcher.h"
 #include "SdlHandles.h"
 #include "SessionRecorder.h"
@@ -14,15 +15,20 @@
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/system/Log.h"
 
 using namespace eng;
 
 namespace {
 
-WindowHandle openWindow(int width, int height) {
+WindowHandle openWindow(int width, int height, bool gles) {
+    if (gles) GlesWindowContext::requestForNextWindow();
+    // A GL ES window has as many pixels as points, so the size the game is
+    // given (touches are in points) is also the size it draws.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (gles ? SDL_WINDOW_OPENGL : SDL_WINDOW_ALLOW_HIGHDPI);
     WindowHandle window(SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                         flags));
     if (!window) log("WindowRunner: no window: %s", SDL_GetError());
     return window;
 }
@@ -35,14 +41,17 @@ void installAudio() {
     }
 }
 
-// The director draws through the window's renderer while this lives; at
-// the end it lets go of the renderer, the scenes and the audio.
+// The director draws through the window's renderer while this lives (with
+// none, app::start installs the phone's GL ES renderer, as on the phone); at
+// the end it lets go of the renderer, the scenes, the textures' GPU copies
+// (while their context still exists) and the audio.
 class DirectorOnWindow {
 public:
-    explicit DirectorOnWindow(SdlRenderer& renderer) { Director::instance().setRenderer(&renderer); }
+    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::instance().setRenderer(renderer); }
     ~DirectorOnWindow() {
         Director::instance().setRenderer(nullptr);
         Director::instance().reset();
+        TextureCache::shared().dropBackendHandles();
         AudioEngine::end();
     }
     DirectorOnWindow(const DirectorOnWindow&) = delete;
@@ -58,13 +67,17 @@ int WindowRunner::run() {
             log("WindowRunner: SDL could not start: %s", SDL_GetError());
             return 1;
         }
-        WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight);
+        const bool wantsGles = options_.renderer == WindowRenderer::Gles;
+        WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight, wantsGles);
         if (!window) return 1;
+        std::unique_ptr<GlesWindowContext> gl = wantsGles ? GlesWindowContext::open(window.get()) : nullptr;
+        if (wantsGles && !gl) log("WindowRunner: no GL ES 2, drawing through the SDL renderer");
         std::unique_ptr<SdlRenderer> renderer =
-            SdlRenderer::forWindow(window.get(), {GameApp::kDesignWidth, GameApp::kDesignHeight});
-        if (!renderer) return 1;
+            gl ? nullptr : SdlRenderer::forWindow(window.get(), {GameApp::kDesignWidth, GameApp::kDesignHeight});
+        if (!gl && !renderer) return 1;
+        gl_ = gl.get();
         installAudio();
-        DirectorOnWindow director(*renderer);
+        DirectorOnWindow director(renderer.get());
 
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
@@ -73,6 +86,7 @@ int WindowRunner::run() {
         startRecording(recorder);
         playUntilTheEnd();
         finishRecording(recorder);
+        gl_ = nullptr;
     }
     Log::flush();
     return 0;
@@ -115,6 +129,7 @@ void WindowRunner::playFrame() {
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     app::frame();
+    if (gl_) gl_->present();
     if (!script_.afterFrame(frame_)) Director::instance().end();
     ++frame_;
     if (options_.frames && frame_ >= *options_.frames) Director::instance().end();

@@ -6,12 +6,14 @@
 // given, plays along (its frames count from the first one). SDL, the window
 // and the renderer free themselves (SdlHandles.h); WindowEvents turns SDL's
 // events into input, FrameClock paces the steps. With --record the session
-// is written as a headless script (SessionRecorder).
+// is written as a headless script (SessionRecorder). With --renderer gles the
+// window has a GL ES 2 context (GlesWindowContext) and the phone's renderer.
 #pragma once
 
 #include "LaunchOptions.h"
 #include "ScriptPlayer.h"
 
+class GlesWindowContext;
 class SessionRecorder;
 
 class WindowRunner {
@@ -30,4 +32,5 @@ private:
     LaunchOptions options_;
     ScriptPlayer script_;
     long frame_ = 0;
+    GlesWindowContext* gl_ = nullptr;  // shows each frame; null when SDL's renderer draws
 };

@@ -9,15 +9,39 @@
 #include "engine/core/View.h"
 #include "engine/data/Notifications.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/render/GlesRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 using namespace eng;
+
+namespace {
+
+// The phone's renderer: GL ES 2 into the platform's context. Lives until the
+// process ends, like the context's owner.
+GlesRenderer& phoneRenderer() {
+    static auto* renderer = new GlesRenderer();
+    return *renderer;
+}
+
+// A shell that installed a renderer of its own keeps it; otherwise the
+// phone's drawing path is installed.
+void installPhoneRendererIfNone(int width, int height) {
+    Director& director = Director::instance();
+    if (director.getRenderer() && director.getRenderer() != &phoneRenderer()) return;
+    phoneRenderer().setOutputSize(width, height);
+    phoneRenderer().setDesignSize({GameApp::kDesignWidth, GameApp::kDesignHeight});
+    director.setRenderer(&phoneRenderer());
+}
+
+}  // namespace
 
 namespace app {
 
 void start(int width, int height) {
     Director& director = Director::instance();
     if (!director.getView()) {
+        installPhoneRendererIfNone(width, height);
         SettingsStore::shared().setAppFolder(GameApp::kDataFolder);
         View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
         // Lives until the process ends, as the platform expects.
@@ -25,8 +49,13 @@ void start(int width, int height) {
         game->run();
         return;
     }
-    // The graphics context was rebuilt: every texture is made again on use.
-    TextureCache::shared().dropBackendHandles();
+    // The graphics context was rebuilt: the renderer makes its shader,
+    // buffers and textures again in the new one.
+    if (Renderer* renderer = director.getRenderer()) {
+        renderer->graphicsContextRebuilt();
+    } else {
+        TextureCache::shared().dropBackendHandles();
+    }
     NotificationCenter::shared().post("event_come_to_foreground");
     director.restoreDefaultGraphicsState();
 }
@@ -35,6 +64,7 @@ void frame() { Director::instance().mainLoop(); }
 
 void resize(int width, int height) {
     View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    if (Director::instance().getRenderer() == &phoneRenderer()) phoneRenderer().setOutputSize(width, height);
 }
 
 void touch(int action, float x, float y) {

@@ -21,6 +21,8 @@ protected:
     void TearDown() override {
         // The platform never destroys its app; a test does, so the next one starts clean.
         delete Application::shared();
+        // The first start installed the phone's renderer; the next test starts without one.
+        Director::instance().setRenderer(nullptr);
         AudioEngine::installBackend(nullptr);
         GameStage::TearDown();
     }

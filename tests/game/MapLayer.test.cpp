@@ -1,6 +1,7 @@
 #include "MapLayer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,8 @@ protected:
     // Every generated asset, seen through links, with this map file instead of the shipped one.
     void useMapFile(const std::string& xml) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const fs::path dir = fs::temp_directory_path() / "blockrise-tests" / "map-assets" / info->name();
+        const fs::path dir = fs::temp_directory_path() / "blockrise-tests" / "map-assets" /
+                             (std::string(info->name()) + "." + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto& entry : fs::directory_iterator(BLOCKRISE_ASSET_DIR)) {

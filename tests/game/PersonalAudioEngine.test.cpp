@@ -1,6 +1,7 @@
 #include "PersonalAudioEngine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,8 @@ protected:
     // An asset root holding only this static data file (none when empty).
     void useStaticData(const std::string& text) {
         dir_ = fs::temp_directory_path() / "blockrise-tests" / "static-data" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
+                std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         if (!text.empty()) std::ofstream(dir_ / "static_data.plist") << text;

@@ -12,7 +12,7 @@ std::optional<LaunchOptions> parse(std::vector<const char*> args, std::string& e
 TEST(LaunchOptions, ReadsTheHeadlessHarnessOptions) {
     std::string error;
     auto o = parse({"--headless", "--seed", "42", "--frames", "120", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
-                    "--script", "s.txt", "--log", "l.txt", "--quiet", "--level", "3", "--window", "300x450"},
+                    "--script", "s.txt", "--log", "l.txt", "--quiet", "--level", "3", "--window", "300x450", "--renderer", "sdl"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -26,6 +26,8 @@ TEST(LaunchOptions, ReadsTheHeadlessHarnessOptions) {
     EXPECT_EQ(o->level, 3);
     EXPECT_EQ(o->windowWidth, 300);
     EXPECT_EQ(o->windowHeight, 450);
+    EXPECT_EQ(o->renderer, WindowRenderer::Sdl);
+    EXPECT_EQ(parse({"--renderer", "gles"}, error)->renderer, WindowRenderer::Gles);
 }
 
 TEST(LaunchOptions, DefaultsFitA1080pScreen) {
@@ -37,6 +39,7 @@ TEST(LaunchOptions, DefaultsFitA1080pScreen) {
     EXPECT_EQ(o->windowWidth * 3, o->windowHeight * 2);
     EXPECT_FALSE(o->seed);
     EXPECT_FALSE(o->level);
+    EXPECT_EQ(o->renderer, WindowRenderer::Gles);
 }
 
 TEST(LaunchOptions, StoreAsksUnlessToldAndRecordTakesAFile) {
@@ -63,6 +66,7 @@ TEST(LaunchOptions, RejectsBadValues) {
     const std::vector<std::vector<const char*>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--seed", "1x"}, {"--window", "640"}, {"--window", "10x10"},
         {"--level", "-2"}, {"--script"}, {"--bogus"}, {"--store"}, {"--store", "maybe"}, {"--record"},
+        {"--renderer"}, {"--renderer", "vulkan"},
     };
     for (const auto& args : bad) {
         std::string error;

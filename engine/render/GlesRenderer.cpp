@@ -1,0 +1,439 @@
+// GlesRenderer: batched textured quads through OpenGL ES 2.0.
+// Depends on render/Renderer, render/Texture, render/PngFile, the log and GL ES 2.
+#include "engine/render/GlesRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/system/Log.h"
+#include "engine/render/PngFile.h"
+
+namespace eng {
+namespace {
+
+// 16-bit indices reach 65536 corners: a frame with more quads is drawn in parts.
+constexpr int kMaxQuadsPerFlush = 65536 / 4;
+// Enough for a full level frame without growing.
+constexpr int kInitialQuads = 1024;
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_uvBounds;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_uv;
+varying vec4 v_uvBounds;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_uv = a_uv;
+    v_uvBounds = a_uvBounds;
+    v_color = a_color;
+}
+)";
+
+// Sampling stays inside the picture's own texels, so a stretched frame of an
+// atlas never shows a sliver of its neighbour. Texture coordinates need high
+// precision: at medium (16 bits) a 2048-texel atlas is addressed to a texel at best.
+const char* const kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_uvBounds;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, clamp(v_uv, v_uvBounds.xy, v_uvBounds.zw)) * v_color;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    if (shader == 0) return 0;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char info[512] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        log("GlesRenderer: shader does not compile: %s", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const char* vertexSource, const char* fragmentSource) {
+    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    GLuint program = vertex && fragment ? glCreateProgram() : 0;
+    if (program) {
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            char info[512] = {};
+            glGetProgramInfoLog(program, sizeof info, nullptr, info);
+            log("GlesRenderer: shader program does not link: %s", info);
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    // The program keeps what it needs.
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    return program;
+}
+
+const uint8_t kWhitePixel[4] = {255, 255, 255, 255};
+
+}  // namespace
+
+// One GL texture of one renderer, attached to a Texture as its backend handle.
+struct GlesRenderer::Handle {
+    GLuint name;
+    GlesRenderer* owner;
+};
+
+GlesRenderer::GlesRenderer() {
+    vertices_.reserve(static_cast<std::size_t>(kInitialQuads) * 4);
+    batches_.reserve(256);
+}
+
+GlesRenderer::~GlesRenderer() {
+    // Each drop calls freeHandle, which deletes the GL texture and the entry.
+    while (!textures_.empty()) textures_.begin()->second->dropBackendHandle();
+    deleteGlObjects();
+}
+
+void GlesRenderer::setOutputSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("GlesRenderer: ignoring output size %d x %d", width, height);
+        return;
+    }
+    outputW_ = width;
+    outputH_ = height;
+    outputSet_ = true;
+}
+
+void GlesRenderer::setDesignSize(Size size) {
+    if (size.width <= 0 || size.height <= 0) {
+        log("GlesRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
+            static_cast<double>(size.height));
+        return;
+    }
+    design_ = size;
+}
+
+// --- GL objects ---
+
+bool GlesRenderer::makeGlObjects() {
+    if (program_) return true;
+    // With no current context GL answers nothing; try again next frame.
+    if (!glGetString(GL_VERSION)) {
+        if (!warnedNoContext_) log("GlesRenderer: no current GL ES context, drawing nothing");
+        warnedNoContext_ = true;
+        return false;
+    }
+    if (shaderFailed_) return false;
+    program_ = link(kVertexShader, kFragmentShader);
+    if (!program_) {
+        shaderFailed_ = true;  // logged once; the same driver would fail the same way
+        return false;
+    }
+    positionAt_ = glGetAttribLocation(program_, "a_position");
+    uvAt_ = glGetAttribLocation(program_, "a_uv");
+    uvBoundsAt_ = glGetAttribLocation(program_, "a_uvBounds");
+    colorAt_ = glGetAttribLocation(program_, "a_color");
+    projectionAt_ = glGetUniformLocation(program_, "u_projection");
+    samplerAt_ = glGetUniformLocation(program_, "u_texture");
+
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    bufferBytes_ = 0;
+    indexQuads_ = 0;
+    growIndicesFor(kInitialQuads);
+
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhitePixel);
+
+    for (auto& [handle, texture] : textures_) handle->name = uploadTexture(*texture);
+    warnedNoContext_ = false;
+    return true;
+}
+
+void GlesRenderer::forgetGlObjects() {
+    program_ = 0;
+    vertexBuffer_ = 0;
+    indexBuffer_ = 0;
+    white_ = 0;
+    bufferBytes_ = 0;
+    indexQuads_ = 0;
+    for (auto& entry : textures_) entry.first->name = 0;
+}
+
+void GlesRenderer::deleteGlObjects() {
+    if (program_) glDeleteProgram(program_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (white_) glDeleteTextures(1, &white_);
+    forgetGlObjects();
+}
+
+void GlesRenderer::graphicsContextRebuilt() {
+    // The old context took its objects with it; their names mean nothing
+    // (or something else) in the new one, so they are never deleted.
+    forgetGlObjects();
+    vertices_.clear();
+    batches_.clear();
+    shaderFailed_ = false;
+    makeGlObjects();
+}
+
+void GlesRenderer::freeHandle(void* handle) {
+    auto* h = static_cast<Handle*>(handle);
+    h->owner->textures_.erase(h);
+    if (h->name) glDeleteTextures(1, &h->name);
+    delete h;
+}
+
+unsigned GlesRenderer::uploadTexture(const Texture& texture) const {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Any size: no mipmaps and clamped edges, as GL ES 2 wants for such textures.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Only the upload's own error counts.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.rgba().data());
+    if (glGetError() != GL_NO_ERROR) {
+        log("GlesRenderer: cannot make a %d x %d texture for \"%s\"", texture.width(), texture.height(),
+            texture.name().c_str());
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    return name;
+}
+
+unsigned GlesRenderer::glTextureFor(Texture& texture) {
+    auto* h = static_cast<Handle*>(texture.backendHandle());
+    if (h && textures_.count(h)) return h->name;
+    // No handle yet, or one of another renderer: make ours.
+    if (texture.width() <= 0 || texture.height() <= 0) return 0;
+    auto* handle = new Handle{uploadTexture(texture), this};
+    texture.setBackendHandle(handle, &GlesRenderer::freeHandle);
+    textures_[handle] = &texture;
+    return handle->name;
+}
+
+// --- a frame ---
+
+void GlesRenderer::beginFrame() {
+    vertices_.clear();
+    batches_.clear();
+    drawCalls_ = 0;
+    if (!makeGlObjects()) return;
+    if (!outputSet_) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        outputW_ = viewport[2];
+        outputH_ = viewport[3];
+    }
+    applyState();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlesRenderer::applyState() {
+    glViewport(0, 0, outputW_, outputH_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    // Straight alpha, as the textures hold it; the output's alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform1i(samplerAt_, 0);
+    // Vertices are in output pixels from the top-left corner.
+    glUniform4f(projectionAt_, 2.0f / static_cast<float>(outputW_), -2.0f / static_cast<float>(outputH_), -1.0f, 1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(static_cast<GLuint>(positionAt_));
+    glEnableVertexAttribArray(static_cast<GLuint>(uvAt_));
+    glEnableVertexAttribArray(static_cast<GLuint>(uvBoundsAt_));
+    glEnableVertexAttribArray(static_cast<GLuint>(colorAt_));
+}
+
+void GlesRenderer::drawTexture(Texture& texture, const Rect& src, const Affine& toDesign, Size size, Color3 tint,
+                               uint8_t opacity) {
+    if (!program_ || opacity == 0 || size.width <= 0 || size.height <= 0) return;
+    const GLuint name = glTextureFor(texture);
+    if (!name) return;
+    const float tw = static_cast<float>(texture.width());
+    const float th = static_cast<float>(texture.height());
+    TexelArea area;
+    // Texture rows run top-down, node y runs up: the source's top edge is the quad's top.
+    area.left = src.minX() / tw;
+    area.right = src.maxX() / tw;
+    area.bottom = src.maxY() / th;
+    area.top = src.minY() / th;
+    // Texel centres bound the sampling; a source under a texel wide samples its middle.
+    area.uMin = std::min(area.left + 0.5f / tw, (area.left + area.right) / 2);
+    area.uMax = std::max(area.right - 0.5f / tw, (area.left + area.right) / 2);
+    area.vMin = std::min(area.top + 0.5f / th, (area.top + area.bottom) / 2);
+    area.vMax = std::max(area.bottom - 0.5f / th, (area.top + area.bottom) / 2);
+    addQuad(name, toDesign, size, area, tint, opacity);
+}
+
+void GlesRenderer::fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) {
+    if (!program_ || opacity == 0 || size.width <= 0 || size.height <= 0) return;
+    addQuad(white_, toDesign, size, TexelArea{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, color, opacity);
+}
+
+void GlesRenderer::toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4]) const {
+    const float sx = static_cast<float>(outputW_) / design_.width;
+    const float sy = static_cast<float>(outputH_) / design_.height;
+    const Vec2 quad[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = toDesign.apply(quad[i]);
+        corners[i] = {p.x * sx, (design_.height - p.y) * sy};
+    }
+    if (toDesign.b != 0.0f || toDesign.c != 0.0f) return;
+    // An upright quad lands on whole pixels: its corner and its size cut to
+    // whole numbers, as the software renderer places it, so edges stay crisp
+    // while the board rises by fractions of a pixel.
+    const float left = std::min(corners[0].x, corners[2].x);
+    const float right = std::max(corners[0].x, corners[2].x);
+    const float top = std::min(corners[0].y, corners[2].y);
+    const float bottom = std::max(corners[0].y, corners[2].y);
+    const float x0 = std::trunc(left);
+    const float y0 = std::trunc(top);
+    const float x1 = x0 + std::trunc(right - left);
+    const float y1 = y0 + std::trunc(bottom - top);
+    for (Vec2& c : corners) {
+        c.x = c.x == left ? x0 : x1;
+        c.y = c.y == top ? y0 : y1;
+    }
+}
+
+void GlesRenderer::addQuad(unsigned texture, const Affine& toDesign, Size size, const TexelArea& area, Color3 tint,
+                           uint8_t opacity) {
+    if (static_cast<int>(vertices_.size() / 4) >= kMaxQuadsPerFlush) flush();
+    const int quad = static_cast<int>(vertices_.size() / 4);
+    if (batches_.empty() || batches_.back().texture != texture) {
+        batches_.push_back(Batch{texture, quad, 0});
+    }
+    ++batches_.back().quads;
+    Vec2 corners[4];
+    toPixels(toDesign, size, corners);
+    const float us[4] = {area.left, area.right, area.right, area.left};
+    const float vs[4] = {area.bottom, area.bottom, area.top, area.top};
+    for (int i = 0; i < 4; ++i) {
+        vertices_.push_back(Vertex{corners[i].x, corners[i].y, us[i], vs[i], area.uMin, area.vMin, area.uMax,
+                                   area.vMax, tint.r, tint.g, tint.b, opacity});
+    }
+}
+
+void GlesRenderer::growIndicesFor(int quads) {
+    if (quads <= indexQuads_) return;
+    int count = std::max(indexQuads_ * 2, kInitialQuads);
+    count = std::min(std::max(count, quads), kMaxQuadsPerFlush);
+    indices_.resize(static_cast<std::size_t>(count) * 6);
+    for (int q = 0; q < count; ++q) {
+        const auto base = static_cast<uint16_t>(q * 4);
+        uint16_t* i = indices_.data() + static_cast<std::size_t>(q) * 6;
+        i[0] = base;
+        i[1] = static_cast<uint16_t>(base + 1);
+        i[2] = static_cast<uint16_t>(base + 2);
+        i[3] = base;
+        i[4] = static_cast<uint16_t>(base + 2);
+        i[5] = static_cast<uint16_t>(base + 3);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
+                 indices_.data(), GL_STATIC_DRAW);
+    indexQuads_ = count;
+}
+
+void GlesRenderer::flush() {
+    if (batches_.empty() || !program_) return;
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    growIndicesFor(static_cast<int>(vertices_.size() / 4));
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    if (bytes > bufferBytes_) {
+        bufferBytes_ = std::max(bytes, static_cast<std::size_t>(kInitialQuads) * 4 * sizeof(Vertex));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glVertexAttribPointer(static_cast<GLuint>(positionAt_), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(static_cast<GLuint>(uvAt_), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(static_cast<GLuint>(uvBoundsAt_), 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uMin)));
+    glVertexAttribPointer(static_cast<GLuint>(colorAt_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    for (const Batch& batch : batches_) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstQuad) * 6 * sizeof(uint16_t)));
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    batches_.clear();
+}
+
+void GlesRenderer::endFrame() {
+    quadsLastFrame_ = static_cast<int>(vertices_.size() / 4);
+    flush();
+    drawCallsLastFrame_ = drawCalls_;
+}
+
+// --- reading back ---
+
+std::vector<uint8_t> GlesRenderer::readPixels() {
+    if (!program_ || outputW_ <= 0 || outputH_ <= 0) return {};
+    flush();
+    const std::size_t row = static_cast<std::size_t>(outputW_) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<std::size_t>(outputH_));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, outputW_, outputH_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < outputH_; ++y) {
+        std::memcpy(topDown.data() + row * static_cast<std::size_t>(y),
+                    bottomUp.data() + row * static_cast<std::size_t>(outputH_ - 1 - y), row);
+    }
+    return topDown;
+}
+
+bool GlesRenderer::writePng(const std::string& path) {
+    const std::vector<uint8_t> pixels = readPixels();
+    if (pixels.empty()) {
+        log("GlesRenderer: no frame to write to \"%s\"", path.c_str());
+        return false;
+    }
+    return writeRgbaPng(path, outputW_, outputH_, pixels);
+}
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+// GlesRenderer: the Renderer over OpenGL ES 2.0, the one the phone draws
+// with. It draws into whatever context is current when a frame begins (the
+// phone's surface, or one the desktop or a test makes) and never binds a
+// framebuffer of its own, so it draws into the one that is bound.
+//
+// The design area is stretched over the whole output, x and y scaled apart
+// (exact fit), with the design origin at the bottom left. Upright quads land
+// on whole pixels as the software renderer puts them. A fill is a quad of
+// a 1 x 1 white texture, so fills and pictures take one path. Textures hold
+// straight (not premultiplied) alpha; every quad blends the same way, so
+// consecutive quads of one texture go in one draw call. The frame's vertices
+// collect in one buffer that is reused from frame to frame: a steady frame
+// allocates nothing.
+//
+// Context rebuild: when the platform makes a new context (the old one and
+// every object in it are gone), call graphicsContextRebuilt() with the new
+// one current: the shader, the buffers and every texture this renderer had
+// are made again from their sources before it returns.
+//
+// Self-contained: depends on render/Renderer, render/Texture, render/PngFile
+// (writePng only) and the log; GL ES 2 inside the .cpp, nothing of SDL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class GlesRenderer : public Renderer {
+public:
+    // Touches no GL: the objects are made at the first frame, in the context
+    // current then.
+    GlesRenderer();
+    // Deletes its GL objects; the context they live in must be current.
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    // The output in pixels (the surface size). Until it is set, the viewport
+    // that is current when a frame begins is used.
+    void setOutputSize(int width, int height);
+    void setDesignSize(Size size);
+    Size designSize() const { return design_; }
+
+    void beginFrame() override;
+    void drawTexture(Texture& texture, const Rect& src, const Affine& toDesign, Size size, Color3 tint,
+                     uint8_t opacity) override;
+    void fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) override;
+    void endFrame() override;
+    void graphicsContextRebuilt() override;
+
+    // The bound framebuffer's pixels of the output, RGBA, top row first.
+    std::vector<uint8_t> readPixels();
+    bool writePng(const std::string& path) override;
+
+    // True once the shader and buffers exist in the current context.
+    bool ready() const { return program_ != 0; }
+    int drawCallsLastFrame() const { return drawCallsLastFrame_; }
+    int quadsLastFrame() const { return quadsLastFrame_; }
+    int outputWidth() const { return outputW_; }
+    int outputHeight() const { return outputH_; }
+    // Number of textures that hold a GL texture of this renderer.
+    std::size_t textureCount() const { return textures_.size(); }
+
+private:
+    struct Vertex {
+        float x, y;  // output pixels, origin top-left
+        float u, v;
+        float uMin, vMin, uMax, vMax;  // where sampling may reach
+        uint8_t r, g, b, a;
+    };
+    // The part of a texture a quad shows, in texture coordinates.
+    struct TexelArea {
+        float left, right, bottom, top;
+        float uMin, vMin, uMax, vMax;
+    };
+    struct Batch {
+        unsigned texture;
+        int firstQuad;
+        int quads;
+    };
+    struct Handle;
+
+    bool makeGlObjects();
+    void forgetGlObjects();
+    void deleteGlObjects();
+    unsigned glTextureFor(Texture& texture);
+    unsigned uploadTexture(const Texture& texture) const;
+    void addQuad(unsigned texture, const Affine& toDesign, Size size, const TexelArea& area, Color3 tint,
+                 uint8_t opacity);
+    void toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4]) const;
+    void growIndicesFor(int quads);
+    void flush();
+    void applyState();
+    static void freeHandle(void* handle);
+
+    Size design_{640, 960};
+    int outputW_ = 0;
+    int outputH_ = 0;
+    bool outputSet_ = false;
+    bool warnedNoContext_ = false;
+    bool shaderFailed_ = false;
+
+    unsigned program_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    unsigned white_ = 0;
+    int positionAt_ = -1;
+    int uvAt_ = -1;
+    int uvBoundsAt_ = -1;
+    int colorAt_ = -1;
+    int projectionAt_ = -1;
+    int samplerAt_ = -1;
+
+    std::vector<Vertex> vertices_;  // this frame's quads, four corners each
+    std::vector<Batch> batches_;
+    std::vector<uint16_t> indices_;
+    int indexQuads_ = 0;         // quads the index buffer covers
+    std::size_t bufferBytes_ = 0;  // size of the vertex buffer on the GL side
+    int drawCalls_ = 0;
+    int drawCallsLastFrame_ = 0;
+    int quadsLastFrame_ = 0;
+    std::unordered_map<Handle*, Texture*> textures_;
+};
+
+}  // namespace eng

@@ -1,0 +1,321 @@
+// The GL ES renderer on its own: each kind of quad against the software
+// renderer, the exact-fit view, batching by texture, a frame too big for one
+// draw, an allocation-free steady frame, and a rebuilt context.
+#include "engine/render/GlesRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+#include "engine/render/Fonts.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TempAssetRoot.h"
+#include "gles/TwoRenderers.h"
+
+using namespace eng;
+using namespace testing_support;
+
+// Counts allocations while `counting` is set (the steady-frame test). Every
+// form of new and delete is replaced, so all of them meet in malloc and free.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t size, std::size_t alignment = 0) {
+    if (counting) ++allocations;
+    if (size == 0) size = 1;
+    void* p = nullptr;
+    if (alignment > alignof(std::max_align_t)) {
+        if (posix_memalign(&p, alignment, size) != 0) p = nullptr;
+    } else {
+        p = std::malloc(size);
+    }
+    return p;
+}
+}  // namespace
+
+// GCC takes the free() of memory from these for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    if (void* p = allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    if (void* p = allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    if (void* p = allocate(n, static_cast<std::size_t>(a))) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    if (void* p = allocate(n, static_cast<std::size_t>(a))) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return allocate(n, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using Draw = std::function<void(Renderer&)>;
+
+// 8 x 8 in four quadrants: red green on the top, blue and half-transparent white below.
+Texture* quadrants() {
+    const uint8_t colours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t* c = colours[(y / 4) * 2 + x / 4];
+            pixels.insert(pixels.end(), c, c + 4);
+        }
+    }
+    return new Texture("quadrants", 8, 8, std::move(pixels));
+}
+
+Texture* solid(uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 16 * 16; ++i) pixels.insert(pixels.end(), {r, g, b, 255});
+    return new Texture("solid", 16, 16, std::move(pixels));
+}
+
+// Colours that change a little from texel to texel.
+Texture* gradient() {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            pixels.insert(pixels.end(), {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 160, 255});
+        }
+    }
+    return new Texture("gradient", 64, 64, std::move(pixels));
+}
+
+Affine rotation(float degrees) {
+    const float r = degrees * 3.14159265f / 180.0f;
+    return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+}
+
+std::string dashed(std::string name) {
+    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return name;
+}
+
+Frame frameOf(SdlRenderer& r, const Draw& draw) {
+    r.beginFrame();
+    draw(r);
+    r.endFrame();
+    return {640, 960, r.readPixels()};
+}
+
+Frame frameOf(GlesRenderer& r, const Draw& draw) {
+    r.beginFrame();
+    draw(r);
+    r.endFrame();
+    return {r.outputWidth(), r.outputHeight(), r.readPixels()};
+}
+
+class GlesRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl_.ok()) << gl_.error();
+        ASSERT_NE(soft_, nullptr);
+        tex_ = quadrants();
+        tex_->release();
+        red_ = solid(255, 0, 0);
+        red_->release();
+        green_ = solid(0, 255, 0);
+        green_->release();
+        smooth_ = gradient();
+        smooth_->release();
+    }
+    // Frees the textures' GL objects while the context is still current.
+    void TearDown() override {
+        tex_ = Ref<Texture>();
+        red_ = Ref<Texture>();
+        green_ = Ref<Texture>();
+        smooth_ = Ref<Texture>();
+    }
+
+    HeadlessGl gl_{640, 960};
+    GlesRenderer gles_;
+    std::unique_ptr<SdlRenderer> soft_ = SdlRenderer::offscreen(640, 960);
+    Ref<Texture> tex_;
+    Ref<Texture> red_;
+    Ref<Texture> green_;
+    Ref<Texture> smooth_;
+};
+
+struct QuadCase {
+    const char* name;
+    std::function<void(Renderer&, Texture& quadrants, Texture& smooth)> draw;
+};
+
+TEST_F(GlesRendererTest, EveryKindOfQuadLooksAsTheSoftwareRendererDrawsIt) {
+    const Rect all(0, 0, 8, 8);
+    const QuadCase cases[] = {
+        {"fill", [](Renderer& r, Texture&, Texture&) { r.fillRect(Affine::translation(100, 200), {300, 400}, {10, 200, 90}, 255); }},
+        {"faded fill over a fill",
+         [](Renderer& r, Texture&, Texture&) {
+             r.fillRect(Affine::identity(), {640, 960}, {0, 0, 255}, 255);
+             r.fillRect(Affine::translation(40, 40), {500, 700}, {255, 255, 0}, 100);
+         }},
+        {"picture at one to one",
+         [all](Renderer& r, Texture& t, Texture&) { r.drawTexture(t, all, Affine::translation(64, 64), {8, 8}, kWhite, 255); }},
+        {"picture stretched over a fill",
+         [all](Renderer& r, Texture& t, Texture&) {
+             r.fillRect(Affine::identity(), {640, 960}, {40, 40, 40}, 255);
+             r.drawTexture(t, all, Affine::translation(80, 160), {480, 640}, kWhite, 255);
+         }},
+        {"one quadrant, tinted and faded",
+         [](Renderer& r, Texture& t, Texture&) {
+             r.fillRect(Affine::identity(), {640, 960}, {200, 200, 200}, 255);
+             r.drawTexture(t, Rect(4, 4, 4, 4), Affine::translation(100, 100), {400, 400}, {255, 128, 0}, 160);
+         }},
+        {"flipped",
+         [all](Renderer& r, Texture& t, Texture&) {
+             r.drawTexture(t, all, Affine::translation(560, 800) * Affine::scaling(-1, -1), {480, 640}, kWhite, 255);
+         }},
+        // The software renderer samples turned quads at the nearest texel, so
+        // these show a picture whose texels differ little.
+        {"turned a twelfth",
+         [](Renderer& r, Texture&, Texture& s) {
+             r.drawTexture(s, Rect(0, 0, 64, 64), Affine::translation(320, 200) * rotation(30), {240, 320}, kWhite,
+                           255);
+         }},
+        {"turned a quarter",
+         [](Renderer& r, Texture&, Texture& s) {
+             r.drawTexture(s, Rect(0, 0, 64, 64), Affine::translation(560, 160) * rotation(90), {480, 320}, {255, 200, 100},
+                           200);
+         }},
+        {"placeholder",
+         [](Renderer& r, Texture&, Texture&) {
+             Texture* p = TextureCache::shared().placeholder();
+             r.drawTexture(*p, Rect({0, 0}, p->size()), Affine::translation(200, 300), p->size(), kWhite, 255);
+         }},
+    };
+    for (const QuadCase& c : cases) {
+        const Draw draw = [&](Renderer& r) { c.draw(r, *tex_, *smooth_); };
+        EXPECT_TRUE(framesAlike(std::string("quad-") + dashed(c.name), frameOf(gles_, draw), frameOf(*soft_, draw)))
+            << c.name;
+    }
+}
+
+TEST_F(GlesRendererTest, TheDesignAreaFillsAnOutputOfAnyShapeWithYUp) {
+    gles_.setOutputSize(400, 300);  // not 2:3: stretched, no borders
+    const Frame f = frameOf(gles_, [](Renderer& r) {
+        r.fillRect(Affine::identity(), {640, 480}, {255, 0, 0}, 255);          // the bottom half
+        r.fillRect(Affine::translation(600, 920), {40, 40}, {0, 255, 0}, 255);  // the top-right corner
+    });
+    ASSERT_EQ(f.rgba.size(), 400u * 300u * 4u);
+    auto at = [&](int x, int y) { return Rgba{f.rgba[(y * 400 + x) * 4], f.rgba[(y * 400 + x) * 4 + 1],
+                                              f.rgba[(y * 400 + x) * 4 + 2], f.rgba[(y * 400 + x) * 4 + 3]}; };
+    EXPECT_EQ(at(0, 299), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(at(399, 151), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(at(200, 148), (Rgba{0, 0, 0, 255})) << "the clear colour is black";
+    EXPECT_EQ(at(399, 0), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(376, 11), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(370, 20), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(GlesRendererTest, OneDrawCallPerRunOfQuadsThatShareATexture) {
+    const Rect all(0, 0, 16, 16);
+    auto draw = [&](Renderer& r) {
+        for (int i = 0; i < 20; ++i) r.drawTexture(*red_, all, Affine::translation(i * 16.0f, 0), {16, 16}, kWhite, 255);
+        for (int i = 0; i < 5; ++i) r.drawTexture(*green_, all, Affine::translation(i * 16.0f, 40), {16, 16}, kWhite, 255);
+        r.fillRect(Affine::translation(0, 80), {10, 10}, kWhite, 255);
+        r.fillRect(Affine::translation(0, 100), {10, 10}, kWhite, 128);
+        r.drawTexture(*red_, all, Affine::translation(0, 120), {16, 16}, kWhite, 0);  // invisible: not drawn
+        r.drawTexture(*red_, all, Affine::translation(0, 140), {16, 16}, kWhite, 255);
+    };
+    const Frame f = frameOf(gles_, draw);
+    EXPECT_EQ(gles_.quadsLastFrame(), 28);
+    EXPECT_EQ(gles_.drawCallsLastFrame(), 4) << "red, green, the fills, red again";
+    EXPECT_TRUE(framesAlike("batches", f, frameOf(*soft_, draw)));
+}
+
+TEST_F(GlesRendererTest, AFrameOfMoreQuadsThanOneDrawCanIndexIsDrawnWhole) {
+    constexpr int kQuads = 40000;
+    const Frame f = frameOf(gles_, [&](Renderer& r) {
+        for (int i = 0; i < kQuads; ++i) {
+            const float x = static_cast<float>(i % 320) * 2;
+            const float y = static_cast<float>(i / 320) * 2;
+            r.fillRect(Affine::translation(x, y), {2, 2}, i + 1 == kQuads ? Color3(0, 255, 0) : Color3(255, 0, 0), 255);
+        }
+    });
+    EXPECT_EQ(gles_.drawCallsLastFrame(), 3);
+    // The last quad (column 319, row 124) is at design (638, 248), at the right edge.
+    const std::size_t last = (static_cast<std::size_t>(959 - 249) * 640 + 639) * 4;
+    EXPECT_EQ(f.rgba[last + 1], 255);
+    EXPECT_EQ(f.rgba[last], 0);
+    const std::size_t first = (static_cast<std::size_t>(959) * 640) * 4;
+    EXPECT_EQ(f.rgba[first], 255);
+}
+
+TEST_F(GlesRendererTest, ASteadyFrameAllocatesNothing) {
+    const Rect all(0, 0, 16, 16);
+    auto draw = [&] {
+        gles_.beginFrame();
+        for (int i = 0; i < 600; ++i) {
+            gles_.drawTexture(i % 3 ? *red_ : *green_, all, Affine::translation(i % 40 * 16.0f, i / 40 * 16.0f),
+                              {16, 16}, kWhite, 255);
+        }
+        gles_.fillRect(Affine::identity(), {640, 100}, kBlack, 128);
+        gles_.endFrame();
+    };
+    draw();  // the first frame makes the buffers
+    allocations = 0;
+    counting = true;
+    draw();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(gles_.drawCallsLastFrame(), 401);
+}
+
+TEST_F(GlesRendererTest, ARebuiltContextGetsItsShaderBuffersAndTexturesAgain) {
+    const Rect all(0, 0, 8, 8);
+    Ref<Texture> text = Fonts::shared().render("Arial", 40, "Blockrise");
+    if (text) text->release();
+    auto draw = [&](Renderer& r) {
+        r.fillRect(Affine::identity(), {640, 960}, {30, 60, 90}, 255);
+        r.drawTexture(*tex_, all, Affine::translation(100, 300), {400, 400}, kWhite, 255);
+        r.drawTexture(*red_, Rect(0, 0, 16, 16), Affine::translation(20, 20), {64, 64}, kWhite, 200);
+        if (text) r.drawTexture(*text, Rect({0, 0}, text->size()), Affine::translation(200, 800), text->size(), kWhite, 255);
+    };
+    const Frame before = frameOf(gles_, draw);
+    const std::size_t textures = gles_.textureCount();
+    ASSERT_TRUE(gl_.recreate()) << gl_.error();
+    gles_.graphicsContextRebuilt();
+    EXPECT_TRUE(gles_.ready());
+    EXPECT_EQ(gles_.textureCount(), textures);
+    const Frame after = frameOf(gles_, draw);
+    EXPECT_EQ(compareFrames(before, after, 0).differing, 0);
+    EXPECT_TRUE(framesAlike("rebuilt", after, frameOf(*soft_, draw)));
+}
+
+}  // namespace
