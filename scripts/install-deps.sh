@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+#   --log FILE  apt's output goes to FILE, shown only if it fails
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -12,6 +13,14 @@ packages=(
   clang libclang-rt-14-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
 )
+log=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --log) log=$2; shift ;;
+    *) echo "install-deps.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,8 +28,21 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
-echo "installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+install() {
+  $SUDO apt-get update -qq &&
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+if [ -z "$log" ]; then
+  echo "installing: ${missing[*]}"
+  install
+  exit 0
+fi
+echo "Installing Debian packages: ${missing[*]} (log: $log)"
+mkdir -p "$(dirname "$log")"
+if ! install >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "install-deps.sh: apt-get failed; its output above is kept in $log" >&2
+  exit 1
+fi

@@ -154,6 +154,17 @@ Texture* Fonts::render(const std::string& fontName, float size, const std::strin
     return new Texture(text, w, h, std::move(rgba));
 }
 
+std::u32string Fonts::missingGlyphs(const std::string& fontName, const std::string& text) {
+    const Face* f = impl()->face(fontName);
+    std::u32string missing;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = static_cast<char32_t>(nextCodepoint(text, i));
+        const bool has = f && stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp)) != 0;
+        if (!has && missing.find(cp) == std::u32string::npos) missing.push_back(cp);
+    }
+    return missing;
+}
+
 void Fonts::closeAll() {
     if (impl_) impl_->faces.clear();
 }

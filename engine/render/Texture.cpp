@@ -1,6 +1,6 @@
-// Textures and the texture cache: RGBA pixels in memory. Decoding lives in
-// SdlImage.cpp (desktop) or StbImage.cpp (phone).
-// Depends on the log.
+// Textures and the texture cache: RGBA pixels in memory, decoded from their
+// file on first use. Measuring and decoding live in SdlImage.cpp (desktop)
+// or StbImage.cpp (phone). Depends on the log.
 #include "engine/render/Texture.h"
 
 #include <unordered_set>
@@ -22,6 +22,20 @@ constexpr int kPlaceholderSize = 64;
 constexpr int kPlaceholderCell = 8;
 
 }  // namespace
+
+Texture::Texture(std::string name, std::string file, int width, int height)
+    : name_(std::move(name)), file_(std::move(file)), width_(width), height_(height), decoded_(false) {}
+
+const std::vector<uint8_t>& Texture::rgba() const {
+    if (!decoded_) decode();
+    return rgba_;
+}
+
+void Texture::releasePixels() {
+    if (file_.empty() || !decoded_) return;
+    std::vector<uint8_t>().swap(rgba_);
+    decoded_ = false;
+}
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "AppEntry.h"
+#include "AssetRoot.h"
 #include "DesktopPlatform.h"
 #include "GameApp.h"
 #include "HeadlessRunner.h"
@@ -43,7 +44,10 @@ bool Launcher::prepare(bool headless) {
     // The game never seeds the generator; the launcher does, for variety or on request.
     if (!options_.seed) options_.seed = static_cast<long>(std::time(nullptr));
     srand48(*options_.seed);
-    AssetFiles::setRoot(options_.assetDir.empty() ? BLOCKRISE_DEFAULT_ASSET_DIR : options_.assetDir);
+    AssetFiles::setRoot(chooseAssetRoot(options_.assetDir,
+                                        installedAssetDir(executableDir(), BLOCKRISE_INSTALLED_ASSET_DIR),
+                                        BLOCKRISE_DEFAULT_ASSET_DIR));
+    log("Launcher: assets from \"%s\"", AssetFiles::root().c_str());
     if (!AssetFiles::exists("tesk_data.xml")) {
         log("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
     }

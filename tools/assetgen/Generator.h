@@ -39,6 +39,9 @@ void makeMapImages(Output& out, const std::vector<P>& levels);
 // The effect frames that live in the game atlas.
 void addGameEffects(Atlas& game);
 
+// The desktop application icon (not a game asset).
+Canvas appIcon();
+
 // Shared by several groups.
 Canvas blockPicture(int id);
 Canvas propPicture(int propId, int size);

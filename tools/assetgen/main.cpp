@@ -1,6 +1,7 @@
 // assetgen: draws every picture, atlas and character map of the game into
 // the asset directory. Reproducible: fixed seeds, no clock.
 // Usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>
+//        assetgen --icon <file.png>   (the desktop icon)
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,8 +26,12 @@ void Output::atlas(const Atlas& a) {
 }  // namespace art
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icon") {
+        return art::appIcon().savePng(argv[2]) ? 0 : 1;
+    }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>\n");
+        std::fprintf(stderr, "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>\n"
+                     "       assetgen --icon <file.png>\n");
         return 2;
     }
     std::error_code error;
