@@ -1,9 +1,9 @@
 // The whole app in a Java VM, as the phone runs it: the activity is
 // created and resumed, its surface comes up with a GL context current on
-// the renderer's thread, frames are drawn by the OpenGL ES renderer, a touch on play opens the
-// first-play help, a purchase goes through the activity's dialog, the app
-// goes to the background and comes back. The game's log lines arrive in
-// the phone's log.
+// the renderer's thread, frames are drawn by the OpenGL ES renderer, a
+// touch on play opens the first-play help and the back key closes it, a
+// purchase goes through the activity's dialog, the app goes to the
+// background and comes back. The game's log lines arrive in the phone's log.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,7 +90,14 @@ TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
         drive(env, "frames", "(I)V", 10);
         EXPECT_NE(gles->readPixels(), menu);
         // The first play opens the help and stores that it was seen, in the app's files folder.
+        auto* menuScene = dynamic_cast<MainMenuScene*>(Director::instance().getRunningScene());
+        ASSERT_NE(menuScene, nullptr);
+        EXPECT_NE(menuScene->getHelpLayer(), nullptr);
         EXPECT_TRUE(contains(fileText(std::string(BLOCKRISE_RUN_FILES) + "/settings.txt"), "first"));
+        // The back key closes it.
+        drive(env, "back", "()V");
+        drive(env, "frames", "(I)V", 2);
+        EXPECT_EQ(menuScene->getHelpLayer(), nullptr);
 
         // The activity is the payment class's host: a bought product is credited.
         const int bombs = GameData::shareGameData()->getPropNum(kPropBomb);
