@@ -19,7 +19,7 @@ QUIETLY = ./scripts/quietly.sh
 # Our own builds turn warnings into errors.
 CONFIGURE = cmake -S . -DBLOCKRISE_WERROR=ON
 
-.PHONY: all deps build game run demo test test-asan test-clang test-release bench reliability deb phone clean
+.PHONY: all deps build game run demo test test-asan test-clang test-release bench reliability deb soak levels levels-report phone clean
 
 all: build
 
@@ -96,6 +96,24 @@ deb: deps
 	$(CONFIGURE) -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_TESTS=OFF -DBLOCKRISE_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
+
+# Soak: autoplay over every level on two seeds (nearly two hours of game
+# time) under the sanitizers; any report fails it. Not part of `make test`.
+soak: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF \
+		-DBLOCKRISE_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target blockrise
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ./$(ASAN_BUILD)/platform/blockrise --headless --quiet \
+		--autoplay --levels 1-100 --seed 1 --seeds 2 --pace-ms 1500 --data-dir $(ASAN_BUILD)/soak-data
+
+# The level table: goals measured with autoplay (tools/levels/make_levels.py).
+levels: build
+	python3 tools/levels/make_levels.py --binary $(BUILD)/platform/blockrise --assets $(BUILD)/assets
+
+# The balance report: docs/LEVELS.md and docs/levels.png, from autoplay over
+# every level at eleven paces and untouched, 15 seeds, at most 4 processes.
+levels-report: build
+	python3 tools/levels/levels_report.py --binary $(BUILD)/platform/blockrise --seeds 15 --jobs 4
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD) $(PHONE_BUILD) $(FUZZ_BUILD)
