@@ -10,6 +10,7 @@ packages=(
   lame vorbis-tools
   python3
   openjdk-17-jdk-headless
+  android-liblog-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
 )
