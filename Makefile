@@ -77,8 +77,9 @@ test-release: deps
 reliability: deps
 	@./scripts/reliability.sh $(ASAN_BUILD) $(FUZZ_BUILD) $(JOBS) $(FUZZ_SECONDS) 500 20000
 
+# Every benchmark, then one table of figures beside their goals (also in $(BUILD)/bench-summary.md).
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+	@python3 bench/summary.py $(BUILD) --out $(BUILD)/bench-summary.md
 
 # A Debian package of the game (Release, no tests), written into $(DEB_BUILD)/.
 deb: deps

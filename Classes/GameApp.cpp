@@ -4,6 +4,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/data/SettingsStore.h"
 
 using namespace eng;
 
@@ -22,6 +23,7 @@ bool GameApp::launch() {
 void GameApp::enterBackground() {
     Director::instance().stopAnimation();
     AudioEngine::shared()->pauseBackgroundMusic();
+    SettingsStore::shared().flush();  // the app may be killed in the background
 }
 
 void GameApp::enterForeground() {

@@ -1,5 +1,6 @@
 #include "PayBase.h"
 
+#include "engine/data/SettingsStore.h"
 #include "engine/system/Log.h"
 #include "engine/system/PlatformBridge.h"
 
@@ -26,6 +27,7 @@ void about() {
 }
 
 void exitGame() {
+    SettingsStore::shared().flush();  // the platform ends the process
     if (PlatformBridge::shared().callStaticVoid(kPayClass, "exitGame", "()V")) log("exitGame");
 }
 

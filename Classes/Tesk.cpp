@@ -1,8 +1,52 @@
 #include "Tesk.h"
 
 #include <cstdio>
+#include <new>
+#include <vector>
 
 using namespace eng;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+
+// Memory of freed blocks, never handed back: a board's worth is a few tens of kB.
+std::vector<void*>& freeBlocks() {
+    static auto* blocks = [] {
+        auto* list = new std::vector<void*>();
+        list->reserve(256);
+        return list;
+    }();
+    return *blocks;
+}
+
+}  // namespace
+
+void* Tesk::operator new(std::size_t size) {
+    std::vector<void*>& blocks = freeBlocks();
+    if (!kRecycle || size != sizeof(Tesk) || blocks.empty()) return ::operator new(size);
+    void* p = blocks.back();
+    blocks.pop_back();
+    return p;
+}
+
+void Tesk::operator delete(void* p, std::size_t size) {
+    if (!kRecycle || size != sizeof(Tesk)) {
+        ::operator delete(p);
+        return;
+    }
+    freeBlocks().push_back(p);
+}
 
 Tesk* Tesk::create(int id, TeskType kind, Vec2 cell) {
     auto* block = new Tesk();

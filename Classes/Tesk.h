@@ -3,6 +3,8 @@
 // and handles every touch on it.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/Sprite.h"
 #include "engine/input/Touch.h"
 
@@ -14,6 +16,13 @@ public:
     // A block showing "g_<id + 1>_block.png", at map position `cell`.
     static Tesk* create(int id, TeskType kind, eng::Vec2 cell);
     ~Tesk() override;
+
+    // Blocks come and go a row at a time: the memory of a freed block is
+    // kept for the next one, so a new row needs nothing from the heap once
+    // the board has been full (off under AddressSanitizer, which must see
+    // every block's lifetime).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     using eng::Sprite::init;
     bool init(TeskType kind);

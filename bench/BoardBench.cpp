@@ -2,6 +2,11 @@
 // a plain frame (rise, tips, entry test, top test) and a frame in which a
 // new bottom row enters.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
 
 #include "TeskLayer.h"
 #include "engine/Engine.h"
@@ -87,6 +92,40 @@ void BM_BoardFrameWithRowEntry(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoardFrameWithRowEntry);
+
+// Frames come 1/60 s apart in the game, not back to back: a pause between
+// two measured frames lets the log's writer thread (which formats and
+// writes a frame's lines) finish, as it does between real frames. The log
+// overhead compares these two: paced, quiet or logging to a file (flushed
+// once per frame, as the director does).
+void rowEntryPaced(benchmark::State& state, bool logToFile) {
+    BoardOnStage stage;
+    char path[] = "/tmp/blockrise-bench-log-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0 || (logToFile && !Log::toFile(path))) {
+        state.SkipWithError("no log file");
+        return;
+    }
+    close(fd);
+    Log::setQuiet(!logToFile);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.clearTopRow();
+        stage.layOut(0);
+        ReleasePool::current().drain();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        state.ResumeTiming();
+        stage.board()->update(kFrame);
+        Log::flush();
+    }
+    Log::setQuiet(true);
+    Log::toStderr();
+    unlink(path);
+}
+void BM_BoardFrameWithRowEntryPaced(benchmark::State& state) { rowEntryPaced(state, false); }
+void BM_BoardFrameWithRowEntryPacedLoggedToFile(benchmark::State& state) { rowEntryPaced(state, true); }
+BENCHMARK(BM_BoardFrameWithRowEntryPaced);
+BENCHMARK(BM_BoardFrameWithRowEntryPacedLoggedToFile);
 
 }  // namespace
 

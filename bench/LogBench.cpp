@@ -44,6 +44,27 @@ void LogRowOfBlocks(benchmark::State& state) {
 }
 BENCHMARK(LogRowOfBlocks);
 
+// The same row on the engine thread (the one that flushes each frame): the
+// lines are only recorded there and written by the log's writer thread.
+void LogRowOfBlocksRecorded(benchmark::State& state) {
+    eng::Log::setQuiet(false);
+    eng::Log::toFile("/dev/null");
+    eng::Log::flush();
+    for (auto _ : state) {
+        for (int c = 0; c < 8; ++c) {
+            eng::log("creatNew-%f,-%f", 80.0 * c, -80.0);
+            eng::log("TeskLayer::addTesk-1");
+            eng::log("TeskLayer::addTesk-2");
+            eng::log("TeskLayer::addTesk-5");
+            eng::log("TeskLayer::getRandomItemI-1");
+            eng::log("TeskLayer::addTesk-7");
+        }
+        eng::Log::flush();
+    }
+    eng::Log::toStderr();
+}
+BENCHMARK(LogRowOfBlocksRecorded);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
+#include "engine/data/SettingsStore.h"
 #include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -109,6 +110,7 @@ void Director::mainLoop() {
         tasks_.clear();
         letRunningSceneGo();
         ReleasePool::current().drain();
+        SettingsStore::shared().flush();  // the program ends: every set is on disk
         Log::flush();
         return;
     }

@@ -5,7 +5,7 @@
 // the running scene through the installed renderer. An overlay (a modal
 // dialog of the platform) draws above the running scene and stays up across
 // scene changes; tasks can be queued for the next frame.
-// Depends on core, input and render/Renderer.
+// Depends on core, input, render/Renderer and data/SettingsStore (flushed at the end).
 #pragma once
 
 #include <cstdint>

@@ -27,11 +27,15 @@ ReleasePool& ReleasePool::current() {
 void ReleasePool::drain() {
     // Releasing may free objects whose destructors autorelease others;
     // keep going until nothing is left.
+    // Both buffers keep their capacity, so a steady frame allocates nothing.
+    if (draining_) return;  // a release that drains: the loop below goes on
+    draining_ = true;
     while (!objects_.empty()) {
-        std::vector<RefCounted*> batch;
-        batch.swap(objects_);
-        for (RefCounted* o : batch) o->release();
+        batch_.swap(objects_);
+        for (RefCounted* o : batch_) o->release();
+        batch_.clear();
     }
+    draining_ = false;
 }
 
 }  // namespace eng

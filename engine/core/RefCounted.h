@@ -40,6 +40,8 @@ public:
 
 private:
     std::vector<RefCounted*> objects_;
+    std::vector<RefCounted*> batch_;  // the objects being released
+    bool draining_ = false;
 };
 
 // Puts a freshly made object into the pool and returns it with its own type.
@@ -104,11 +106,17 @@ public:
         items_.push_back(p);
     }
     // Releases the elements only after the list is empty, so a release that
-    // frees an element cannot see the list half cleared.
+    // frees an element cannot see the list half cleared. The list keeps its
+    // capacity (unless a release filled it again), so refilling it each
+    // frame allocates nothing.
     void clear() {
         std::vector<T*> old;
         old.swap(items_);
         for (T* p : old) p->release();
+        if (items_.empty()) {
+            old.clear();
+            old.swap(items_);
+        }
     }
     bool remove(T* p) {
         for (auto it = items_.begin(); it != items_.end(); ++it) {

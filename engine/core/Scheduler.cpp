@@ -2,6 +2,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Node.h"
@@ -47,7 +48,8 @@ void Scheduler::tick(float dt) {
     ++ticks_;
     compact();
     // Nodes that asked during this tick join the next one.
-    std::vector<Node*> snapshot = nodes_;
+    std::vector<Node*>& snapshot = frameNodes_;
+    snapshot.assign(nodes_.begin(), nodes_.end());
     for (Node* n : snapshot) n->retain();
 
     for (Node* n : snapshot) {
@@ -61,6 +63,7 @@ void Scheduler::tick(float dt) {
     }
 
     for (Node* n : snapshot) n->release();
+    snapshot.clear();
 
     // Forget nodes that have nothing left to run.
     for (Node*& n : nodes_) {
@@ -74,30 +77,46 @@ void Scheduler::tick(float dt) {
 }
 
 void Scheduler::stepActions(Node* node, float dt) {
-    std::vector<Ref<Action>> actions = node->actions_;
-    for (Ref<Action>& a : actions) {
+    std::vector<Action*>& actions = nodeActions_;
+    for (const Ref<Action>& a : node->actions_) {
+        a->retain();
+        actions.push_back(a.get());
+    }
+    for (Action* a : actions) {
         auto has = [&] {
             return std::find(node->actions_.begin(), node->actions_.end(), a) != node->actions_.end();
         };
         if (node->paused_ || !has()) continue;
         a->step(dt);
         if (a->isDone() && has()) {
-            node->stopAction(a.get());
+            node->stopAction(a);
         }
     }
+    for (Action* a : actions) a->release();
+    actions.clear();
 }
 
 void Scheduler::stepTimers(Node* node, float dt) {
-    auto timers = node->timers_;
-    for (auto& t : timers) {
-        if (!t->alive || node->paused_ || t->firstTick > ticks_) continue;
-        t->elapsed += dt;
-        if (t->elapsed + kDueTolerance >= t->interval) {
-            const double waited = t->elapsed;
-            t->elapsed = 0.0;
-            (node->*(t->fn))(static_cast<float>(waited));
+    auto step = [&](Node::Timer& t) {
+        if (!t.alive || node->paused_ || t.firstTick > ticks_) return;
+        t.elapsed += dt;
+        if (t.elapsed + kDueTolerance >= t.interval) {
+            const double waited = t.elapsed;
+            t.elapsed = 0.0;
+            (node->*(t.fn))(static_cast<float>(waited));
         }
+    };
+    // Copied, as a call may schedule or unschedule; the usual few on the stack.
+    constexpr std::size_t kOnStack = 8;
+    const std::size_t count = node->timers_.size();
+    if (count > kOnStack) {
+        const auto timers = node->timers_;
+        for (const auto& t : timers) step(*t);
+        return;
     }
+    std::array<std::shared_ptr<Node::Timer>, kOnStack> timers;
+    std::copy(node->timers_.begin(), node->timers_.end(), timers.begin());
+    for (std::size_t i = 0; i < count; ++i) step(*timers[i]);
 }
 
 }  // namespace eng

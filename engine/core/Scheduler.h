@@ -4,7 +4,9 @@
 // Anything may be removed or stopped from inside a step: the frame works on
 // a retained snapshot and re-checks each entry before calling it. A timer
 // starts counting on the frame after the one it was scheduled in (or on
-// the next frame, if scheduled between frames), whoever scheduled it.
+// the next frame, if scheduled between frames), whoever scheduled it. The
+// snapshots live in buffers that keep their capacity, so a steady frame
+// allocates nothing.
 // Depends on core/Node and actions/Action.
 #pragma once
 
@@ -12,6 +14,7 @@
 
 namespace eng {
 
+class Action;
 class Node;
 
 class Scheduler {
@@ -34,6 +37,9 @@ private:
     std::vector<Node*> nodes_;
     bool dirty_ = false;
     unsigned long long ticks_ = 0;  // frames started
+    // Reused from frame to frame; empty between uses.
+    std::vector<Node*> frameNodes_;
+    std::vector<Action*> nodeActions_;  // retained while in use
 };
 
 }  // namespace eng

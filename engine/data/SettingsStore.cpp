@@ -1,4 +1,5 @@
-// Settings store: a small text file, rewritten whole and atomically.
+// Settings store: a small text file, rewritten whole and atomically by the
+// background writer.
 //
 //   blockrise-settings 1
 //   b first 0
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
 
 #include <algorithm>
 #include <cerrno>
@@ -105,6 +107,7 @@ std::string endLine(std::size_t entries, std::uint32_t sum) {
 }  // namespace
 
 SettingsStore& SettingsStore::shared() {
+    Log::quiet();  // the log is made first so that it outlives the store, whose writer may log at exit
     static SettingsStore store;
     return store;
 }
@@ -130,6 +133,7 @@ bool SettingsStore::isValidKey(const std::string& key) {
 std::string SettingsStore::filePath() const { return directory_ + "/" + fileName(); }
 
 bool SettingsStore::open(const std::string& directory) {
+    writer_.flush();
     values_.clear();
     leftAlone_ = false;
     directory_ = directory.empty() ? std::string(".") : directory;
@@ -149,6 +153,7 @@ bool SettingsStore::open(const std::string& directory) {
 }
 
 void SettingsStore::close() {
+    writer_.flush();
     values_.clear();
     directory_.clear();
     opened_ = false;
@@ -254,9 +259,12 @@ bool SettingsStore::set(const std::string& key, Value value) {
         return false;
     }
     values_[key] = value;
-    if (leftAlone_) return false;
-    return writeAtomically(serialize());
+    if (leftAlone_) return false;  // never written over: it may still hold what was saved
+    writer_.submit({directory_, fileName(), serialize(), writeLimit_});
+    return true;
 }
+
+void SettingsStore::flush() { writer_.flush(); }
 
 std::string SettingsStore::serialize() const {
     std::string text = std::string(kHeader) + "\n";
@@ -264,41 +272,6 @@ std::string SettingsStore::serialize() const {
         text += std::string(1, value.type) + " " + key + " " + std::to_string(value.number) + "\n";
     }
     return text + endLine(values_.size(), checksum(text.data(), text.size()));
-}
-
-bool SettingsStore::writeAtomically(const std::string& text) {
-    const std::string path = filePath();
-    const std::string temp = tempPath(path);
-    auto fail = [&](const char* what, FILE* f) {
-        int err = errno;
-        if (f) std::fclose(f);
-        std::remove(temp.c_str());
-        log("SettingsStore: cannot write \"%s\" (%s: %s); the previous store is kept", path.c_str(), what,
-            std::strerror(err));
-        return false;
-    };
-
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return fail("open", nullptr);
-    std::size_t n = text.size();
-    if (writeLimit_ >= 0 && static_cast<std::size_t>(writeLimit_) < n) {
-        std::fwrite(text.data(), 1, static_cast<std::size_t>(writeLimit_), f);
-        std::fflush(f);
-        errno = ENOSPC;
-        return fail("write", f);
-    }
-    if (std::fwrite(text.data(), 1, n, f) != n) return fail("write", f);
-    if (std::fflush(f) != 0) return fail("flush", f);
-    if (fsync(fileno(f)) != 0) return fail("fsync", f);
-    if (std::fclose(f) != 0) return fail("close", nullptr);
-    if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", nullptr);
-
-    int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir < 0 || fsync(dir) != 0) {
-        log("SettingsStore: cannot sync directory \"%s\" (%s)", directory_.c_str(), std::strerror(errno));
-    }
-    if (dir >= 0) ::close(dir);
-    return true;
 }
 
 }  // namespace eng

@@ -1,13 +1,19 @@
 // Settings store: typed bool and int values by key that survive restarts.
-// Every set rewrites the whole store atomically (temporary file, fsync,
-// rename, fsync of the directory), so a crash leaves the old or the new
-// store, never a broken one. A store that was read and failed its check is
-// kept aside and read as defaults; one that cannot be read at all is left
-// alone and never written over, while values live in memory. Depends on the C++ standard library, POSIX file calls and Log.
+// Every set changes the value in memory at once and hands the whole store to
+// a background writer (StoreWriter), which rewrites it atomically (temporary
+// file, fsync, rename, fsync of the directory), so a crash leaves the old or
+// the new store, never a broken one, and the caller never waits on the disk.
+// flush() waits until every set is on disk: the app calls it before going to
+// the background and before it ends. A store that was read and failed its
+// check is kept aside and read as defaults; one that cannot be read at all is
+// left alone and never written over, while values live in memory.
+// Depends on the C++ standard library, POSIX file calls and Log.
 #pragma once
 
 #include <map>
 #include <string>
+
+#include "engine/data/StoreWriter.h"
 
 namespace eng {
 
@@ -18,8 +24,11 @@ public:
     // Creates the directory if needed and loads its store. False when the
     // directory cannot be used; the store then works in memory only.
     bool open(const std::string& directory);
-    // Forgets the directory and every value; the next use opens lazily again.
+    // Writes what is pending, then forgets the directory and every value;
+    // the next use opens lazily again.
     void close();
+    // Returns once every value set so far is on disk (or its write failed).
+    void flush();
     bool isOpen() const { return opened_; }
 
     bool getBool(const std::string& key, bool def);
@@ -42,6 +51,9 @@ public:
     // Test seam: the next writes stop with an error after this many bytes
     // (negative: no limit).
     void setWriteLimitForTesting(long bytes) { writeLimit_ = bytes; }
+    // Test seam: writes wait (and coalesce) until the next flush().
+    void holdWritesForTesting() { writer_.holdForTesting(); }
+    long writesDoneForTesting() { return writer_.writesDone(); }
 
 private:
     struct Value {
@@ -56,7 +68,6 @@ private:
     void keepDamagedFile(const std::string& reason);
     bool set(const std::string& key, Value value);
     std::string serialize() const;
-    bool writeAtomically(const std::string& text);
 
     std::string directory_;
     std::string appFolder_ = "app";
@@ -65,6 +76,7 @@ private:
     bool leftAlone_ = false;
     std::map<std::string, Value> values_;
     long writeLimit_ = -1;
+    StoreWriter writer_;
 };
 
 }  // namespace eng

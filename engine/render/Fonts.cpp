@@ -36,6 +36,25 @@ std::string firstFontFile() {
     return "fonts/" + names.front();
 }
 
+// Code points of UTF-8 text; a broken sequence gives U+FFFD.
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1f : extra == 2 ? lead & 0x0f : lead & 0x07;
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size() + (extra == 0 ? 1 : 0);
+        for (int k = 1; ok && k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            ok = (next >> 6) == 2;
+            c = (c << 6) | (next & 0x3f);
+        }
+        out.push_back(ok ? c : U'\uFFFD');
+        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
 int pointSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
 }  // namespace
@@ -148,6 +167,17 @@ Texture* Fonts::render(const std::string& fontName, float size, const std::strin
     Texture* texture = Texture::fromSurface(text, surface);
     SDL_FreeSurface(surface);
     return texture;
+}
+
+std::u32string Fonts::missingGlyphs(const std::string& fontName, const std::string& text) {
+    Impl* fonts = impl();
+    TTF_Font* f = fonts ? fonts->font(fontName, 24) : nullptr;
+    std::u32string missing;
+    for (char32_t c : decodeUtf8(text)) {
+        const bool has = f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c));
+        if (!has && missing.find(c) == std::u32string::npos) missing.push_back(c);
+    }
+    return missing;
 }
 
 void Fonts::closeAll() {

@@ -24,6 +24,10 @@ public:
     // The caller owns the returned reference. Null if no font can be opened.
     Texture* render(const std::string& fontName, float size, const std::string& text);
 
+    // The characters of UTF-8 `text` that the font has no glyph for (all of
+    // them when no font can be opened), each once, in order.
+    std::u32string missingGlyphs(const std::string& fontName, const std::string& text);
+
     // Closes every open font (tests, shutdown).
     void closeAll();
 

@@ -240,6 +240,7 @@ unsigned GlesRenderer::glTextureFor(Texture& texture) {
     // No handle yet, or one of another renderer: make ours.
     if (texture.width() <= 0 || texture.height() <= 0) return 0;
     auto* handle = new Handle{uploadTexture(texture), this};
+    if (handle->name) texture.releasePixels();  // GL keeps its own copy; the file gives them again if ever needed
     texture.setBackendHandle(handle, &GlesRenderer::freeHandle);
     textures_[handle] = &texture;
     return handle->name;

@@ -140,6 +140,7 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, texture.rgba().data(), texture.width() * 4);
+    texture.releasePixels();  // SDL keeps its own copy; the file gives them again if ever needed
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto* handle = new Handle{t, this};

@@ -1,5 +1,9 @@
-// Textures: decoded pictures kept in memory as RGBA pixels; a renderer
-// backend attaches its own handle to each lazily.
+// Textures: pictures as RGBA pixels; a renderer backend attaches its own
+// handle to each lazily. A picture file is only measured when it is loaded
+// (its PNG header) and decoded the first time its pixels are asked for, so a
+// screen that is built but never drawn costs no decoding. A renderer that
+// keeps its own copy may let the pixels go again (releasePixels): they are
+// decoded anew from the file if they are ever asked for again.
 // Depends on core (RefCounted, Geometry); SDL_image is used inside the .cpp.
 #pragma once
 
@@ -16,7 +20,8 @@ namespace eng {
 
 class Texture : public RefCounted {
 public:
-    // Decodes an image file below the asset root; null (no log) if it fails.
+    // An image file below the asset root, measured now and decoded on first
+    // use; null (no log) if it is missing or not a picture.
     // The caller owns the returned reference.
     static Texture* loadAsset(const std::string& name);
     // Copies any SDL surface as RGBA pixels; null if it cannot be converted.
@@ -30,7 +35,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    const std::vector<uint8_t>& rgba() const { return rgba_; }
+    // Decodes the file on first use; a file that cannot be decoded logs once
+    // and gives transparent pixels.
+    const std::vector<uint8_t>& rgba() const;
+    bool pixelsInMemory() const { return decoded_; }
+    // Frees the pixels of a texture that can decode them again from its file;
+    // a texture made from pixels keeps them.
+    void releasePixels();
 
     // Backend handle: set by a renderer, freed with the texture or when the
     // graphics context is lost.
@@ -39,10 +50,15 @@ public:
     void dropBackendHandle();
 
 private:
+    Texture(std::string name, std::string file, int width, int height);
+    void decode() const;
+
     std::string name_;
+    std::string file_;  // asset file to decode from; empty for made textures
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> rgba_;
+    mutable std::vector<uint8_t> rgba_;
+    mutable bool decoded_ = true;
     void* handle_ = nullptr;
     void (*freeHandle_)(void*) = nullptr;
 };

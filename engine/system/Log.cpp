@@ -1,9 +1,15 @@
-// Log: buffered line output to stderr, a file or a capture buffer.
+// Log: line output to stderr, a file or a capture buffer; the engine
+// thread's lines go through LogWriter.
 #include "engine/system/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
+#include <thread>
+
+#include "engine/system/LogRecords.h"
 
 namespace eng {
 namespace {
@@ -11,12 +17,19 @@ namespace {
 struct LogState {
     FILE* out = stderr;
     bool ownsFile = false;
-    bool quiet = false;
-    bool capturing = false;
+    std::atomic<bool> quiet{false};
+    std::atomic<bool> capturing{false};
     std::string captured;
+    // Lines may also come from the settings store's writer thread.
+    std::mutex lock;
+    // The thread that flushes once per frame: its lines are only recorded,
+    // and formatted and written by `writer` (the others are written at once).
+    std::atomic<std::thread::id> engineThread{};
+    LogWriter writer;
 
     LogState() { std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16); }
     ~LogState() {
+        writer.drain(out);
         std::fflush(out);
         if (ownsFile) std::fclose(out);
     }
@@ -34,26 +47,33 @@ void log(const char* format, ...) {
     if (s.quiet && !s.capturing) {
         return;
     }
-    char line[1024];
     va_list args;
     va_start(args, format);
+    if (!s.capturing && std::this_thread::get_id() == s.engineThread.load(std::memory_order_relaxed)) {
+        s.writer.record(format, args);
+        va_end(args);
+        return;
+    }
+    char line[1024];
     int n = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     if (n < 0) {
         return;
     }
     std::size_t len = static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
+    std::lock_guard guard(s.lock);
     if (s.capturing) {
         s.captured.append(line, len);
         s.captured.push_back('\n');
         return;
     }
-    std::fwrite(line, 1, len, s.out);
-    std::fputc('\n', s.out);
+    line[len] = '\n';  // one write per line: the writer thread writes to the same file
+    std::fwrite(line, 1, len + 1, s.out);
 }
 
 void Log::toStderr() {
     LogState& s = state();
+    s.writer.drain(s.out);
     std::fflush(s.out);
     if (s.ownsFile) std::fclose(s.out);
     s.out = stderr;
@@ -74,12 +94,19 @@ bool Log::toFile(const std::string& path) {
 
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
 bool Log::quiet() { return state().quiet; }
-void Log::flush() { std::fflush(state().out); }
+void Log::flush() {
+    LogState& s = state();
+    s.engineThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    s.writer.handOver(s.out);
+}
 
 namespace {
 
 [[noreturn]] void onTerminate() {
-    std::fflush(state().out);
+    LogState& s = state();
+    // Lines still recorded are written first, unless the writer itself failed.
+    if (std::this_thread::get_id() == s.engineThread.load()) s.writer.drain(s.out);
+    std::fflush(s.out);
     std::fflush(stderr);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     const char* what = "std::terminate";
@@ -99,12 +126,14 @@ namespace {
 void Log::flushOnFatalError() { std::set_terminate(onTerminate); }
 
 void Log::startCapture() {
+    std::lock_guard guard(state().lock);
     state().capturing = true;
     state().captured.clear();
 }
 
 std::string Log::stopCapture() {
     LogState& s = state();
+    std::lock_guard guard(s.lock);
     s.capturing = false;
     std::string out;
     out.swap(s.captured);

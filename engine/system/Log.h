@@ -1,6 +1,10 @@
-// Log: one formatted line at a time, buffered so that a frame that logs a
-// lot pays for formatting only; the director flushes once per frame.
-// Depends on the C standard library only.
+// Log: one formatted line at a time. On the engine thread (the one that
+// calls flush, once per frame) a line is only recorded, its format and
+// arguments copied, and flush hands the frame's lines to a writer thread
+// that formats and writes them (LogRecords), so a frame that logs a lot
+// pays almost nothing for it. Lines of other threads, and every line while
+// capturing, are formatted and written at once.
+// Depends on the C++ standard library only.
 #pragma once
 
 #include <cstdio>
@@ -19,6 +23,7 @@ public:
     static bool toFile(const std::string& path);
     static void setQuiet(bool quiet);
     static bool quiet();
+    // Hands the lines recorded so far to the writer thread.
     static void flush();
     // An uncaught exception or std::terminate first flushes the log, then
     // writes "fatal error: ..." to stderr unbuffered, then aborts.

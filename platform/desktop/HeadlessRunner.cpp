@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "DesktopInput.h"
+#include "FrameTimes.h"
 #include "Launcher.h"
 #include "AppEntry.h"
 #include "engine/core/Director.h"
@@ -36,13 +37,17 @@ int HeadlessRunner::run() {
     Director::instance().setRenderer(&nothing);
     startGame(kWidth, kHeight, options_.level);
     const long frames = lastFrame();
+    FrameTimes times;
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
         DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
+        times.start();
         app::frame();
+        times.stop();
         if (!script_.afterFrame(frame)) break;
     }
     Log::flush();
+    if (options_.frameTimes) times.print(stdout);
     Director::instance().setRenderer(nullptr);
     return 0;
 }

@@ -54,6 +54,8 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
             o.headless = true;
         } else if (arg == "--quiet") {
             o.quiet = true;
+        } else if (arg == "--frame-times") {
+            o.frameTimes = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--seed") {
@@ -102,5 +104,6 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
 const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
            "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--renderer gles|sdl]\n"
-           "                 [--log FILE] [--quiet] [--store ask|approve|decline] [--record FILE]\n";
+           "                 [--log FILE] [--quiet] [--store ask|approve|decline] [--record FILE]\n"
+           "                 [--frame-times]\n";
 }

@@ -25,6 +25,7 @@ struct LaunchOptions {
     std::string recordFile;
     std::optional<StoreMode> store;  // ask when not given
     bool quiet = false;
+    bool frameTimes = false;  // headless: print the engine-thread time of the frames at the end
     int windowWidth = 540;
     int windowHeight = 810;
     std::optional<int> level;

@@ -52,6 +52,21 @@ void shot(const std::string& file) {
 
 }  // namespace
 
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> script) : script_(std::move(script)) {
+    std::stable_sort(script_.begin(), script_.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+    for (std::size_t i = 0; i < script_.size(); ++i) {
+        auto [it, fresh] = frames_.try_emplace(script_[i].frame, i, i + 1);
+        if (!fresh) it->second.second = i + 1;
+    }
+}
+
+std::pair<const ScriptCommand*, const ScriptCommand*> ScriptPlayer::commandsAt(long frame) const {
+    auto it = frames_.find(frame);
+    if (it == frames_.end()) return {nullptr, nullptr};
+    return {script_.data() + it->second.first, script_.data() + it->second.second};
+}
+
 void ScriptPlayer::input(const ScriptCommand& c) const {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
@@ -75,20 +90,18 @@ bool ScriptPlayer::output(const ScriptCommand& c) const {
 }
 
 void ScriptPlayer::beforeFrame(long frame) const {
-    for (const ScriptCommand& c : script_) {
-        if (c.frame == frame && !c.runsAfterFrame()) input(c);
+    auto [first, last] = commandsAt(frame);
+    for (const ScriptCommand* c = first; c != last; ++c) {
+        if (!c->runsAfterFrame()) input(*c);
     }
 }
 
 bool ScriptPlayer::afterFrame(long frame) const {
-    for (const ScriptCommand& c : script_) {
-        if (c.frame == frame && c.runsAfterFrame() && !output(c)) return false;
+    auto [first, last] = commandsAt(frame);
+    for (const ScriptCommand* c = first; c != last; ++c) {
+        if (c->runsAfterFrame() && !output(*c)) return false;
     }
     return true;
 }
 
-long ScriptPlayer::end() const {
-    long last = 0;
-    for (const ScriptCommand& c : script_) last = std::max(last, c.frame + 1);
-    return last;
-}
+long ScriptPlayer::end() const { return script_.empty() ? 0 : std::max(0L, script_.back().frame + 1); }

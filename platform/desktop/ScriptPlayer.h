@@ -2,16 +2,20 @@
 // Input of a frame goes in before the frame runs; dumps, screenshots and
 // quit come after it. Coordinates are design units, handed to the game as
 // they are (DesktopInput), whatever the surface's size. Set-up lines are
-// the launcher's, not played.
+// the launcher's, not played. A frame's commands are found in constant time
+// (the commands are kept ordered by frame, with a table of where each frame's
+// run begins and ends), so long scripted runs cost nothing per idle frame.
 #pragma once
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Script.h"
 
 class ScriptPlayer {
 public:
-    explicit ScriptPlayer(std::vector<ScriptCommand> script) : script_(std::move(script)) {}
+    explicit ScriptPlayer(std::vector<ScriptCommand> script);
 
     void beforeFrame(long frame) const;
     // False when the script asks to quit.
@@ -23,6 +27,9 @@ public:
 private:
     void input(const ScriptCommand& c) const;
     bool output(const ScriptCommand& c) const;
+    // The frame's commands, in script order (empty when it has none).
+    std::pair<const ScriptCommand*, const ScriptCommand*> commandsAt(long frame) const;
 
-    std::vector<ScriptCommand> script_;
+    std::vector<ScriptCommand> script_;  // ordered by frame, script order within a frame
+    std::unordered_map<long, std::pair<std::size_t, std::size_t>> frames_;
 };

@@ -15,6 +15,7 @@
 #include "engine/core/Text.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
+#include "engine/render/Fonts.h"
 
 namespace {
 
@@ -313,8 +314,26 @@ TEST(MapLayout, HundredLevelsOnTheMapAndApart) {
     EXPECT_LT(levels[0].y, 960);
 }
 
+// The font is cut down to the glyphs the game draws: the exit question,
+// every level tip and plain ASCII must all still be there.
+TEST(OtherAssets, TheFontHasAGlyphForEveryTextTheGameDraws) {
+    std::vector<std::string> texts = {"是否退出游戏？"};
+    std::string ascii;
+    for (char c = 0x20; c < 0x7f; ++c) ascii.push_back(c);
+    texts.push_back(ascii);
+    TiXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile(eng::AssetFiles::fullPath("tesk_data.xml").c_str()));
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (const char* tip = e->Attribute("tip")) texts.push_back(tip);
+    }
+    ASSERT_GT(texts.size(), 2u);
+    for (const std::string& text : texts) {
+        EXPECT_EQ(eng::Fonts::shared().missingGlyphs("Arial", text).size(), 0u) << text;
+    }
+}
+
 TEST(OtherAssets, FontAndSoundsArePresent) {
-    EXPECT_TRUE(eng::AssetFiles::exists("fonts/Arial.ttc"));
+    EXPECT_TRUE(eng::AssetFiles::exists("fonts/Arial.ttf"));
     for (const char* sound : {"menu.mp3", "ingame.mp3", "line.ogg", "score.mp3", "lightning.mp3", "bomb.ogg"}) {
         EXPECT_TRUE(eng::AssetFiles::exists(sound)) << sound;
     }

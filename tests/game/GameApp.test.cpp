@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "GameScene.h"
 #include "MainMenuScene.h"
 #include "AppEntry.h"
@@ -10,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/core/TreeDump.h"
 #include "engine/data/Notifications.h"
+#include "engine/data/SettingsStore.h"
 #include "support/GameStage.h"
 
 using namespace eng;
@@ -107,6 +111,29 @@ TEST_F(GameAppTest, ALevelSurvivesTheBackgroundUntouched) {
     EXPECT_EQ(Director::instance().getRunningScene(), game);
     seconds(1);
     EXPECT_NE(dumpTree(*game), before);  // and it goes on
+}
+
+std::string storeOnDisk() {
+    std::ifstream in(SettingsStore::shared().filePath(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(GameAppTest, PendingSettingsAreOnDiskWhenTheAppGoesToTheBackgroundAndWhenItEnds) {
+    firstRendererInit(640, 960);
+    SettingsStore& store = SettingsStore::shared();
+    store.holdWritesForTesting();
+    store.setInt("prop_1", 4);
+    EXPECT_EQ(storeOnDisk().find("i prop_1 4"), std::string::npos) << "held: not yet written";
+    app::pause();
+    EXPECT_NE(storeOnDisk().find("\ni prop_1 4\n"), std::string::npos) << storeOnDisk();
+
+    app::resume();
+    store.holdWritesForTesting();
+    store.setInt("gold", 77);
+    Director::instance().end();
+    frames(1);
+    EXPECT_TRUE(Director::instance().hasEnded());
+    EXPECT_NE(storeOnDisk().find("\ni gold 77\n"), std::string::npos) << storeOnDisk();
 }
 
 TEST_F(GameAppTest, DestroyingTheAppEndsTheAudioEngine) {

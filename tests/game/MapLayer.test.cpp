@@ -47,13 +47,17 @@ protected:
     void TearDown() override {
         AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
         GameStage::TearDown();
+        std::error_code ignored;
+        if (!mapAssets_.empty()) fs::remove_all(mapAssets_, ignored);
     }
 
     // Every generated asset, seen through links, with this map file instead of the shipped one.
     void useMapFile(const std::string& xml) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps two runs of the suite (two builds, two checkouts) apart.
         const fs::path dir = fs::temp_directory_path() / "blockrise-tests" / "map-assets" /
                              (std::string(info->name()) + "." + std::to_string(getpid()));
+        mapAssets_ = dir;
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto& entry : fs::directory_iterator(BLOCKRISE_ASSET_DIR)) {
@@ -63,6 +67,8 @@ protected:
         if (!xml.empty()) std::ofstream(dir / "map_data.xml") << xml;
         AssetFiles::setRoot(dir.string());
     }
+
+    fs::path mapAssets_;
 
     // A map on stage in a plain scene.
     MapLayer* showMap() {

@@ -25,7 +25,7 @@ foreach(file
     bin/blockrise
     share/blockrise/assets/tesk_data.xml
     share/blockrise/assets/game.plist
-    share/blockrise/assets/fonts/Arial.ttc
+    share/blockrise/assets/fonts/Arial.ttf
     share/applications/blockrise.desktop
     share/icons/hicolor/256x256/apps/blockrise.png)
   if(NOT EXISTS ${moved}/${file})

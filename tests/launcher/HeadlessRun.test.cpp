@@ -79,6 +79,54 @@ TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
     }
 }
 
+// The main menu stays alive after a touch-down that never got its touch-up:
+// down on play, down elsewhere, up, then a tap on play opens the first-run help.
+TEST(HeadlessRun, ARepeatedTouchDownLeavesTheMainMenuWorking) {
+    const fs::path dir = workDir();
+    write(dir / "s.txt", "at 5 down 320 350\nat 6 down 20 900\nat 7 up 20 900\n"
+                         "at 10 down 320 350\nat 11 up 320 350\n"
+                         "at 15 dump " + (dir / "tree.json").string() + "\nat 16 quit\n");
+    const LaunchResult r = launch("--headless --quiet --seed 7 --data-dir " + (dir / "data").string() + " --script " +
+                                  (dir / "s.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(slurp(dir / "tree.json").find("\"class\": \"HelpLayer\""), std::string::npos);
+}
+
+// The first tap on play stores "first" as false; the run quits on the next
+// frame, and the value is on disk when the process has gone.
+TEST(HeadlessRun, ASettingChangedJustBeforeTheEndIsOnDiskAfterwards) {
+    const fs::path dir = workDir();
+    write(dir / "s.txt", "at 30 down 320 350\nat 31 up 320 350\nat 31 quit\n");
+    const LaunchResult r = launch("--headless --quiet --frame-times --data-dir " + (dir / "data").string() +
+                                  " --script " + (dir / "s.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("blockrise: frame times: 32 frames, worst "), std::string::npos) << r.out;
+    const std::string store = slurp(dir / "data" / "settings.txt");
+    EXPECT_NE(store.find("\nb first 0\n"), std::string::npos) << store;
+}
+
+// The engine thread's lines reach the log file through the log's writer
+// thread: a level's lines are all there, whole and in their order.
+TEST(HeadlessRun, ALogFileHoldsTheLevelsLinesInOrder) {
+    const fs::path dir = workDir();
+    write(dir / "s.txt", "at 130 down 320 376\nat 131 up 320 376\nat 900 quit\n");
+    const LaunchResult r = launch("--headless --seed 3 --level 0 --log " + (dir / "log.txt").string() +
+                                  " --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string text = slurp(dir / "log.txt");
+    const std::vector<std::string> inOrder = {
+        "ReadyLayer::clickPlay\n", "TeskLayer::initProperties\n", "TeskLayer::addTesks dx-0.000000,dy_-880.000000\n",
+        "TeskLayer::addTesk-1\nTeskLayer::addTesk-2\nTeskLayer::addTesk-5\nTeskLayer::getRandomItemI-1\n",
+        "TeskLayer::addTesk-7\n", "TeskLayer::addTesks dx-560.000000,dy_80.000000\n"};
+    std::size_t at = 0;
+    for (const std::string& line : inOrder) {
+        const std::size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing after byte " << at << ": " << line;
+        at = found + line.size();
+    }
+    EXPECT_EQ(text.back(), '\n');
+}
+
 TEST(HeadlessRun, PlaysALevelToTheResultScreen) {
     const fs::path dir = workDir();
     // Play on the ready board, a few touches on the rising board, then wait out the 30 s goal.

@@ -12,7 +12,8 @@ std::optional<LaunchOptions> parse(std::vector<const char*> args, std::string& e
 TEST(LaunchOptions, ReadsTheHeadlessHarnessOptions) {
     std::string error;
     auto o = parse({"--headless", "--seed", "42", "--frames", "120", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
-                    "--script", "s.txt", "--log", "l.txt", "--quiet", "--level", "3", "--window", "300x450", "--renderer", "sdl"},
+                    "--script", "s.txt", "--log", "l.txt", "--quiet", "--level", "3", "--window", "300x450", "--renderer", "sdl",
+                    "--frame-times"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -26,6 +27,7 @@ TEST(LaunchOptions, ReadsTheHeadlessHarnessOptions) {
     EXPECT_EQ(o->level, 3);
     EXPECT_EQ(o->windowWidth, 300);
     EXPECT_EQ(o->windowHeight, 450);
+    EXPECT_TRUE(o->frameTimes);
     EXPECT_EQ(o->renderer, WindowRenderer::Sdl);
     EXPECT_EQ(parse({"--renderer", "gles"}, error)->renderer, WindowRenderer::Gles);
 }
@@ -39,6 +41,7 @@ TEST(LaunchOptions, DefaultsFitA1080pScreen) {
     EXPECT_EQ(o->windowWidth * 3, o->windowHeight * 2);
     EXPECT_FALSE(o->seed);
     EXPECT_FALSE(o->level);
+    EXPECT_FALSE(o->frameTimes);
     EXPECT_EQ(o->renderer, WindowRenderer::Gles);
 }
 

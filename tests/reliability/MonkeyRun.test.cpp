@@ -33,6 +33,7 @@
 #include "ShopLayer.h"
 #include "TeskLayer.h"
 #include "engine/core/Director.h"
+#include "engine/data/SettingsStore.h"
 #include "engine/ui/MenuItem.h"
 #include "support/GameStage.h"
 
@@ -184,6 +185,21 @@ protected:
     bool fingerDown_ = false;
 };
 
+// Every key of the game as the running game holds it against a fresh read of
+// its store folder: the keys whose values differ.
+int valuesLost(const std::string& dataDir) {
+    SettingsStore& game = SettingsStore::shared();
+    game.flush();  // writes go through a background writer: wait for them, as going to the background does
+    SettingsStore fresh;
+    fresh.open(dataDir);
+    std::vector<std::string> keys = {kKeyGold, kKeyFirst, kKeyCurLevel, kKeyGiftLucky, kKeyGiftFavorable};
+    for (int id = 0; id < kPropKinds; ++id) keys.push_back(GameData::propKey(id));
+    int lost = 0;
+    for (const std::string& key : keys) lost += game.getInt(key, -7) != fresh.getInt(key, -7);
+    fresh.close();
+    return lost;
+}
+
 TEST_F(MonkeyRun, RandomInputOverEveryScreenNeverBreaksTheGame) {
     const int events = eventsWanted();
     std::map<std::string, int> seen;
@@ -197,6 +213,8 @@ TEST_F(MonkeyRun, RandomInputOverEveryScreenNeverBreaksTheGame) {
         lift();
         frames(3);
     }
+    const int lost = valuesLost(dataDir());
+    EXPECT_EQ(lost, 0) << "the store on disk differs from the game's values";
     std::string coverage;
     for (const auto& [name, shows] : screens()) coverage += name + "=" + std::to_string(seen[name]) + " ";
     for (const char* needed : {"menu", "map", "ready", "play", "result"}) {
@@ -204,7 +222,7 @@ TEST_F(MonkeyRun, RandomInputOverEveryScreenNeverBreaksTheGame) {
     }
     if (const char* out = std::getenv("BLOCKRISE_RELIABILITY_TABLE")) {
         std::ofstream(out, std::ios::app) << "monkey run: tried " << 3 * events << ", crashes 0, sanitizer reports 0"
-                                          << ", values lost 0, screens " << coverage << "\n";
+                                          << ", values lost " << lost << ", screens " << coverage << "\n";
     }
     std::printf("screens seen (samples): %s\n", coverage.c_str());
 }

@@ -168,17 +168,15 @@ Canvas banner(const std::string& words, Color base, bool win) {
 
 Canvas resultBoard() {
     // Centred on screen: the score line is at y 130 here, the chest row at 262, buttons at 410, 540, 670.
-    // Shared by wins and losses, so it says neither: no stars, only a row of
-    // the game's blocks; the banner before it and the buttons on it tell.
+    // Shared by wins and losses, so it says neither: no stars and nothing in
+    // the chest row, which only a won level fills (the game draws its chest
+    // and "x10" there); the banner before it and the buttons on it tell.
     Canvas c(560, 760);
     board(c, 4, 34, 552, 722);
     ribbon(c, 120, 0, 320, 80, "RESULT", pal::blue);
     Shape strip = roundRect(46, 96, 468, 68, 22);
     c.fill(grow(strip, 2), solid(hex(0x8a4714)));
     c.fill(strip, linear({0, 96}, {0, 164}, hex(0x5a2a08), hex(0x8a4a18)));
-    // The row of a won level's reward chest (at y 262 here) and its "x10", the blocks at its end.
-    c.fill(roundRect(70, 212, 420, 100, 30), solid(withAlpha(hex(0xe9c58a), 0.45f)));
-    for (int i = 0; i < 4; ++i) block(c, 372 + i * 30, 248, 26, blockColor(i + 1));
     return c;
 }
 

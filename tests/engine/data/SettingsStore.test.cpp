@@ -1,7 +1,10 @@
 #include "engine/data/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -42,6 +45,7 @@ protected:
     std::string goodStore() {
         store.setInt("gold", 120);
         store.setBool("first", false);
+        store.flush();
         return readFile(path());
     }
     void reopen() {
@@ -84,6 +88,7 @@ TEST_F(SettingsStoreTest, CreatesMissingDirectories) {
     SettingsStore nested;
     ASSERT_TRUE(nested.open(dir + "/a/b/c"));
     nested.setInt("gold", 5);
+    nested.flush();
     EXPECT_TRUE(fs::exists(dir + "/a/b/c/settings.txt"));
     EXPECT_EQ(nested.filePath(), dir + "/a/b/c/settings.txt");
 }
@@ -95,6 +100,7 @@ TEST_F(SettingsStoreTest, WriteCutShortKeepsTheOldFileAndTheValueInMemory) {
         store.setWriteLimitForTesting(limit);
         Log::startCapture();
         store.setInt("gold", 999);
+        store.flush();
         std::string logged = Log::stopCapture();
         EXPECT_NE(logged.find("SettingsStore: cannot write"), std::string::npos) << logged;
         EXPECT_EQ(store.getInt("gold", 0), 999);
@@ -209,11 +215,13 @@ TEST_F(SettingsStoreTest, RegressionAStoreThatCannotBeReadIsLeftAloneAndNeverWri
 
 TEST_F(SettingsStoreTest, KeysThatAreNotPlainIdentifiersAreRefused) {
     store.setInt("gold", 1);
+    store.flush();
     const std::string before = readFile(path());
     for (const char* key : {"", "has space", "new\nline", "tab\tkey", "end\n0"}) {
         SCOPED_TRACE(key);
         Log::startCapture();
         store.setInt(key, 5);
+        store.flush();
         std::string logged = Log::stopCapture();
         EXPECT_NE(logged.find("refused key"), std::string::npos);
         EXPECT_EQ(logged.find('\n'), logged.size() - 1) << "one log line";
@@ -230,10 +238,79 @@ TEST_F(SettingsStoreTest, UnusableDirectoryKeepsValuesInMemory) {
     EXPECT_FALSE(broken.open(dir + "/plainfile"));
     Log::startCapture();
     broken.setInt("gold", 3);
+    broken.flush();
     std::string logged = Log::stopCapture();
     EXPECT_NE(logged.find("cannot write"), std::string::npos);
     EXPECT_EQ(broken.getInt("gold", 0), 3);
     EXPECT_EQ(readFile(dir + "/plainfile"), "x");
+}
+
+TEST_F(SettingsStoreTest, SetsReturnBeforeTheDiskIsTouchedAndABurstIsWrittenOnce) {
+    const std::string before = goodStore();
+    const long writesBefore = store.writesDoneForTesting();
+    store.holdWritesForTesting();
+    for (int gold = 1; gold <= 50; ++gold) store.setInt("gold", gold);
+    store.setInt("prop_2", 7);
+    EXPECT_EQ(store.getInt("gold", 0), 50) << "memory has the value at once";
+    EXPECT_EQ(readFile(path()), before) << "nothing written on the caller's thread";
+
+    store.flush();
+    EXPECT_EQ(store.writesDoneForTesting(), writesBefore + 1);
+    const std::string after = readFile(path());
+    EXPECT_NE(after.find("\ni gold 50\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("\ni prop_2 7\n"), std::string::npos) << after;
+    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+}
+
+TEST_F(SettingsStoreTest, PendingWritesReachTheDiskOnCloseReopenAndDestruction) {
+    store.holdWritesForTesting();
+    store.setInt("gold", 5);
+    store.close();
+    EXPECT_NE(readFile(path()).find("\ni gold 5\n"), std::string::npos) << "close writes what is pending";
+
+    ASSERT_TRUE(store.open(dir));
+    store.holdWritesForTesting();
+    store.setInt("gold", 6);
+    ASSERT_TRUE(store.open(dir + "/other"));
+    EXPECT_NE(readFile(path()).find("\ni gold 6\n"), std::string::npos) << "the old directory gets its write";
+
+    {
+        SettingsStore leaving;
+        ASSERT_TRUE(leaving.open(dir + "/leaving"));
+        leaving.holdWritesForTesting();
+        leaving.setBool("first", false);
+    }
+    EXPECT_NE(readFile(dir + "/leaving/settings.txt").find("\nb first 0\n"), std::string::npos);
+}
+
+// A process killed at any moment while it keeps setting values leaves a
+// store that reads back whole: never a damaged one.
+TEST_F(SettingsStoreTest, AKillDuringWritesLeavesTheOldOrTheNewStore) {
+    goodStore();
+    store.close();
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore writer;
+            writer.open(dir);
+            for (int gold = 1000;; ++gold) writer.setInt("gold", gold);
+        }
+        usleep(static_cast<useconds_t>(3000 + 4000 * round));  // a different moment each round
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Log::startCapture();
+        reopen();
+        std::string logged = Log::stopCapture();
+        EXPECT_EQ(logged.find("is damaged"), std::string::npos) << logged;
+        EXPECT_FALSE(store.getBool("first", true));
+        EXPECT_GE(store.getInt("gold", 0), 120);
+        store.close();
+    }
 }
 
 class ScopedEnv {
@@ -274,6 +351,7 @@ TEST_F(SettingsStoreTest, UseBeforeOpenOpensTheDefaultDirectory) {
     lazy.setInt("gold", 42);
     EXPECT_TRUE(lazy.isOpen());
     EXPECT_EQ(lazy.filePath(), dir + "/puzzle/settings.txt");
+    lazy.flush();
     SettingsStore again;
     again.setAppFolder("puzzle");
     EXPECT_EQ(again.getInt("gold", 0), 42);

@@ -30,6 +30,26 @@ int inkedPixels(const Texture& t) {
 
 }  // namespace
 
+TEST_F(FontsTest, MissingGlyphsNamesEachCharacterTheFontLacksOnce) {
+    root_.link("fonts/Basic.ttf", kLatinFont);
+    struct Case {
+        const char* text;
+        std::u32string missing;
+    };
+    const Case cases[] = {
+        {"Hello, 120 s!", U""},
+        {"是否退出游戏？是", U"是否退出游戏？"},
+        {"a\U00020000b\U00020000", U"\U00020000"},  // four-byte UTF-8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Fonts::shared().missingGlyphs("Basic", c.text), c.missing);
+    }
+    Fonts::shared().closeAll();
+    root_.link("fonts/Arial.ttc", kCjkFont);
+    EXPECT_EQ(Fonts::shared().missingGlyphs("Arial", "是否退出游戏？"), U"");
+}
+
 TEST_F(FontsTest, MeasuresLatinAndChineseText) {
     root_.link("fonts/Arial.ttc", kCjkFont);
     Log::startCapture();

@@ -221,6 +221,23 @@ TEST_F(SdlRendererTest, TextureHandlesLiveNoLongerThanTheirRenderer) {
     EXPECT_EQ(first->textureCount(), 0u);
 }
 
+TEST_F(SdlRendererTest, APictureFromAFileLetsItsPixelsGoOnceUploadedAndIsUploadedAgainAfterALostContext) {
+    ASSERT_TRUE(root_.writePng("red.png", 8, 8, std::vector<Rgba>(64, kRed)));
+    Ref<Texture> tex = Texture::loadAsset("red.png");
+    tex->release();
+    auto r = SdlRenderer::offscreen(64, 96);
+    ASSERT_NE(r, nullptr);
+    auto draw = [&](SdlRenderer& s) {
+        s.drawTexture(*tex, Rect(0, 0, 8, 8), Affine::identity(), {640, 960}, {255, 255, 255}, 255);
+    };
+    EXPECT_TRUE(near(shoot(*r, draw).at(10, 10), kRed));
+    EXPECT_FALSE(tex->pixelsInMemory()) << "SDL holds the copy";
+
+    TextureCache::shared().dropBackendHandles();
+    EXPECT_TRUE(near(shoot(*r, draw).at(10, 10), kRed));
+    EXPECT_FALSE(tex->pixelsInMemory());
+}
+
 TEST_F(SdlRendererTest, NullRendererCountsAndKeepsNoPixels) {
     NullRenderer r;
     Ref<Texture> tex = quadTexture();

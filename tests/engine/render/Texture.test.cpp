@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "TempAssetRoot.h"
 #include "engine/system/Log.h"
 
@@ -48,6 +51,52 @@ TEST_F(TextureTest, DecodesAPngToRgbaRowsTopFirst) {
     EXPECT_EQ(Texture::loadAsset("pics/none.png"), nullptr);
     root_.writeText("pics/text.png", "not a picture");
     EXPECT_EQ(Texture::loadAsset("pics/text.png"), nullptr);
+}
+
+TEST_F(TextureTest, APictureIsMeasuredAtLoadAndDecodedOnlyWhenItsPixelsAreAskedFor) {
+    const Rgba red{255, 0, 0, 255}, clear{0, 0, 0, 0};
+    ASSERT_TRUE(root_.writePng("pics/pair.png", 2, 1, {red, clear}));
+    Texture* t = Texture::loadAsset("pics/pair.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->size(), Size(2, 1));
+    EXPECT_FALSE(t->pixelsInMemory());
+    EXPECT_EQ(pixel(*t, 0, 0), red);
+    EXPECT_TRUE(t->pixelsInMemory());
+
+    t->releasePixels();
+    EXPECT_FALSE(t->pixelsInMemory());
+    EXPECT_EQ(pixel(*t, 0, 0), red) << "decoded again from the file";
+    EXPECT_EQ(pixel(*t, 1, 0), clear);
+    t->release();
+
+    Texture made("made", 1, 1, {1, 2, 3, 4});
+    made.releasePixels();
+    EXPECT_TRUE(made.pixelsInMemory()) << "no file to decode from: the pixels stay";
+    EXPECT_EQ(pixel(made, 0, 0), (Rgba{1, 2, 3, 4}));
+}
+
+TEST_F(TextureTest, APngWhoseBodyIsDamagedIsDrawnTransparentWithOneLogLine) {
+    ASSERT_TRUE(root_.writePng("pics/good.png", 4, 3, std::vector<Rgba>(12, Rgba{9, 9, 9, 255})));
+    std::string bytes;
+    {
+        std::ifstream in(root_.path("pics/good.png"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    root_.writeText("pics/cut.png", bytes.substr(0, 40));  // the header, then nothing: not loaded at all
+    EXPECT_EQ(Texture::loadAsset("pics/cut.png"), nullptr);
+    std::string scrambled = bytes;
+    for (std::size_t i = 41; i + 12 < scrambled.size(); ++i) scrambled[i] = 'x';  // header and end kept
+    root_.writeText("pics/scrambled.png", scrambled);
+    Texture* t = Texture::loadAsset("pics/scrambled.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->size(), Size(4, 3));
+    Log::startCapture();
+    ASSERT_EQ(t->rgba().size(), 4u * 3u * 4u);
+    t->rgba();
+    const std::string logged = Log::stopCapture();
+    EXPECT_EQ(logged, "Texture: cannot decode \"pics/scrambled.png\"; drawn transparent\n");
+    EXPECT_EQ(pixel(*t, 3, 2), (Rgba{0, 0, 0, 0}));
+    t->release();
 }
 
 TEST_F(TextureTest, CacheDecodesOnceAndLogsMissingFiles) {

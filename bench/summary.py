@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of a build and ends with one table: each figure beside its goal.
+
+    bench/summary.py BUILD_DIR [--out FILE]
+
+The figures come from the Google Benchmark programs (board logic, logging,
+drawing), the allocation bench (a level in play for 10,000 frames) and
+headless runs of the launcher (start-up, peak memory, the soak). The machine
+is shared and noisy: timings are medians of several runs.
+"""
+import json
+import os
+import random
+import resource
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SOAK_FRAMES = 30 * 60 * 60  # 30 minutes of 60 Hz frames
+STARTUP_RUNS = 9
+
+
+def run(cmd, **kw):
+    print("$ " + " ".join(cmd), flush=True)
+    return subprocess.run(cmd, check=True, text=True, stdout=subprocess.PIPE, **kw).stdout
+
+
+def google_benchmark(path, name_filter):
+    """Median real time in µs of each benchmark, by name."""
+    with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
+        report = out.name
+    try:
+        subprocess.run([path, "--benchmark_filter=" + name_filter, "--benchmark_repetitions=5",
+                        "--benchmark_report_aggregates_only=true", "--benchmark_out_format=json",
+                        "--benchmark_out=" + report], check=True)
+        with open(report) as f:
+            data = json.load(f)
+    finally:
+        os.unlink(report)
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    return {b["run_name"]: b["real_time"] * scale[b["time_unit"]]
+            for b in data["benchmarks"] if b.get("aggregate_name") == "median"}
+
+
+def key_values(text):
+    values = {}
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) == 2:
+            values[parts[0]] = float(parts[1])
+    return values
+
+
+def launcher_run(blockrise, args):
+    """Wall time in ms and peak RSS in MB of one headless launcher run."""
+    start = time.perf_counter()
+    child = subprocess.Popen([blockrise, "--headless", "--quiet"] + args, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    elapsed = (time.perf_counter() - start) * 1000.0
+    if status != 0:
+        sys.exit(f"summary.py: {blockrise} {' '.join(args)} failed ({status})")
+    return elapsed, usage.ru_maxrss / 1024.0
+
+
+def write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+    return path
+
+
+def soak_script(path):
+    """Plays level after level by taps: play, touches on the board, replay.
+
+    The board touches keep off the middle column, where the result screen's
+    next, replay and menu buttons are, so the run stays on level 1."""
+    rng = random.Random(14)
+    lines = ["at 130 down 320 376", "at 131 up 320 376"]
+    for frame in range(200, SOAK_FRAMES - 10, 9):
+        if frame % 900 < 9:  # the result screen's replay, then the ready board's play
+            lines += [f"at {frame} down 320 320", f"at {frame + 1} up 320 320",
+                      f"at {frame + 4} down 320 376", f"at {frame + 5} up 320 376"]
+            continue
+        x = rng.choice([rng.randrange(20, 160), rng.randrange(480, 620)])
+        y = rng.randrange(60, 640)
+        lines += [f"at {frame} down {x} {y}", f"at {frame + 3} up {x} {y}"]
+    lines.append(f"at {SOAK_FRAMES} quit")
+    return write(path, "\n".join(lines) + "\n")
+
+
+def asset_bytes(root):
+    return sum(os.path.getsize(os.path.join(d, f)) for d, _, files in os.walk(root) for f in files)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    build = sys.argv[1]
+    out = sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv else None
+    bench = os.path.join(build, "bench")
+    blockrise = os.path.join(build, "platform", "blockrise")
+    work = tempfile.mkdtemp(prefix="blockrise-bench-")
+    data = os.path.join(work, "data")
+
+    board = google_benchmark(os.path.join(bench, "board_bench"), "BM_BoardFrame")
+    draw = google_benchmark(os.path.join(bench, "render_bench"), ".*/640/960.*")
+    allocs = key_values(run([os.path.join(bench, "frame_alloc_bench"), "10000"]))
+
+    menu_ms = statistics.median(launcher_run(blockrise, ["--frames", "1", "--data-dir", data])[0]
+                                for _ in range(STARTUP_RUNS))
+    level_ms = statistics.median(launcher_run(blockrise, ["--level", "0", "--frames", "1", "--data-dir", data])[0]
+                                 for _ in range(STARTUP_RUNS))
+    play = write(os.path.join(work, "play.txt"), "at 130 down 320 376\nat 131 up 320 376\nat 1200 quit\n")
+    _, level_rss = launcher_run(blockrise, ["--level", "0", "--script", play, "--data-dir", data])
+    shot = write(os.path.join(work, "shot.txt"), "at 130 down 320 376\nat 131 up 320 376\n"
+                 f"at 600 shot {os.path.join(work, 'level.png')}\nat 601 quit\n")
+    _, drawn_rss = launcher_run(blockrise, ["--level", "0", "--script", shot, "--data-dir", data])
+
+    script = soak_script(os.path.join(work, "soak.txt"))
+    soak = run([blockrise, "--headless", "--quiet", "--seed", "14", "--level", "0", "--frame-times",
+                "--script", script, "--data-dir", os.path.join(work, "soak-data")])
+    soak_line = next(l for l in soak.splitlines() if l.startswith("blockrise: frame times:"))
+    worst_ms = float(soak_line.split("worst ")[1].split(" ms")[0])
+
+    steady_us = board["BM_BoardFrame"]
+    entry_us = board["BM_BoardFrameWithRowEntry"]
+    paced_us = board["BM_BoardFrameWithRowEntryPaced"]
+    logged_us = board["BM_BoardFrameWithRowEntryPacedLoggedToFile"]
+    engine = draw["BM_BoardFrame/640/960"]
+    raw_copy = draw["BM_RawSdlBoardFrame/640/960/0"]
+    raw_geometry = draw["BM_RawSdlBoardFrame/640/960/1"]
+    assets = asset_bytes(os.path.join(build, "assets"))
+
+    rows = [
+        ("Board logic, steady frame", f"{steady_us:.2f} µs", "keep ≈ 1.7 µs"),
+        ("Board logic, row-entry frame", f"{entry_us:.2f} µs", "keep ≈ 6.5 µs"),
+        ("Whole engine frame (null renderer), steady / row entry",
+         f"{allocs['steady_mean_us']:.2f} / {allocs['row_entry_mean_us']:.2f} µs", "—"),
+        ("Allocations per steady frame (10,000 frames)",
+         f"{allocs['steady_allocations_per_frame']:.3f} (most {allocs['steady_allocations_max']:.0f})", "0"),
+        ("Allocations per row-entry frame",
+         f"{allocs['row_entry_allocations_per_frame']:.2f} (most {allocs['row_entry_allocations_max']:.0f})", "≤ 10"),
+        ("Allocations per one-second tick frame (clouds spawn on some)",
+         f"{allocs['tick_allocations_per_frame']:.2f} (most {allocs['tick_allocations_max']:.0f})", "—"),
+        ("Worst frame, 30-minute scripted headless soak", f"{worst_ms:.3f} ms", "< 2 ms"),
+        ("Draw ratio against raw SDL_RenderCopy (640 × 960)", f"{engine / raw_copy:.2f} ×", "keep 1.00 ×"),
+        ("Draw ratio against raw SDL_RenderGeometry (640 × 960)", f"{engine / raw_geometry:.2f} ×", "—"),
+        ("Start-up to the first main-menu frame (whole process)", f"{menu_ms:.1f} ms", "< 50 ms"),
+        ("Start-up to the first frame of --level 0 (whole process)", f"{level_ms:.1f} ms", "< 100 ms"),
+        ("Peak RSS, level in play, headless", f"{level_rss:.1f} MB", "< 48 MB"),
+        ("Peak RSS, level in play, drawn once by the software renderer", f"{drawn_rss:.1f} MB", "—"),
+        ("Generated assets", f"{assets / 1e6:.2f} MB ({assets} bytes)", "< 4 MB"),
+        ("Log to a file, added to a row-entry frame (frames paced as in play)",
+         f"{(logged_us / paced_us - 1) * 100:+.0f} % ({paced_us:.2f} → {logged_us:.2f} µs)", "≤ +10 %"),
+    ]
+    width = max(len(r[0]) for r in rows)
+    table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]
+    table += [f"| {name.ljust(width)} | {value} | {goal} |" for name, value, goal in rows]
+    text = "\n".join(table) + "\n"
+    print("\n== Summary (" + soak_line.replace("blockrise: ", "soak ") + ")\n" + text, flush=True)
+    if out:
+        write(out, text)
+
+
+if __name__ == "__main__":
+    main()

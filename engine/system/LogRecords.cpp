@@ -1,0 +1,355 @@
+// LogRecords: a line is stored as
+//   'F' <format entry: u16> <arguments>   or   'T' <length: u16> <text>
+// where each argument is 8 bytes (integers widened to 64 bits, doubles,
+// pointers) or, for %s, <null: u8> <length: u16> <bytes>. The formats live
+// in LogFormats, copied once, so a record never points at the caller's memory.
+#include "engine/system/LogRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace eng {
+namespace {
+
+using Arg = LogFormats::Arg;
+
+// One conversion of a format, from its '%' to just after its letter.
+struct Spec {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    bool starWidth = false;
+    bool starPrecision = false;
+    bool ok = false;
+    Arg arg = Arg::Int;
+};
+
+Arg integerArg(std::string_view length, bool isSigned) {
+    if (length == "l") return isSigned ? Arg::Long : Arg::UnsignedLong;
+    if (length == "ll") return isSigned ? Arg::LongLong : Arg::UnsignedLongLong;
+    if (length == "j") return isSigned ? Arg::IntMax : Arg::UnsignedMax;
+    if (length == "z") return Arg::Size;
+    if (length == "t") return Arg::PtrDiff;
+    return isSigned ? Arg::Int : Arg::Unsigned;  // "", "h", "hh": passed as int
+}
+
+// Reads the conversion at `p` ('%' not followed by '%').
+Spec parseSpec(const char* p) {
+    Spec s;
+    s.begin = p++;
+    while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0' || *p == '\'') ++p;
+    if (*p == '*') {
+        s.starWidth = true;
+        ++p;
+    }
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p == '.') {
+        ++p;
+        if (*p == '*') {
+            s.starPrecision = true;
+            ++p;
+        }
+        while (*p >= '0' && *p <= '9') ++p;
+    }
+    const char* lengthAt = p;
+    if (*p == 'h' || *p == 'l') p += p[1] == *p ? 2 : 1;
+    else if (*p == 'j' || *p == 'z' || *p == 't') ++p;
+    const std::string_view length(lengthAt, static_cast<std::size_t>(p - lengthAt));
+    const char c = *p;
+    s.end = c ? p + 1 : p;
+    if (c == 'd' || c == 'i') {
+        s.ok = true;
+        s.arg = integerArg(length, true);
+    } else if (c == 'u' || c == 'x' || c == 'X' || c == 'o') {
+        s.ok = true;
+        s.arg = integerArg(length, false);
+    } else if (c == 'c') {
+        s.ok = length.empty();
+        s.arg = Arg::Int;
+    } else if (c && std::strchr("fFeEgGaA", c)) {
+        s.ok = length.empty() || length == "l";
+        s.arg = Arg::Double;
+    } else if (c == 's' || c == 'p') {
+        s.ok = length.empty();
+        s.arg = c == 's' ? Arg::String : Arg::Pointer;
+    }
+    return s;
+}
+
+// The next conversion at or after `p`; begin is null when there is none.
+Spec nextSpec(const char* p) {
+    for (;;) {
+        p = std::strchr(p, '%');
+        if (!p) return {};
+        if (p[1] != '%') return parseSpec(p);
+        p += 2;
+    }
+}
+
+LogFormats::Shape shapeOf(const char* format) {
+    LogFormats::Shape shape;
+    shape.text = format;
+    shape.recordable = shape.text.size() <= LogRecords::kLineLimit;
+    auto add = [&shape](Arg a) {
+        if (shape.count == LogFormats::kMaxArguments) shape.recordable = false;
+        else shape.args[shape.count++] = a;
+    };
+    for (Spec s = nextSpec(format); shape.recordable && s.begin; s = nextSpec(s.end)) {
+        if (!s.ok) shape.recordable = false;
+        if (s.starWidth) add(Arg::Int);
+        if (s.starPrecision) add(Arg::Int);
+        add(s.arg);
+    }
+    return shape;
+}
+
+template <class T>
+void put(unsigned char* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+// Reads records back in order.
+class Reader {
+public:
+    Reader(const unsigned char* at, const unsigned char* end) : at_(at), end_(end) {}
+    bool done() const { return at_ >= end_; }
+    template <class T>
+    T value() {
+        T v;
+        std::memcpy(&v, at_, sizeof v);
+        at_ += sizeof v;
+        return v;
+    }
+    std::string_view bytes() {
+        const auto n = value<std::uint16_t>();
+        const char* p = reinterpret_cast<const char*>(at_);
+        at_ += n;
+        return {p, n};
+    }
+
+private:
+    const unsigned char* at_;
+    const unsigned char* end_;
+};
+
+// Appends printf of one conversion and its value.
+template <class T>
+void formatOne(std::string& line, const char* spec, T value) {
+    char out[LogRecords::kLineLimit + 1];
+    const int n = std::snprintf(out, sizeof out, spec, value);
+    if (n > 0) line.append(out, std::min(static_cast<std::size_t>(n), sizeof out - 1));
+}
+
+void formatValue(std::string& line, const char* spec, Arg arg, Reader& in) {
+    switch (arg) {
+        case Arg::Int: formatOne(line, spec, static_cast<int>(in.value<std::int64_t>())); break;
+        case Arg::Long: formatOne(line, spec, static_cast<long>(in.value<std::int64_t>())); break;
+        case Arg::LongLong: formatOne(line, spec, static_cast<long long>(in.value<std::int64_t>())); break;
+        case Arg::IntMax: formatOne(line, spec, static_cast<std::intmax_t>(in.value<std::int64_t>())); break;
+        case Arg::Size: formatOne(line, spec, static_cast<std::size_t>(in.value<std::uint64_t>())); break;
+        case Arg::PtrDiff: formatOne(line, spec, static_cast<std::ptrdiff_t>(in.value<std::int64_t>())); break;
+        case Arg::Unsigned: formatOne(line, spec, static_cast<unsigned>(in.value<std::uint64_t>())); break;
+        case Arg::UnsignedLong: formatOne(line, spec, static_cast<unsigned long>(in.value<std::uint64_t>())); break;
+        case Arg::UnsignedLongLong:
+            formatOne(line, spec, static_cast<unsigned long long>(in.value<std::uint64_t>()));
+            break;
+        case Arg::UnsignedMax: formatOne(line, spec, static_cast<std::uintmax_t>(in.value<std::uint64_t>())); break;
+        case Arg::Double: formatOne(line, spec, in.value<double>()); break;
+        case Arg::Pointer: formatOne(line, spec, in.value<void*>()); break;
+        case Arg::String: {
+            const bool null = in.value<std::uint8_t>() != 0;
+            const std::string text(in.bytes());
+            formatOne(line, spec, null ? static_cast<const char*>(nullptr) : text.c_str());
+            break;
+        }
+    }
+}
+
+// The line of one 'F' record.
+void formatRecord(const LogFormats::Shape& shape, Reader& in, std::string& line) {
+    const char* p = shape.text.c_str();
+    std::size_t k = 0;
+    for (Spec s = nextSpec(p);; s = nextSpec(p)) {
+        const char* literalEnd = s.begin ? s.begin : shape.text.c_str() + shape.text.size();
+        for (const char* q = p; q < literalEnd; ++q) {
+            line.push_back(*q);
+            if (q[0] == '%' && q[1] == '%') ++q;
+        }
+        if (!s.begin) break;
+        // The conversion's text, each '*' replaced by its argument.
+        char spec[64];
+        std::size_t n = 0;
+        for (const char* q = s.begin; q != s.end && n < sizeof spec - 24; ++q) {
+            if (*q != '*') {
+                spec[n++] = *q;
+                continue;
+            }
+            ++k;
+            const int written = std::snprintf(spec + n, 24, "%lld", static_cast<long long>(in.value<std::int64_t>()));
+            n += static_cast<std::size_t>(std::max(written, 0));
+        }
+        spec[n] = '\0';
+        formatValue(line, spec, shape.args[k++], in);
+        p = s.end;
+    }
+    if (line.size() > LogRecords::kLineLimit) line.resize(LogRecords::kLineLimit);
+}
+
+}  // namespace
+
+LogFormats::LogFormats() : slots_(new Slot[kSlots]) {}
+
+int LogFormats::find(const char* format) {
+    const auto hash = (reinterpret_cast<std::uintptr_t>(format) >> 3) * 0x9E3779B97F4A7C15ull;
+    const std::size_t at = static_cast<std::size_t>(hash >> 54) % kSlots;
+    Slot& slot = slots_[at];
+    if (!slot.key) {
+        slot.key = format;
+        slot.shape = shapeOf(format);
+    } else if (slot.key != format ||
+               std::strncmp(format, slot.shape.text.c_str(), slot.shape.text.size() + 1) != 0) {
+        return -1;  // the slot belongs to another format (or this address now holds another text)
+    }
+    return slot.shape.recordable ? static_cast<int>(at) : -1;
+}
+
+unsigned char* LogRecords::grow(std::size_t n) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    return bytes_.data() + at;
+}
+
+void LogRecords::recordText(const char* format, va_list args) {
+    char line[kLineLimit + 1];
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    if (n < 0) return;
+    const auto length = static_cast<std::uint16_t>(std::min(static_cast<std::size_t>(n), kLineLimit));
+    unsigned char* p = grow(1 + sizeof length + length);
+    p[0] = 'T';
+    put(p + 1, length);
+    std::memcpy(p + 1 + sizeof length, line, length);
+}
+
+void LogRecords::record(LogFormats& formats, const char* format, va_list args) {
+    const int entry = formats.find(format);
+    if (entry < 0) {
+        recordText(format, args);
+        return;
+    }
+    const LogFormats::Shape& shape = formats.shape(entry);
+    const std::size_t start = bytes_.size();
+    unsigned char* head = grow(1 + sizeof(std::uint16_t) + 8u * shape.count);
+    head[0] = 'F';
+    put(head + 1, static_cast<std::uint16_t>(entry));
+    std::size_t at = start + 1 + sizeof(std::uint16_t);
+    for (std::uint8_t k = 0; k < shape.count; ++k) {
+        unsigned char* slot = bytes_.data() + at;
+        at += 8;
+        switch (shape.args[k]) {
+            case Arg::Int: put(slot, static_cast<std::int64_t>(va_arg(args, int))); break;
+            case Arg::Long: put(slot, static_cast<std::int64_t>(va_arg(args, long))); break;
+            case Arg::LongLong: put(slot, static_cast<std::int64_t>(va_arg(args, long long))); break;
+            case Arg::IntMax: put(slot, static_cast<std::int64_t>(va_arg(args, std::intmax_t))); break;
+            case Arg::Size: put(slot, static_cast<std::uint64_t>(va_arg(args, std::size_t))); break;
+            case Arg::PtrDiff: put(slot, static_cast<std::int64_t>(va_arg(args, std::ptrdiff_t))); break;
+            case Arg::Unsigned: put(slot, static_cast<std::uint64_t>(va_arg(args, unsigned))); break;
+            case Arg::UnsignedLong: put(slot, static_cast<std::uint64_t>(va_arg(args, unsigned long))); break;
+            case Arg::UnsignedLongLong: put(slot, static_cast<std::uint64_t>(va_arg(args, unsigned long long))); break;
+            case Arg::UnsignedMax: put(slot, static_cast<std::uint64_t>(va_arg(args, std::uintmax_t))); break;
+            case Arg::Double: put(slot, va_arg(args, double)); break;
+            case Arg::Pointer: put(slot, va_arg(args, void*)); break;
+            case Arg::String: {
+                // A string takes <null> <length> <bytes> instead of its 8 bytes.
+                const char* text = va_arg(args, const char*);
+                const auto n = static_cast<std::uint16_t>(text ? std::min(std::strlen(text), kLineLimit) : 0);
+                at -= 8;
+                const std::size_t later = 8u * static_cast<std::size_t>(shape.count - k - 1);
+                bytes_.resize(at + 1 + sizeof n + n + later);
+                unsigned char* p = bytes_.data() + at;
+                p[0] = text ? 0 : 1;
+                put(p + 1, n);
+                if (n) std::memcpy(p + 1 + sizeof n, text, n);
+                at += 1 + sizeof n + n;
+                break;
+            }
+        }
+    }
+}
+
+template <class F>
+void LogRecords::forEachLine(const LogFormats& formats, F&& lineDone) const {
+    Reader in(bytes_.data(), bytes_.data() + bytes_.size());
+    std::string line;
+    while (!in.done()) {
+        line.clear();
+        if (in.value<char>() == 'T') line.assign(in.bytes());
+        else formatRecord(formats.shape(in.value<std::uint16_t>()), in, line);
+        line.push_back('\n');
+        lineDone(line);
+    }
+}
+
+void LogRecords::writeTo(const LogFormats& formats, std::FILE* out) {
+    forEachLine(formats, [out](const std::string& line) { std::fwrite(line.data(), 1, line.size(), out); });
+    bytes_.clear();
+}
+
+std::string LogRecords::text(const LogFormats& formats) const {
+    std::string all;
+    forEachLine(formats, [&all](const std::string& line) { all += line; });
+    return all;
+}
+
+LogWriter::~LogWriter() {
+    {
+        std::unique_lock lock(mutex_);
+        wake_.notify_all();
+        idle_.wait(lock, [this] { return !busy_; });
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (out_ && !recording_.empty()) {
+        recording_.writeTo(formats_, out_);
+        std::fflush(out_);
+    }
+}
+
+void LogWriter::handOver(std::FILE* out) {
+    // No wake-up call: the writer looks every kWriterPeriod, so a frame pays
+    // for a lock and a swap only, never for a system call.
+    std::lock_guard lock(mutex_);
+    out_ = out;
+    if (busy_ || recording_.empty()) return;
+    std::swap(recording_, writing_);
+    busy_ = true;
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
+void LogWriter::drain(std::FILE* out) {
+    std::unique_lock lock(mutex_);
+    wake_.notify_all();
+    idle_.wait(lock, [this] { return !busy_; });
+    recording_.writeTo(formats_, out);
+    std::fflush(out);
+}
+
+void LogWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait_for(lock, kWriterPeriod, [this] { return stopping_ || busy_; });
+        if (!busy_) {
+            if (stopping_) return;
+            continue;
+        }
+        std::FILE* out = out_;
+        lock.unlock();
+        writing_.writeTo(formats_, out);
+        std::fflush(out);
+        lock.lock();
+        busy_ = false;
+        idle_.notify_all();
+    }
+}
+
+}  // namespace eng
