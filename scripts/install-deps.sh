@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libtinyxml-dev libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
-  lame vorbis-tools
+  lame vorbis-tools fonttools
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
