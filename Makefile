@@ -8,6 +8,7 @@ ASAN_BUILD    ?= build-asan
 CLANG_BUILD   ?= build-clang
 RELEASE_BUILD ?= build-release
 DEB_BUILD     ?= build-deb
+PHONE_BUILD   ?= build-phone
 FUZZ_BUILD    ?= build-fuzz
 FUZZ_SECONDS  ?= 60
 JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
@@ -18,7 +19,7 @@ QUIETLY = ./scripts/quietly.sh
 # Our own builds turn warnings into errors.
 CONFIGURE = cmake -S . -DBLOCKRISE_WERROR=ON
 
-.PHONY: all deps build game run demo test test-asan test-clang test-release bench reliability deb clean
+.PHONY: all deps build game run demo test test-asan test-clang test-release bench reliability deb soak levels levels-report phone clean
 
 all: build
 
@@ -38,6 +39,14 @@ game: deps $(BUILD)/CMakeCache.txt
 	@echo "Building the game (log: $(LOGS)/build.log)"
 	@$(QUIETLY) $(LOGS)/build.log cmake --build $(BUILD) -j $(JOBS) --target blockrise
 
+# The phone's library (no SDL) and its tests, packaging the desktop build's assets.
+$(PHONE_BUILD)/CMakeCache.txt: | deps
+	$(CONFIGURE) -B $(PHONE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKRISE_PHONE=ON \
+		-DBLOCKRISE_ASSET_DIR=$(abspath $(BUILD))/assets $(CMAKE_ARGS)
+
+phone: build $(PHONE_BUILD)/CMakeCache.txt
+	cmake --build $(PHONE_BUILD) -j $(JOBS)
+
 PLAY = ./$(BUILD)/platform/blockrise
 DEMO = echo "No display: running the headless demo."; \
 	$(PLAY) --headless --quiet --seed 7 --level 0 --data-dir $(BUILD)/demo-data --script scripts/demo.txt
@@ -49,8 +58,9 @@ run: game
 demo: game
 	@$(DEMO)
 
-test: build
+test: build phone
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(PHONE_BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
 	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF $(CMAKE_ARGS)
@@ -87,5 +97,23 @@ deb: deps
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 
+# Soak: autoplay over every level on two seeds (nearly two hours of game
+# time) under the sanitizers; any report fails it. Not part of `make test`.
+soak: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF \
+		-DBLOCKRISE_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target blockrise
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ./$(ASAN_BUILD)/platform/blockrise --headless --quiet \
+		--autoplay --levels 1-100 --seed 1 --seeds 2 --pace-ms 1500 --data-dir $(ASAN_BUILD)/soak-data
+
+# The level table: goals measured with autoplay (tools/levels/make_levels.py).
+levels: build
+	python3 tools/levels/make_levels.py --binary $(BUILD)/platform/blockrise --assets $(BUILD)/assets
+
+# The balance report: docs/LEVELS.md and docs/levels.png, from autoplay over
+# every level at eleven paces and untouched, 15 seeds, at most 4 processes.
+levels-report: build
+	python3 tools/levels/levels_report.py --binary $(BUILD)/platform/blockrise --seeds 15 --jobs 4
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD) $(PHONE_BUILD) $(FUZZ_BUILD)

@@ -5,7 +5,8 @@
 
 The figures come from the Google Benchmark programs (board logic, logging,
 drawing), the allocation bench (a level in play for 10,000 frames) and
-headless runs of the launcher (start-up, peak memory, the soak). The machine
+headless runs of the launcher (start-up, peak memory, the soak: 30 minutes of
+autoplay, or a scripted run when the launcher has no --autoplay). The machine
 is shared and noisy: timings are medians of several runs.
 """
 import json
@@ -117,9 +118,16 @@ def main():
                  f"at 600 shot {os.path.join(work, 'level.png')}\nat 601 quit\n")
     _, drawn_rss = launcher_run(blockrise, ["--level", "0", "--script", shot, "--data-dir", data])
 
-    script = soak_script(os.path.join(work, "soak.txt"))
-    soak = run([blockrise, "--headless", "--quiet", "--seed", "14", "--level", "0", "--frame-times",
-                "--script", script, "--data-dir", os.path.join(work, "soak-data")])
+    soak_data = os.path.join(work, "soak-data")
+    autoplay = "--autoplay" in run([blockrise, "--help"])
+    if autoplay:  # level after level, one move every 500 ms, props used
+        soak = run([blockrise, "--headless", "--quiet", "--seed", "14", "--autoplay", "--pace-ms", "500",
+                    "--props", "on", "--frames", str(SOAK_FRAMES), "--frame-times", "--data-dir", soak_data])
+    else:
+        script = soak_script(os.path.join(work, "soak.txt"))
+        soak = run([blockrise, "--headless", "--quiet", "--seed", "14", "--level", "0", "--frame-times",
+                    "--script", script, "--data-dir", soak_data])
+    levels_played = sum(1 for l in soak.splitlines() if l.startswith("level="))
     soak_line = next(l for l in soak.splitlines() if l.startswith("blockrise: frame times:"))
     worst_ms = float(soak_line.split("worst ")[1].split(" ms")[0])
 
@@ -133,17 +141,19 @@ def main():
     assets = asset_bytes(os.path.join(build, "assets"))
 
     rows = [
-        ("Board logic, steady frame", f"{steady_us:.2f} µs", "keep ≈ 1.7 µs"),
-        ("Board logic, row-entry frame", f"{entry_us:.2f} µs", "keep ≈ 6.5 µs"),
-        ("Whole engine frame (null renderer), steady / row entry",
-         f"{allocs['steady_mean_us']:.2f} / {allocs['row_entry_mean_us']:.2f} µs", "—"),
+        ("Game logic, steady frame (director step, null renderer)", f"{allocs['steady_mean_us']:.2f} µs",
+         "keep ≈ 1.7 µs"),
+        ("Game logic, row-entry frame (director step, null renderer)", f"{allocs['row_entry_mean_us']:.2f} µs",
+         "keep ≈ 6.5 µs"),
+        ("Board update alone, steady / row entry (Google Benchmark)", f"{steady_us:.2f} / {entry_us:.2f} µs", "—"),
         ("Allocations per steady frame (10,000 frames)",
          f"{allocs['steady_allocations_per_frame']:.3f} (most {allocs['steady_allocations_max']:.0f})", "0"),
         ("Allocations per row-entry frame",
          f"{allocs['row_entry_allocations_per_frame']:.2f} (most {allocs['row_entry_allocations_max']:.0f})", "≤ 10"),
         ("Allocations per one-second tick frame (clouds spawn on some)",
          f"{allocs['tick_allocations_per_frame']:.2f} (most {allocs['tick_allocations_max']:.0f})", "—"),
-        ("Worst frame, 30-minute scripted headless soak", f"{worst_ms:.3f} ms", "< 2 ms"),
+        (f"Worst frame, 30-minute headless {'autoplay' if autoplay else 'scripted'} soak"
+         + (f" ({levels_played} levels)" if autoplay else ""), f"{worst_ms:.3f} ms", "< 2 ms"),
         ("Draw ratio against raw SDL_RenderCopy (640 × 960)", f"{engine / raw_copy:.2f} ×", "keep 1.00 ×"),
         ("Draw ratio against raw SDL_RenderGeometry (640 × 960)", f"{engine / raw_geometry:.2f} ×", "—"),
         ("Start-up to the first main-menu frame (whole process)", f"{menu_ms:.1f} ms", "< 50 ms"),

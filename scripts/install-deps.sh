@@ -7,10 +7,11 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libtinyxml-dev libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
-  lame vorbis-tools fonttools
+  lame vorbis-tools
+  python3 fonttools
   openjdk-17-jdk-headless
+  android-liblog-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev
-  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
 )
 log=""
 while [ $# -gt 0 ]; do

@@ -10,6 +10,12 @@ float clampVolume(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
+// Drops the older half at twice the limit, so recording stays cheap per call.
+void RecordingAudio::record(const std::string& op, const std::string& file, bool loop, float value) {
+    if (calls_.size() >= 2 * kKeptCalls) calls_.erase(calls_.begin(), calls_.end() - kKeptCalls);
+    calls_.push_back(Call{op, file, loop, value});
+}
+
 int RecordingAudio::count(const std::string& op, const std::string& file) const {
     return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) {
         return c.op == op && (file.empty() || c.file == file);

@@ -1,5 +1,6 @@
-// RecordingAudio: a silent audio backend that remembers every call, in
-// order, so tests can see what the game asked to hear.
+// RecordingAudio: a silent audio backend that remembers its recent calls, in
+// order, so tests can see what the game asked to hear. Only the latest
+// kKeptCalls (at least) are kept, so a long headless run stays small.
 // Depends on audio/AudioEngine.
 #pragma once
 
@@ -19,9 +20,11 @@ public:
         float value = 0.0f;  // volumes
     };
 
+    static constexpr std::size_t kKeptCalls = 4096;
+
     const std::vector<Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
-    // How many calls with this op (and file, when given) were made.
+    // How many of the kept calls have this op (and file, when given).
     int count(const std::string& op, const std::string& file = {}) const;
 
     void preloadMusic(const std::string& file) override;
@@ -40,9 +43,7 @@ public:
     void shutdown() override;
 
 private:
-    void record(const std::string& op, const std::string& file = {}, bool loop = false, float value = 0.0f) {
-        calls_.push_back(Call{op, file, loop, value});
-    }
+    void record(const std::string& op, const std::string& file = {}, bool loop = false, float value = 0.0f);
 
     std::vector<Call> calls_;
     bool playing_ = false;

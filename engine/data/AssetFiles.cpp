@@ -12,7 +12,14 @@ std::string& rootDirectory() {
     return dir;
 }
 
+std::unique_ptr<AssetSource>& installedSource() {
+    static std::unique_ptr<AssetSource> source;
+    return source;
+}
+
 }  // namespace
+
+void AssetFiles::setSource(std::unique_ptr<AssetSource> source) { installedSource() = std::move(source); }
 
 void AssetFiles::setRoot(const std::string& directory) { rootDirectory() = directory; }
 const std::string& AssetFiles::root() { return rootDirectory(); }
@@ -24,9 +31,17 @@ std::string AssetFiles::fullPath(const std::string& name) {
     return rootDirectory() + "/" + name;
 }
 
-bool AssetFiles::exists(const std::string& name) { return isRegularFile(fullPath(name)); }
+bool AssetFiles::exists(const std::string& name) {
+    if (installedSource()) return installedSource()->exists(name);
+    return isRegularFile(fullPath(name));
+}
 
 std::optional<std::vector<char>> AssetFiles::read(const std::string& name) {
+    if (installedSource()) {
+        auto data = installedSource()->read(name);
+        if (!data) log("AssetFiles: cannot read \"%s\" (not in the app's package)", name.c_str());
+        return data;
+    }
     std::string why;
     auto bytes = readWholeFile(fullPath(name), &why);
     if (!bytes) {

@@ -2,7 +2,8 @@
 // as "Arial" maps to the file fonts/<name>.ttf, .ttc or .otf below the
 // asset root (a .ttc opens its first face); with no such file the first font
 // file in fonts/ by name is used, logged once. Fonts are cached per file and size.
-// Depends on core and render/Texture; SDL_ttf is used inside the .cpp.
+// Depends on core and render/Texture; SDL_ttf inside Fonts.cpp (desktop),
+// stb_truetype inside StbFonts.cpp (phone, which has no fallback font).
 #pragma once
 
 #include <string>

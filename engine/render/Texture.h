@@ -4,7 +4,8 @@
 // screen that is built but never drawn costs no decoding. A renderer that
 // keeps its own copy may let the pixels go again (releasePixels): they are
 // decoded anew from the file if they are ever asked for again.
-// Depends on core (RefCounted, Geometry); SDL_image is used inside the .cpp.
+// Depends on core (RefCounted, Geometry); the decoder (SDL_image on the
+// desktop, stb on the phone) is used inside SdlImage.cpp or StbImage.cpp.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     // use; null (no log) if it is missing or not a picture.
     // The caller owns the returned reference.
     static Texture* loadAsset(const std::string& name);
-    // Copies any SDL surface as RGBA pixels; null if it cannot be converted.
+    // Desktop only: copies any SDL surface as RGBA pixels; null if it cannot be converted.
     // The caller owns the returned reference.
     static Texture* fromSurface(const std::string& name, SDL_Surface* surface);
     // Wraps RGBA pixels (row-major, width*height*4 bytes).
@@ -54,7 +55,7 @@ private:
     void decode() const;
 
     std::string name_;
-    std::string file_;  // asset file to decode from; empty for made textures
+    std::string file_;  // file to decode from (desktop: its path, phone: its asset name); empty for made textures
     int width_ = 0;
     int height_ = 0;
     mutable std::vector<uint8_t> rgba_;

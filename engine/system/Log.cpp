@@ -1,5 +1,6 @@
 // Log: line output to stderr, a file or a capture buffer; the engine
-// thread's lines go through LogWriter.
+// thread's lines go through LogWriter. With a line sink (the phone's log)
+// every line is formatted and handed over at once.
 #include "engine/system/Log.h"
 
 #include <atomic>
@@ -26,6 +27,7 @@ struct LogState {
     // and formatted and written by `writer` (the others are written at once).
     std::atomic<std::thread::id> engineThread{};
     LogWriter writer;
+    std::atomic<Log::LineSink> sink{nullptr};
 
     LogState() { std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16); }
     ~LogState() {
@@ -49,7 +51,8 @@ void log(const char* format, ...) {
     }
     va_list args;
     va_start(args, format);
-    if (!s.capturing && std::this_thread::get_id() == s.engineThread.load(std::memory_order_relaxed)) {
+    const Log::LineSink sink = s.sink.load();
+    if (!s.capturing && !sink && std::this_thread::get_id() == s.engineThread.load(std::memory_order_relaxed)) {
         s.writer.record(format, args);
         va_end(args);
         return;
@@ -67,6 +70,11 @@ void log(const char* format, ...) {
         s.captured.push_back('\n');
         return;
     }
+    if (sink) {
+        line[len] = '\0';
+        sink(line);
+        return;
+    }
     line[len] = '\n';  // one write per line: the writer thread writes to the same file
     std::fwrite(line, 1, len + 1, s.out);
 }
@@ -78,6 +86,12 @@ void Log::toStderr() {
     if (s.ownsFile) std::fclose(s.out);
     s.out = stderr;
     s.ownsFile = false;
+    s.sink = nullptr;
+}
+
+void Log::toSink(LineSink sink) {
+    toStderr();
+    state().sink = sink;
 }
 
 bool Log::toFile(const std::string& path) {

@@ -21,6 +21,10 @@ public:
     static void toStderr();
     // Appends to a file; false (and stderr kept) if it cannot be opened.
     static bool toFile(const std::string& path);
+    // Hands every line (no newline) to `sink` instead, unbuffered: the
+    // phone's log. toStderr or toFile ends it.
+    using LineSink = void (*)(const char* line);
+    static void toSink(LineSink sink);
     static void setQuiet(bool quiet);
     static bool quiet();
     // Hands the lines recorded so far to the writer thread.

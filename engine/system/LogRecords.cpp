@@ -201,16 +201,21 @@ LogFormats::LogFormats() : slots_(new Slot[kSlots]) {}
 
 int LogFormats::find(const char* format) {
     const auto hash = (reinterpret_cast<std::uintptr_t>(format) >> 3) * 0x9E3779B97F4A7C15ull;
-    const std::size_t at = static_cast<std::size_t>(hash >> 54) % kSlots;
-    Slot& slot = slots_[at];
-    if (!slot.key) {
-        slot.key = format;
-        slot.shape = shapeOf(format);
-    } else if (slot.key != format ||
-               std::strncmp(format, slot.shape.text.c_str(), slot.shape.text.size() + 1) != 0) {
-        return -1;  // the slot belongs to another format (or this address now holds another text)
+    const std::size_t home = static_cast<std::size_t>(hash >> 54) % kSlots;
+    for (std::size_t probe = 0; probe < kProbes; ++probe) {
+        const std::size_t at = (home + probe) % kSlots;
+        Slot& slot = slots_[at];
+        if (!slot.key) {
+            slot.key = format;
+            slot.shape = shapeOf(format);
+        } else if (slot.key != format) {
+            continue;  // another format's slot
+        } else if (std::strncmp(format, slot.shape.text.c_str(), slot.shape.text.size() + 1) != 0) {
+            return -1;  // this address now holds another text: formatted at once
+        }
+        return slot.shape.recordable ? static_cast<int>(at) : -1;
     }
-    return slot.shape.recordable ? static_cast<int>(at) : -1;
+    return -1;  // the neighbourhood is full: formatted at once
 }
 
 unsigned char* LogRecords::grow(std::size_t n) {

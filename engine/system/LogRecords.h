@@ -40,6 +40,7 @@ public:
 
 private:
     static constexpr std::size_t kSlots = 1024;
+    static constexpr std::size_t kProbes = 8;  // slots looked at from a format's own
     struct Slot {
         const char* key = nullptr;
         Shape shape;

@@ -20,6 +20,7 @@ public:
     // The VM handed to JNI_OnLoad; null goes back to the registry.
     void attachJavaVM(void* javaVM);
     bool hasJavaVM() const { return javaVM_ != nullptr; }
+    void* javaVM() const { return javaVM_; }
 
     // False, with the log line "PlatformBridge: missing <class>.<method><sig>",
     // when the class or the method cannot be found. The signature must take

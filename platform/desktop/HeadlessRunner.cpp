@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <limits>
+
 #include "DesktopInput.h"
 #include "FrameTimes.h"
 #include "Launcher.h"
@@ -23,6 +25,7 @@ constexpr long kDefaultFrames = 300;
 
 long HeadlessRunner::lastFrame() const {
     if (options_.frames) return *options_.frames;
+    if (autoplay_) return std::numeric_limits<long>::max();
     if (!script_.empty()) return script_.end();
     return kDefaultFrames;
 }
@@ -35,16 +38,18 @@ int HeadlessRunner::run() {
 
     NullRenderer nothing;
     Director::instance().setRenderer(&nothing);
-    startGame(kWidth, kHeight, options_.level);
+    startGame(kWidth, kHeight, autoplay_ ? std::nullopt : options_.level);
     const long frames = lastFrame();
     FrameTimes times;
     for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
         DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
+        if (autoplay_) autoplay_->beforeFrame();
         times.start();
         app::frame();
         times.stop();
         if (!script_.afterFrame(frame)) break;
+        if (autoplay_ && !autoplay_->afterFrame()) break;
     }
     Log::flush();
     if (options_.frameTimes) times.print(stdout);

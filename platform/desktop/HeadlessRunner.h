@@ -3,13 +3,15 @@
 // Runs with the same seed and script are identical frame for frame.
 #pragma once
 
+#include "Autoplay.h"
 #include "LaunchOptions.h"
 #include "ScriptPlayer.h"
 
 class HeadlessRunner {
 public:
-    HeadlessRunner(LaunchOptions options, ScriptPlayer script)
-        : options_(std::move(options)), script_(std::move(script)) {}
+    // With `autoplay`, the run lasts until it has played its plan.
+    HeadlessRunner(LaunchOptions options, ScriptPlayer script, Autoplay* autoplay = nullptr)
+        : options_(std::move(options)), script_(std::move(script)), autoplay_(autoplay) {}
     int run();
 
 private:
@@ -17,4 +19,5 @@ private:
 
     LaunchOptions options_;
     ScriptPlayer script_;
+    Autoplay* autoplay_;
 };

@@ -29,6 +29,22 @@ bool toWindowSize(const char* text, int& w, int& h) {
     return true;
 }
 
+bool toLevelRange(const char* text, std::pair<int, int>& range) {
+    if (!text) return false;
+    const std::string s = text;
+    const std::size_t dash = s.find('-');
+    long first = 0, last = 0;
+    if (dash == std::string::npos) {
+        if (!toLong(text, first)) return false;
+        last = first;
+    } else if (!toLong(s.substr(0, dash).c_str(), first) || !toLong(s.c_str() + dash + 1, last)) {
+        return false;
+    }
+    if (first < 1 || last < first || last > 100000) return false;
+    range = {static_cast<int>(first), static_cast<int>(last)};
+    return true;
+}
+
 bool toStoreMode(const char* text, StoreMode& mode) {
     const std::string t = text ? text : "";
     if (t == "ask") mode = StoreMode::Ask;
@@ -85,6 +101,30 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
                                                       : o.logFile;
             target = value;
             ++i;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--props") {
+            if (!value || (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0)) return needsValue("on or off");
+            o.props = std::strcmp(value, "on") == 0;
+            ++i;
+        } else if (arg == "--pace-ms") {
+            if (value && std::strcmp(value, "off") == 0) {
+                o.paceMs.reset();
+            } else if (toLong(value, n) && n >= 0 && n <= 600000) {
+                o.paceMs = static_cast<int>(n);
+            } else {
+                return needsValue("milliseconds or off");
+            }
+            ++i;
+        } else if (arg == "--levels") {
+            std::pair<int, int> range;
+            if (!toLevelRange(value, range)) return needsValue("a range of level numbers like 1-10");
+            o.levels = range;
+            ++i;
+        } else if (arg == "--seeds") {
+            if (!toLong(value, n) || n < 1 || n > 100000) return needsValue("a number of seeds");
+            o.seeds = static_cast<int>(n);
+            ++i;
         } else if (arg == "--renderer") {
             const std::string name = value ? value : "";
             if (name != "gles" && name != "sdl") return needsValue("gles or sdl");
@@ -105,5 +145,6 @@ const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
            "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--renderer gles|sdl]\n"
            "                 [--log FILE] [--quiet] [--store ask|approve|decline] [--record FILE]\n"
-           "                 [--frame-times]\n";
+           "                 [--frame-times]\n"
+           "                 [--autoplay [--levels A-B] [--seeds K] [--pace-ms MS|off] [--props on|off]]\n";
 }

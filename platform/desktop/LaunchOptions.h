@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // How the desktop store answers a purchase: asks the player in the window,
 // or approves or declines every one (tests and scripts).
@@ -31,6 +32,12 @@ struct LaunchOptions {
     std::optional<int> level;
     WindowRenderer renderer = WindowRenderer::Gles;
     bool help = false;
+    // Autoplay: plays levels through touches (see Autoplay.h).
+    bool autoplay = false;
+    bool props = false;
+    std::optional<int> paceMs = 1500;  // nothing: "--pace-ms off", never touches the board
+    std::optional<std::pair<int, int>> levels;  // level numbers from 1, both included
+    int seeds = 1;
 };
 
 // The options, or nothing with `error` set (e.g. "--frames needs a number").

@@ -6,6 +6,7 @@
 
 #include "AppEntry.h"
 #include "AssetRoot.h"
+#include "Autoplay.h"
 #include "DesktopPlatform.h"
 #include "GameApp.h"
 #include "HeadlessRunner.h"
@@ -26,6 +27,28 @@ bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+}
+
+AutoplayPlan autoplayPlan(const LaunchOptions& o) {
+    AutoplayPlan plan;
+    if (o.levels) {
+        plan.firstLevel = o.levels->first;
+        plan.lastLevel = o.levels->second;
+    } else if (o.level) {
+        plan.firstLevel = plan.lastLevel = *o.level + 1;
+    } else {
+        plan.lastLevel = 100;
+    }
+    plan.firstSeed = o.seed ? *o.seed : 1;
+    plan.seeds = o.seeds;
+    plan.paceMs = o.paceMs;
+    plan.props = o.props;
+    return plan;
+}
+
+void printRun(const LevelRun& run) {
+    std::printf("%s\n", describe(run).c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -84,10 +107,13 @@ int Launcher::run() {
     }
     const bool headless = options_.headless || !hasDisplay();
     if (!prepare(headless)) return 1;
+    std::optional<Autoplay> autoplay;
+    if (options_.autoplay) autoplay.emplace(autoplayPlan(options_), printRun);
+    Autoplay* player = autoplay ? &*autoplay : nullptr;
     if (headless) {
         if (!options_.headless) log("Launcher: no display, running headless");
         if (!options_.recordFile.empty()) log("Launcher: --record records window sessions only; nothing recorded");
-        return HeadlessRunner(options_, ScriptPlayer(std::move(script))).run();
+        return HeadlessRunner(options_, ScriptPlayer(std::move(script)), player).run();
     }
-    return WindowRunner(options_, ScriptPlayer(std::move(script))).run();
+    return WindowRunner(options_, ScriptPlayer(std::move(script)), player).run();
 }

@@ -81,7 +81,7 @@ int WindowRunner::run() {
 
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
-        startGame(w, h, options_.level);
+        startGame(w, h, autoplay_ ? std::nullopt : options_.level);
         SessionRecorder recorder;
         startRecording(recorder);
         playUntilTheEnd();
@@ -128,9 +128,11 @@ void WindowRunner::playFrame() {
     }
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
+    if (autoplay_) autoplay_->beforeFrame();
     app::frame();
     if (gl_) gl_->present();
     if (!script_.afterFrame(frame_)) Director::instance().end();
+    if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;
     if (options_.frames && frame_ >= *options_.frames) Director::instance().end();
 }

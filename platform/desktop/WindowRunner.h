@@ -3,13 +3,15 @@
 // losing focus sends the game to the background, coming back restores it;
 // closing the window ends the program. Frames advance 60 times a second
 // with a fixed step, whatever the monitor's refresh rate. A script, when
-// given, plays along (its frames count from the first one). SDL, the window
-// and the renderer free themselves (SdlHandles.h); WindowEvents turns SDL's
-// events into input, FrameClock paces the steps. With --record the session
-// is written as a headless script (SessionRecorder). With --renderer gles the
-// window has a GL ES 2 context (GlesWindowContext) and the phone's renderer.
+// given, plays along (its frames count from the first one); so does
+// autoplay. SDL, the window and the renderer free themselves (SdlHandles.h);
+// WindowEvents turns SDL's events into input, FrameClock paces the steps.
+// With --record the session is written as a headless script (SessionRecorder).
+// With --renderer gles the window has a GL ES 2 context (GlesWindowContext)
+// and the phone's renderer.
 #pragma once
 
+#include "Autoplay.h"
 #include "LaunchOptions.h"
 #include "ScriptPlayer.h"
 
@@ -18,8 +20,9 @@ class SessionRecorder;
 
 class WindowRunner {
 public:
-    WindowRunner(LaunchOptions options, ScriptPlayer script)
-        : options_(std::move(options)), script_(std::move(script)) {}
+    // With `autoplay`, a demo: it plays its plan, then the window stays open.
+    WindowRunner(LaunchOptions options, ScriptPlayer script, Autoplay* autoplay = nullptr)
+        : options_(std::move(options)), script_(std::move(script)), autoplay_(autoplay) {}
     int run();
 
 private:
@@ -31,6 +34,7 @@ private:
 
     LaunchOptions options_;
     ScriptPlayer script_;
+    Autoplay* autoplay_;
     long frame_ = 0;
     GlesWindowContext* gl_ = nullptr;  // shows each frame; null when SDL's renderer draws
 };

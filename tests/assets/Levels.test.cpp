@@ -102,8 +102,8 @@ TEST(LevelTable, EveryLevelHasAReachableGoal) {
         // and reads as a typo.
         EXPECT_EQ(level.score % 20, 0);
         if (modeOf(level) == Mode::Countdown) {
-            // Even a quick player needs about 2 s to find and lift a group.
-            EXPECT_GE(level.time, 2 * level.score / 20);
+            // The fastest pace the curve asks for is 0.8 s a match.
+            EXPECT_GE(level.time * 10, 8 * level.score / 20);
         }
     }
 }
@@ -112,17 +112,18 @@ TEST(LevelTable, SpeedsArePositiveAndRiseOverTheGame) {
     const auto& levels = shippedLevels();
     ASSERT_EQ(levels.size(), 100u);
     std::vector<double> average;
-    for (size_t end = 10; end <= levels.size(); ++end) {
+    for (size_t from = 0; from < levels.size(); from += 10) {
         double sum = 0.0;
-        for (size_t i = end - 10; i < end; ++i) {
+        for (size_t i = from; i < from + 10; ++i) {
             EXPECT_GT(levels[i].speed, 0.0) << "level " << levels[i].id;
             sum += levels[i].speed;
         }
         average.push_back(sum / 10.0);
     }
-    // Single levels may ease off; ten in a row may not.
+    // Single levels may ease off (a survive level's speed is chosen with its
+    // time); each ten levels run faster than the ten before.
     for (size_t i = 1; i < average.size(); ++i) {
-        EXPECT_GE(average[i], average[i - 1] - 0.01) << "levels " << i + 1 << " to " << i + 10;
+        EXPECT_GT(average[i], average[i - 1]) << "levels " << 10 * i + 1 << " to " << 10 * i + 10;
     }
     EXPECT_GT(average.back(), average.front() + 1.0);
 }

@@ -127,15 +127,28 @@ TEST(HeadlessRun, ALogFileHoldsTheLevelsLinesInOrder) {
     EXPECT_EQ(text.back(), '\n');
 }
 
+// The shipped assets with a level table of the test's own.
+fs::path assetsWithLevels(const fs::path& dir, const std::string& levels) {
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets);
+    for (const auto& entry : fs::directory_iterator(BLOCKRISE_ASSET_DIR)) {
+        if (entry.path().filename() != "tesk_data.xml") fs::create_symlink(entry.path(), assets / entry.path().filename());
+    }
+    write(assets / "tesk_data.xml", levels);
+    return assets;
+}
+
 TEST(HeadlessRun, PlaysALevelToTheResultScreen) {
     const fs::path dir = workDir();
+    const fs::path assets = assetsWithLevels(
+        dir, "<levels><level id=\"1\" start=\"0\" time=\"30\" score=\"0\" speed=\"0.5\" tip=\"Survive 30 s!\"/></levels>\n");
     // Play on the ready board, a few touches on the rising board, then wait out the 30 s goal.
     write(dir / "s.txt", "at 130 down 320 376\nat 131 up 320 376\n"
                          "at 700 down 300 170\nat 706 up 300 170\n"
                          "at 760 dump " + (dir / "play.json").string() + "\n"
                          "at 2300 dump " + (dir / "result.json").string() + "\n");
-    const LaunchResult r = launch("--headless --quiet --seed 7 --level 0 --data-dir " + (dir / "data").string() +
-                                  " --script " + (dir / "s.txt").string());
+    const LaunchResult r = launch("--headless --quiet --seed 7 --level 0 --assets " + assets.string() + " --data-dir " +
+                                  (dir / "data").string() + " --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string play = slurp(dir / "play.json");
     EXPECT_NE(play.find("\"class\": \"TeskLayer\""), std::string::npos);

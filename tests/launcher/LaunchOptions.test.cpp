@@ -70,12 +70,37 @@ TEST(LaunchOptions, RejectsBadValues) {
         {"--frames"}, {"--frames", "ten"}, {"--seed", "1x"}, {"--window", "640"}, {"--window", "10x10"},
         {"--level", "-2"}, {"--script"}, {"--bogus"}, {"--store"}, {"--store", "maybe"}, {"--record"},
         {"--renderer"}, {"--renderer", "vulkan"},
+        {"--props", "maybe"}, {"--pace-ms", "-5"}, {"--pace-ms"}, {"--levels", "5-3"}, {"--levels", "0-3"},
+        {"--levels", "1-x"}, {"--seeds", "0"},
     };
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parse(args, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(LaunchOptions, ReadsTheAutoplayOptions) {
+    std::string error;
+    auto o = parse({"--autoplay", "--props", "on", "--pace-ms", "800", "--levels", "3-12", "--seeds", "5"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_TRUE(o->props);
+    EXPECT_EQ(o->paceMs, 800);
+    ASSERT_TRUE(o->levels);
+    EXPECT_EQ(*o->levels, std::make_pair(3, 12));
+    EXPECT_EQ(o->seeds, 5);
+
+    auto defaults = parse({"--autoplay", "--levels", "7"}, error);
+    ASSERT_TRUE(defaults) << error;
+    EXPECT_FALSE(defaults->props);
+    EXPECT_EQ(defaults->paceMs, 1500);
+    EXPECT_EQ(*defaults->levels, std::make_pair(7, 7));
+    EXPECT_EQ(defaults->seeds, 1);
+
+    auto untouched = parse({"--autoplay", "--pace-ms", "off"}, error);
+    ASSERT_TRUE(untouched) << error;
+    EXPECT_FALSE(untouched->paceMs) << "off: never touches the board";
 }
 
 }  // namespace

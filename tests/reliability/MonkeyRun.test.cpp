@@ -186,7 +186,7 @@ protected:
 };
 
 // Every key of the game as the running game holds it against a fresh read of
-// its store folder: the keys whose values differ.
+// its store folder, once every write is on disk: the keys whose values differ.
 int valuesLost(const std::string& dataDir) {
     SettingsStore& game = SettingsStore::shared();
     game.flush();  // writes go through a background writer: wait for them, as going to the background does

@@ -6,11 +6,11 @@
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payOK(JNIEnv*, jobject, jint code) { app::payOk(code); }
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payOK(JNIEnv*, jclass, jint code) { app::payOk(code); }
 
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payFail(JNIEnv*, jobject, jint code) { app::payFail(code); }
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payFail(JNIEnv*, jclass, jint code) { app::payFail(code); }
 
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_setJniMusic(JNIEnv*, jobject, jboolean on) {
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_setJniMusic(JNIEnv*, jclass, jboolean on) {
     app::setMusic(on != 0);
 }
 

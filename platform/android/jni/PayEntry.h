@@ -8,8 +8,8 @@
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payOK(JNIEnv* env, jobject self, jint code);
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payFail(JNIEnv* env, jobject self, jint code);
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_setJniMusic(JNIEnv* env, jobject self, jboolean on);
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payOK(JNIEnv* env, jclass cls, jint code);
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payFail(JNIEnv* env, jclass cls, jint code);
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_setJniMusic(JNIEnv* env, jclass cls, jboolean on);
 
 }  // extern "C"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/audio/RecordingAudio.h"
 
 using namespace eng;
@@ -122,6 +124,24 @@ TEST_F(AudioEngineTest, InstallingShutsThePreviousBackendDownAndNullMeansRecordi
     AudioEngine::installBackend(nullptr);
     EXPECT_EQ(shutdowns, 1);
     EXPECT_NE(dynamic_cast<RecordingAudio*>(&AudioEngine::backend()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A long headless run plays effects for hours; the recording keeps only the newest calls.
+TEST(RecordingAudio, KeepsABoundedTailOfTheNewestCalls) {
+    RecordingAudio rec;
+    const std::size_t made = 5 * RecordingAudio::kKeptCalls + 3;
+    for (std::size_t i = 0; i < made; ++i) rec.playEffect("e" + std::to_string(i) + ".ogg", false);
+    EXPECT_GE(rec.calls().size(), RecordingAudio::kKeptCalls);
+    EXPECT_LE(rec.calls().size(), 2 * RecordingAudio::kKeptCalls);
+    EXPECT_EQ(rec.calls().back().file, "e" + std::to_string(made - 1) + ".ogg");
+    const std::size_t first = made - rec.calls().size();
+    EXPECT_EQ(rec.calls().front().file, "e" + std::to_string(first) + ".ogg");
+    // Ids keep counting past what was dropped.
+    EXPECT_EQ(rec.playEffect("last.ogg", false), made + 1);
 }
 
 }  // namespace

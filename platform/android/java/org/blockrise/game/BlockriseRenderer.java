@@ -21,9 +21,15 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
     public static final int TOUCH_UP = 2;
     public static final int TOUCH_CANCEL = 3;
 
+    private final String dataDirectory;
     private boolean started;
     private int width;
     private int height;
+
+    /** dataDirectory: where the game keeps its settings (the app's files folder). */
+    public BlockriseRenderer(String dataDirectory) {
+        this.dataDirectory = dataDirectory;
+    }
 
     @Override
     public void onSurfaceCreated(GL10 gl, EGLConfig config) {
@@ -40,6 +46,7 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
         height = h;
         if (!started) {
             started = true;
+            nativeSetUp(dataDirectory);
             nativeInit(w, h);
         } else {
             nativeResize(w, h);
@@ -57,6 +64,7 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
     public void pause() { nativeOnPause(); }
     public void resume() { nativeOnResume(); }
 
+    private native void nativeSetUp(String dataDirectory);
     private native void nativeInit(int width, int height);
     private native void nativeRender();
     private native void nativeResize(int width, int height);

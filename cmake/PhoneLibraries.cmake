@@ -1,0 +1,40 @@
+# What the phone library links instead of SDL: the phone's log library,
+# OpenGL ES 2 and TinyXML. Pictures and fonts are decoded with stb's single-file decoders
+# (headers only; the engine compiles their code in), sounds by the phone's
+# own media player. On this machine the Debian packages stand in:
+# android-liblog-dev for the log, libstb-dev for stb, libtinyxml-dev.
+# With the phone's toolchain (ANDROID), the log library is the system's and
+# stb and TinyXML come from source folders given on the command line.
+if(ANDROID)
+  find_library(PHONE_LOG_LIBRARY log REQUIRED)
+  find_library(PHONE_GLES_LIBRARY GLESv2 REQUIRED)
+  add_library(phone_gles INTERFACE)
+  target_link_libraries(phone_gles INTERFACE ${PHONE_GLES_LIBRARY})
+  add_library(PkgConfig::GLESV2 ALIAS phone_gles)
+  set(PHONE_LOG_INCLUDE_DIR "")
+  set(BLOCKRISE_STB_DIR "" CACHE PATH "Folder with stb_image.h and stb_truetype.h")
+  set(BLOCKRISE_TINYXML_DIR "" CACHE PATH "TinyXML (version 1) sources")
+  if(NOT EXISTS ${BLOCKRISE_STB_DIR}/stb_image.h OR NOT EXISTS ${BLOCKRISE_TINYXML_DIR}/tinyxml.h)
+    message(FATAL_ERROR "Give -DBLOCKRISE_STB_DIR=... and -DBLOCKRISE_TINYXML_DIR=... (see platform/android/README.md)")
+  endif()
+  set(STB_INCLUDE_DIR ${BLOCKRISE_STB_DIR})
+  add_library(phone_tinyxml STATIC ${BLOCKRISE_TINYXML_DIR}/tinyxml.cpp ${BLOCKRISE_TINYXML_DIR}/tinystr.cpp
+    ${BLOCKRISE_TINYXML_DIR}/tinyxmlerror.cpp ${BLOCKRISE_TINYXML_DIR}/tinyxmlparser.cpp)
+  target_include_directories(phone_tinyxml SYSTEM PUBLIC ${BLOCKRISE_TINYXML_DIR})
+  # As Debian builds it, so the engine sees the same classes on both sides.
+  target_compile_definitions(phone_tinyxml PUBLIC TIXML_USE_STL)
+  target_compile_options(phone_tinyxml PRIVATE -w)
+  add_library(PkgConfig::TINYXML ALIAS phone_tinyxml)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+  # Mesa's OpenGL ES 2 for the renderer; EGL for the tests' headless context.
+  pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+  find_path(PHONE_LOG_INCLUDE_DIR android/log.h PATHS /usr/include/android NO_DEFAULT_PATH)
+  find_library(PHONE_LOG_LIBRARY log PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/android NO_DEFAULT_PATH)
+  find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb)
+  if(NOT PHONE_LOG_INCLUDE_DIR OR NOT PHONE_LOG_LIBRARY OR NOT STB_INCLUDE_DIR)
+    message(FATAL_ERROR "android/log.h, liblog or stb not found: install android-liblog-dev and libstb-dev (make deps)")
+  endif()
+endif()

@@ -1,0 +1,60 @@
+// Pictures on the phone: the file is read through AssetFiles (the app's
+// packaged assets), measured with stb_image when it is loaded and decoded
+// from memory when its pixels are first asked for; PNG only.
+// Depends on AssetFiles, the log and stb_image.h (compiled in here, kept static).
+#include <climits>
+
+#include "engine/data/AssetFiles.h"
+#include "engine/render/Texture.h"
+#include "engine/system/Log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+namespace eng {
+namespace {
+
+// The whole file, or nothing when it is missing, empty or too big for stb.
+std::optional<std::vector<char>> readAsset(const std::string& name) {
+    auto data = AssetFiles::read(name);
+    if (!data || data->empty() || data->size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    return data;
+}
+
+const stbi_uc* bytes(const std::vector<char>& data) { return reinterpret_cast<const stbi_uc*>(data.data()); }
+int length(const std::vector<char>& data) { return static_cast<int>(data.size()); }
+
+}  // namespace
+
+Texture* Texture::loadAsset(const std::string& name) {
+    const auto data = readAsset(name);
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (!data || !stbi_info_from_memory(bytes(*data), length(*data), &w, &h, &channels) || w <= 0 || h <= 0) {
+        return nullptr;
+    }
+    return new Texture(name, name, w, h);
+}
+
+void Texture::decode() const {
+    decoded_ = true;
+    const std::size_t expected = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    const auto data = readAsset(file_);
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* pixels = data ? stbi_load_from_memory(bytes(*data), length(*data), &w, &h, &channels, 4) : nullptr;
+    if (pixels && w == width_ && h == height_) {
+        rgba_.assign(pixels, pixels + expected);
+    } else {
+        log("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
+        rgba_.assign(expected, 0);
+    }
+    stbi_image_free(pixels);
+}
+
+}  // namespace eng

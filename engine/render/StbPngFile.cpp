@@ -1,0 +1,25 @@
+// PngFile on the phone: RGBA pixels to a PNG through stb_image_write.
+// Depends on the log and stb_image_write.h (compiled in here, kept static).
+#include "engine/render/PngFile.h"
+
+#include "engine/system/Log.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+namespace eng {
+
+bool writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    const std::size_t expected = static_cast<std::size_t>(width > 0 ? width : 0) *
+                                 static_cast<std::size_t>(height > 0 ? height : 0) * 4;
+    if (expected == 0 || rgba.size() != expected) {
+        log("PngFile: %zu bytes are not %d x %d pixels for \"%s\"", rgba.size(), width, height, path.c_str());
+        return false;
+    }
+    const bool ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    if (!ok) log("PngFile: cannot write \"%s\"", path.c_str());
+    return ok;
+}
+
+}  // namespace eng

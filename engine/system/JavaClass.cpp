@@ -1,0 +1,55 @@
+// JavaClass: class and static method look-ups through JNI.
+#include "engine/system/JavaClass.h"
+
+#include "engine/system/Log.h"
+#include "engine/system/PlatformBridge.h"
+
+namespace eng {
+
+JNIEnv* JavaClass::environment() {
+    auto* vm = static_cast<JavaVM*>(PlatformBridge::shared().javaVM());
+    if (!vm) return nullptr;
+    JNIEnv* env = nullptr;
+    jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (got == JNI_EDETACHED) got = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
+    return got == JNI_OK ? env : nullptr;
+}
+
+bool JavaClass::threw(JNIEnv* env, const std::string& what) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    log("%s threw an exception", what.c_str());
+    return true;
+}
+
+jclass JavaClass::get(JNIEnv* env) {
+    if (class_ || !env) return class_;
+    jclass local = env->FindClass(name_.c_str());
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (!local) {
+        if (!missingReported_) log("JavaClass: missing %s", name_.c_str());
+        missingReported_ = true;
+        return nullptr;
+    }
+    class_ = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    return class_;
+}
+
+jmethodID JavaClass::staticMethod(JNIEnv* env, const char* method, const char* signature) {
+    const std::string key = std::string(method) + signature;
+    auto it = methods_.find(key);
+    if (it != methods_.end()) return it->second;
+    jclass cls = get(env);
+    if (!cls) return nullptr;
+    jmethodID id = env->GetStaticMethodID(cls, method, signature);
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (!id) {
+        log("JavaClass: missing %s.%s", name_.c_str(), key.c_str());
+        return nullptr;
+    }
+    methods_[key] = id;
+    return id;
+}
+
+}  // namespace eng

@@ -1,0 +1,15 @@
+// PhoneLog: the log on the phone goes to the phone's own log, one entry per
+// line, at info priority under the game's tag "Blockrise".
+// Depends on Log; <android/log.h> in the .cpp.
+#pragma once
+
+namespace eng {
+
+class PhoneLog {
+public:
+    static constexpr const char* kTag = "Blockrise";
+    // From now on every log line goes to the phone's log.
+    static void install();
+};
+
+}  // namespace eng

@@ -1,0 +1,189 @@
+package org.blockrise.game;
+
+import android.content.res.AssetFileDescriptor;
+import android.content.res.AssetManager;
+import android.media.MediaPlayer;
+import android.media.SoundPool;
+import java.io.IOException;
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * The game's sound on the phone: the background music through a
+ * MediaPlayer, the effects through a SoundPool, both read from the app's
+ * packaged assets (stored uncompressed, so they open as file descriptors).
+ * The game library calls these static methods on the engine's thread; a
+ * false or 0 result means the file could not be played.
+ */
+public final class BlockriseAudio {
+    private static final int MAX_STREAMS = 8;
+
+    private static AssetManager assets;
+    private static MediaPlayer music;
+    private static String musicFile;
+    private static boolean musicPaused;
+    private static float musicVolume = 1f;
+    private static SoundPool effects;
+    private static final Map<String, Integer> sounds = new HashMap<>();
+    // The streams started last, at most MAX_STREAMS (the pool plays no more).
+    private static final List<Integer> streams = new ArrayList<>();
+    private static float effectsVolume = 1f;
+
+    private BlockriseAudio() {}
+
+    /** Called by the activity when it is created. */
+    public static synchronized void use(AssetManager packaged) {
+        assets = packaged;
+    }
+
+    /** Opens the track unless another one is open already (it may be playing). */
+    static synchronized boolean preloadMusic(String file) {
+        if (file.equals(musicFile)) {
+            return true;
+        }
+        return music == null ? openMusic(file) : isPackaged(file);
+    }
+
+    static synchronized boolean playMusic(String file, boolean loop) {
+        if (!file.equals(musicFile) && !openMusic(file)) {
+            return false;
+        }
+        music.setLooping(loop);
+        music.seekTo(0);
+        music.start();
+        musicPaused = false;
+        return true;
+    }
+
+    static synchronized void stopMusic() {
+        if (music != null && music.isPlaying()) {
+            music.pause();
+        }
+        musicPaused = false;
+    }
+
+    static synchronized void pauseMusic() {
+        if (music != null && music.isPlaying()) {
+            music.pause();
+            musicPaused = true;
+        }
+    }
+
+    static synchronized void resumeMusic() {
+        if (music != null && musicPaused) {
+            music.start();
+        }
+        musicPaused = false;
+    }
+
+    static synchronized void setMusicVolume(float volume) {
+        musicVolume = volume;
+        if (music != null) {
+            music.setVolume(volume, volume);
+        }
+    }
+
+    static synchronized boolean preloadEffect(String file) {
+        if (sounds.containsKey(file)) {
+            return true;
+        }
+        if (assets == null) {
+            return false;
+        }
+        if (effects == null) {
+            effects = new SoundPool.Builder().setMaxStreams(MAX_STREAMS).build();
+        }
+        try {
+            AssetFileDescriptor fd = assets.openFd(file);
+            int sound = effects.load(fd, 1);
+            fd.close();
+            if (sound == 0) {
+                return false;
+            }
+            sounds.put(file, sound);
+            return true;
+        } catch (IOException e) {
+            return false;
+        }
+    }
+
+    static synchronized int playEffect(String file, boolean loop) {
+        if (!preloadEffect(file)) {
+            return 0;
+        }
+        int stream = effects.play(sounds.get(file), effectsVolume, effectsVolume, 1, loop ? -1 : 0, 1f);
+        if (stream != 0) {
+            if (streams.size() == MAX_STREAMS) {
+                streams.remove(0);
+            }
+            streams.add(stream);
+        }
+        return stream;
+    }
+
+    static synchronized void stopAllEffects() {
+        for (int stream : streams) {
+            effects.stop(stream);
+        }
+        streams.clear();
+    }
+
+    static synchronized void setEffectsVolume(float volume) {
+        effectsVolume = volume;
+        for (int stream : streams) {
+            effects.setVolume(stream, volume, volume);
+        }
+    }
+
+    /** Stops and frees all music and effects. */
+    static synchronized void shutdown() {
+        closeMusic();
+        if (effects != null) {
+            effects.release();
+            effects = null;
+        }
+        sounds.clear();
+        streams.clear();
+    }
+
+    private static boolean openMusic(String file) {
+        closeMusic();
+        if (assets == null) {
+            return false;
+        }
+        MediaPlayer player = new MediaPlayer();
+        try {
+            AssetFileDescriptor fd = assets.openFd(file);
+            player.setDataSource(fd.getFileDescriptor(), fd.getStartOffset(), fd.getLength());
+            fd.close();
+            player.setVolume(musicVolume, musicVolume);
+            player.prepare();
+        } catch (IOException e) {
+            player.release();
+            return false;
+        }
+        music = player;
+        musicFile = file;
+        return true;
+    }
+
+    private static boolean isPackaged(String file) {
+        try {
+            assets.openFd(file).close();
+            return true;
+        } catch (IOException e) {
+            return false;
+        }
+    }
+
+    private static void closeMusic() {
+        if (music != null) {
+            music.release();
+        }
+        music = null;
+        musicFile = null;
+        musicPaused = false;
+    }
+}

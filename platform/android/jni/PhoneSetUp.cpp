@@ -1,0 +1,41 @@
+// The phone's services for the engine, installed by nativeSetUp.
+#include "PhoneSetUp.h"
+
+#include <memory>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/PhoneAudio.h"
+#include "engine/data/AssetFiles.h"
+#include "engine/data/PackagedAssets.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/system/Log.h"
+#include "engine/system/PhoneLog.h"
+
+using namespace eng;
+
+void setUpPhoneServices(const std::string& dataDirectory) {
+    PhoneLog::install();
+    AssetFiles::setSource(std::make_unique<PackagedAssets>());
+    AudioEngine::installBackend(std::make_unique<PhoneAudio>());
+    if (!SettingsStore::shared().open(dataDirectory)) {
+        log("PhoneSetUp: settings store in \"%s\" could not be opened; values live in memory only",
+            dataDirectory.c_str());
+    }
+}
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeSetUp(JNIEnv* env, jobject,
+                                                                            jstring dataDirectory) {
+    std::string dir;
+    if (env && dataDirectory) {
+        const char* chars = env->GetStringUTFChars(dataDirectory, nullptr);
+        if (chars) {
+            dir = chars;
+            env->ReleaseStringUTFChars(dataDirectory, chars);
+        }
+    }
+    setUpPhoneServices(dir);
+}
+
+}  // extern "C"

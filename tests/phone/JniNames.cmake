@@ -1,0 +1,43 @@
+# The JNI contract by name: every native method that javac -h declares for
+# the app's Java classes is exported by the library, and every JNI entry
+# point the library exports is declared by a Java class (none left behind
+# by a rename). Signatures are checked by the compiler in JniContract.test.cpp.
+# cmake -DLIBRARY=libblockrise.so -DHEADERS=<javac -h folder> -P JniNames.cmake
+cmake_minimum_required(VERSION 3.20)
+file(GLOB headers ${HEADERS}/*.h)
+if(NOT headers)
+  message(FATAL_ERROR "no headers in ${HEADERS}")
+endif()
+set(declared)
+foreach(header IN LISTS headers)
+  file(READ ${header} text)
+  string(REGEX MATCHALL "JNICALL (Java_[A-Za-z0-9_]+)" found "${text}")
+  foreach(match IN LISTS found)
+    string(REPLACE "JNICALL " "" name "${match}")
+    list(APPEND declared ${name})
+  endforeach()
+endforeach()
+
+execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "nm ${LIBRARY} failed")
+endif()
+string(REGEX MATCHALL "Java_[A-Za-z0-9_]+" exported "${symbols}")
+
+set(problems)
+foreach(name IN LISTS declared)
+  if(NOT name IN_LIST exported)
+    list(APPEND problems "declared in Java but not exported: ${name}")
+  endif()
+endforeach()
+foreach(name IN LISTS exported)
+  if(NOT name IN_LIST declared)
+    list(APPEND problems "exported but no Java class declares it: ${name}")
+  endif()
+endforeach()
+if(problems)
+  list(JOIN problems "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
+list(LENGTH declared count)
+message(STATUS "${count} native methods, all exported")
