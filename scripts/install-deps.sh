@@ -8,11 +8,10 @@ packages=(
   libtinyxml-dev libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   lame vorbis-tools
-  python3
+  python3 fonttools
   openjdk-17-jdk-headless
   android-liblog-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev
-  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
 )
 log=""
 while [ $# -gt 0 ]; do

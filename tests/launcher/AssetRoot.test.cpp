@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(AssetRoot, AskedForFolderThenInstalledFolderThenBuildTree) {
-    const fs::path base = fs::temp_directory_path() / "blockrise-tests" / "asset-root";
+    // The process id keeps runs in other builds apart.
+    const fs::path base = fs::temp_directory_path() / "blockrise-tests" / ("asset-root-" + std::to_string(getpid()));
     fs::remove_all(base);
     const fs::path installed = base / "share" / "blockrise" / "assets";
     fs::create_directories(installed);

@@ -24,7 +24,13 @@ namespace {
 
 constexpr int kKeys = 5;
 
-std::string key(int i) { return "k" + std::to_string(i); }
+// Built by appending: GCC 12's -Wrestrict reports a false positive on
+// `"k" + std::to_string(i)` in Release builds.
+std::string key(int i) {
+    std::string out = "k";
+    out += std::to_string(i);
+    return out;
+}
 
 int killsWanted() {
     const char* text = std::getenv("BLOCKRISE_KILLS");
