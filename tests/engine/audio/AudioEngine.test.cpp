@@ -130,16 +130,24 @@ TEST_F(AudioEngineTest, InstallingShutsThePreviousBackendDownAndNullMeansRecordi
 
 namespace {
 
+// Built by appending: GCC 12 at -O3 warns falsely about "e" + std::to_string(i).
+std::string effectFile(std::size_t i) {
+    std::string name = "e";
+    name += std::to_string(i);
+    name += ".ogg";
+    return name;
+}
+
 // A long headless run plays effects for hours; the recording keeps only the newest calls.
 TEST(RecordingAudio, KeepsABoundedTailOfTheNewestCalls) {
     RecordingAudio rec;
     const std::size_t made = 5 * RecordingAudio::kKeptCalls + 3;
-    for (std::size_t i = 0; i < made; ++i) rec.playEffect("e" + std::to_string(i) + ".ogg", false);
+    for (std::size_t i = 0; i < made; ++i) rec.playEffect(effectFile(i), false);
     EXPECT_GE(rec.calls().size(), RecordingAudio::kKeptCalls);
     EXPECT_LE(rec.calls().size(), 2 * RecordingAudio::kKeptCalls);
-    EXPECT_EQ(rec.calls().back().file, "e" + std::to_string(made - 1) + ".ogg");
+    EXPECT_EQ(rec.calls().back().file, effectFile(made - 1));
     const std::size_t first = made - rec.calls().size();
-    EXPECT_EQ(rec.calls().front().file, "e" + std::to_string(first) + ".ogg");
+    EXPECT_EQ(rec.calls().front().file, effectFile(first));
     // Ids keep counting past what was dropped.
     EXPECT_EQ(rec.playEffect("last.ogg", false), made + 1);
 }
