@@ -130,16 +130,25 @@ TEST_F(AudioEngineTest, InstallingShutsThePreviousBackendDownAndNullMeansRecordi
 
 namespace {
 
+// "e<n>.ogg", built by appending: GCC 12's -Wrestrict reports a false
+// positive on `"e" + std::to_string(n)` in Release builds.
+std::string effectName(std::size_t n) {
+    std::string out = "e";
+    out += std::to_string(n);
+    out += ".ogg";
+    return out;
+}
+
 // A long headless run plays effects for hours; the recording keeps only the newest calls.
 TEST(RecordingAudio, KeepsABoundedTailOfTheNewestCalls) {
     RecordingAudio rec;
     const std::size_t made = 5 * RecordingAudio::kKeptCalls + 3;
-    for (std::size_t i = 0; i < made; ++i) rec.playEffect("e" + std::to_string(i) + ".ogg", false);
+    for (std::size_t i = 0; i < made; ++i) rec.playEffect(effectName(i), false);
     EXPECT_GE(rec.calls().size(), RecordingAudio::kKeptCalls);
     EXPECT_LE(rec.calls().size(), 2 * RecordingAudio::kKeptCalls);
-    EXPECT_EQ(rec.calls().back().file, "e" + std::to_string(made - 1) + ".ogg");
+    EXPECT_EQ(rec.calls().back().file, effectName(made - 1));
     const std::size_t first = made - rec.calls().size();
-    EXPECT_EQ(rec.calls().front().file, "e" + std::to_string(first) + ".ogg");
+    EXPECT_EQ(rec.calls().front().file, effectName(first));
     // Ids keep counting past what was dropped.
     EXPECT_EQ(rec.playEffect("last.ogg", false), made + 1);
 }
