@@ -15,7 +15,7 @@ namespace {
 using Arg = LogFormats::Arg;
 
 // One conversion of a format, from its '%' to just after its letter.
-struct Spec {
+struct Conversion {
     const char* begin = nullptr;
     const char* end = nullptr;
     bool starWidth = false;
@@ -34,8 +34,8 @@ Arg integerArg(std::string_view length, bool isSigned) {
 }
 
 // Reads the conversion at `p` ('%' not followed by '%').
-Spec parseSpec(const char* p) {
-    Spec s;
+Conversion parseConversion(const char* p) {
+    Conversion s;
     s.begin = p++;
     while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0' || *p == '\'') ++p;
     if (*p == '*') {
@@ -77,11 +77,11 @@ Spec parseSpec(const char* p) {
 }
 
 // The next conversion at or after `p`; begin is null when there is none.
-Spec nextSpec(const char* p) {
+Conversion nextConversion(const char* p) {
     for (;;) {
         p = std::strchr(p, '%');
         if (!p) return {};
-        if (p[1] != '%') return parseSpec(p);
+        if (p[1] != '%') return parseConversion(p);
         p += 2;
     }
 }
@@ -94,7 +94,7 @@ LogFormats::Shape shapeOf(const char* format) {
         if (shape.count == LogFormats::kMaxArguments) shape.recordable = false;
         else shape.args[shape.count++] = a;
     };
-    for (Spec s = nextSpec(format); shape.recordable && s.begin; s = nextSpec(s.end)) {
+    for (Conversion s = nextConversion(format); shape.recordable && s.begin; s = nextConversion(s.end)) {
         if (!s.ok) shape.recordable = false;
         if (s.starWidth) add(Arg::Int);
         if (s.starPrecision) add(Arg::Int);
@@ -134,32 +134,32 @@ private:
 
 // Appends printf of one conversion and its value.
 template <class T>
-void formatOne(std::string& line, const char* spec, T value) {
+void formatOne(std::string& line, const char* conversion, T value) {
     char out[LogRecords::kLineLimit + 1];
-    const int n = std::snprintf(out, sizeof out, spec, value);
+    const int n = std::snprintf(out, sizeof out, conversion, value);
     if (n > 0) line.append(out, std::min(static_cast<std::size_t>(n), sizeof out - 1));
 }
 
-void formatValue(std::string& line, const char* spec, Arg arg, Reader& in) {
+void formatValue(std::string& line, const char* conversion, Arg arg, Reader& in) {
     switch (arg) {
-        case Arg::Int: formatOne(line, spec, static_cast<int>(in.value<std::int64_t>())); break;
-        case Arg::Long: formatOne(line, spec, static_cast<long>(in.value<std::int64_t>())); break;
-        case Arg::LongLong: formatOne(line, spec, static_cast<long long>(in.value<std::int64_t>())); break;
-        case Arg::IntMax: formatOne(line, spec, static_cast<std::intmax_t>(in.value<std::int64_t>())); break;
-        case Arg::Size: formatOne(line, spec, static_cast<std::size_t>(in.value<std::uint64_t>())); break;
-        case Arg::PtrDiff: formatOne(line, spec, static_cast<std::ptrdiff_t>(in.value<std::int64_t>())); break;
-        case Arg::Unsigned: formatOne(line, spec, static_cast<unsigned>(in.value<std::uint64_t>())); break;
-        case Arg::UnsignedLong: formatOne(line, spec, static_cast<unsigned long>(in.value<std::uint64_t>())); break;
+        case Arg::Int: formatOne(line, conversion, static_cast<int>(in.value<std::int64_t>())); break;
+        case Arg::Long: formatOne(line, conversion, static_cast<long>(in.value<std::int64_t>())); break;
+        case Arg::LongLong: formatOne(line, conversion, static_cast<long long>(in.value<std::int64_t>())); break;
+        case Arg::IntMax: formatOne(line, conversion, static_cast<std::intmax_t>(in.value<std::int64_t>())); break;
+        case Arg::Size: formatOne(line, conversion, static_cast<std::size_t>(in.value<std::uint64_t>())); break;
+        case Arg::PtrDiff: formatOne(line, conversion, static_cast<std::ptrdiff_t>(in.value<std::int64_t>())); break;
+        case Arg::Unsigned: formatOne(line, conversion, static_cast<unsigned>(in.value<std::uint64_t>())); break;
+        case Arg::UnsignedLong: formatOne(line, conversion, static_cast<unsigned long>(in.value<std::uint64_t>())); break;
         case Arg::UnsignedLongLong:
-            formatOne(line, spec, static_cast<unsigned long long>(in.value<std::uint64_t>()));
+            formatOne(line, conversion, static_cast<unsigned long long>(in.value<std::uint64_t>()));
             break;
-        case Arg::UnsignedMax: formatOne(line, spec, static_cast<std::uintmax_t>(in.value<std::uint64_t>())); break;
-        case Arg::Double: formatOne(line, spec, in.value<double>()); break;
-        case Arg::Pointer: formatOne(line, spec, in.value<void*>()); break;
+        case Arg::UnsignedMax: formatOne(line, conversion, static_cast<std::uintmax_t>(in.value<std::uint64_t>())); break;
+        case Arg::Double: formatOne(line, conversion, in.value<double>()); break;
+        case Arg::Pointer: formatOne(line, conversion, in.value<void*>()); break;
         case Arg::String: {
             const bool null = in.value<std::uint8_t>() != 0;
             const std::string text(in.bytes());
-            formatOne(line, spec, null ? static_cast<const char*>(nullptr) : text.c_str());
+            formatOne(line, conversion, null ? static_cast<const char*>(nullptr) : text.c_str());
             break;
         }
     }
@@ -169,7 +169,7 @@ void formatValue(std::string& line, const char* spec, Arg arg, Reader& in) {
 void formatRecord(const LogFormats::Shape& shape, Reader& in, std::string& line) {
     const char* p = shape.text.c_str();
     std::size_t k = 0;
-    for (Spec s = nextSpec(p);; s = nextSpec(p)) {
+    for (Conversion s = nextConversion(p);; s = nextConversion(p)) {
         const char* literalEnd = s.begin ? s.begin : shape.text.c_str() + shape.text.size();
         for (const char* q = p; q < literalEnd; ++q) {
             line.push_back(*q);
@@ -177,19 +177,19 @@ void formatRecord(const LogFormats::Shape& shape, Reader& in, std::string& line)
         }
         if (!s.begin) break;
         // The conversion's text, each '*' replaced by its argument.
-        char spec[64];
+        char conversion[64];
         std::size_t n = 0;
-        for (const char* q = s.begin; q != s.end && n < sizeof spec - 24; ++q) {
+        for (const char* q = s.begin; q != s.end && n < sizeof conversion - 24; ++q) {
             if (*q != '*') {
-                spec[n++] = *q;
+                conversion[n++] = *q;
                 continue;
             }
             ++k;
-            const int written = std::snprintf(spec + n, 24, "%lld", static_cast<long long>(in.value<std::int64_t>()));
+            const int written = std::snprintf(conversion + n, 24, "%lld", static_cast<long long>(in.value<std::int64_t>()));
             n += static_cast<std::size_t>(std::max(written, 0));
         }
-        spec[n] = '\0';
-        formatValue(line, spec, shape.args[k++], in);
+        conversion[n] = '\0';
+        formatValue(line, conversion, shape.args[k++], in);
         p = s.end;
     }
     if (line.size() > LogRecords::kLineLimit) line.resize(LogRecords::kLineLimit);
