@@ -10,12 +10,7 @@
 namespace eng {
 
 bool writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    const std::size_t expected = static_cast<std::size_t>(width > 0 ? width : 0) *
-                                 static_cast<std::size_t>(height > 0 ? height : 0) * 4;
-    if (expected == 0 || rgba.size() != expected) {
-        log("PngFile: %zu bytes are not %d x %d pixels for \"%s\"", rgba.size(), width, height, path.c_str());
-        return false;
-    }
+    if (!fillsPngSize(path, width, height, rgba)) return false;
     // SDL only reads the pixels here, whatever the pointer's constness.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);

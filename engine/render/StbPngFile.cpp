@@ -11,12 +11,7 @@
 namespace eng {
 
 bool writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    const std::size_t expected = static_cast<std::size_t>(width > 0 ? width : 0) *
-                                 static_cast<std::size_t>(height > 0 ? height : 0) * 4;
-    if (expected == 0 || rgba.size() != expected) {
-        log("PngFile: %zu bytes are not %d x %d pixels for \"%s\"", rgba.size(), width, height, path.c_str());
-        return false;
-    }
+    if (!fillsPngSize(path, width, height, rgba)) return false;
     const bool ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
     if (!ok) log("PngFile: cannot write \"%s\"", path.c_str());
     return ok;
