@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "support/FileText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,13 +56,6 @@ LaunchResult launch(const std::string& args, const std::string& env = "", const 
     return r;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
 TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
@@ -69,7 +64,7 @@ TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
     const LaunchResult r = launch("--headless --quiet --frames 120 --data-dir " + (dir / "data").string() + " --script " +
                          (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::string tree = slurp(dir / "tree.json");
+    const std::string tree = fileText(dir / "tree.json");
     ASSERT_FALSE(tree.empty());
     EXPECT_EQ(tree.front(), '{');
     EXPECT_NE(tree.find("\"class\": \"MainMenuScene\""), std::string::npos) << tree.substr(0, 400);
@@ -89,7 +84,7 @@ TEST(HeadlessRun, ARepeatedTouchDownLeavesTheMainMenuWorking) {
     const LaunchResult r = launch("--headless --quiet --seed 7 --data-dir " + (dir / "data").string() + " --script " +
                                   (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(slurp(dir / "tree.json").find("\"class\": \"HelpLayer\""), std::string::npos);
+    EXPECT_NE(fileText(dir / "tree.json").find("\"class\": \"HelpLayer\""), std::string::npos);
 }
 
 // The first tap on play stores "first" as false; the run quits on the next
@@ -101,7 +96,7 @@ TEST(HeadlessRun, ASettingChangedJustBeforeTheEndIsOnDiskAfterwards) {
                                   " --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("blockrise: frame times: 32 frames, worst "), std::string::npos) << r.out;
-    const std::string store = slurp(dir / "data" / "settings.txt");
+    const std::string store = fileText(dir / "data" / "settings.txt");
     EXPECT_NE(store.find("\nb first 0\n"), std::string::npos) << store;
 }
 
@@ -113,7 +108,7 @@ TEST(HeadlessRun, ALogFileHoldsTheLevelsLinesInOrder) {
     const LaunchResult r = launch("--headless --seed 3 --level 0 --log " + (dir / "log.txt").string() +
                                   " --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::string text = slurp(dir / "log.txt");
+    const std::string text = fileText(dir / "log.txt");
     const std::vector<std::string> inOrder = {
         "ReadyLayer::clickPlay\n", "TeskLayer::initProperties\n", "TeskLayer::addTesks dx-0.000000,dy_-880.000000\n",
         "TeskLayer::addTesk-1\nTeskLayer::addTesk-2\nTeskLayer::addTesk-5\nTeskLayer::getRandomItemI-1\n",
@@ -150,13 +145,13 @@ TEST(HeadlessRun, PlaysALevelToTheResultScreen) {
     const LaunchResult r = launch("--headless --quiet --seed 7 --level 0 --assets " + assets.string() + " --data-dir " +
                                   (dir / "data").string() + " --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::string play = slurp(dir / "play.json");
+    const std::string play = fileText(dir / "play.json");
     EXPECT_NE(play.find("\"class\": \"TeskLayer\""), std::string::npos);
     EXPECT_NE(play.find("\"class\": \"Tesk\""), std::string::npos);
     EXPECT_NE(play.find("\"class\": \"PanelLayer\""), std::string::npos);
     EXPECT_NE(play.find("\"text\": \"0:"), std::string::npos) << "the HUD clock";
     EXPECT_NE(play.find("\"image\": \"g_num.png\""), std::string::npos);
-    const std::string result = slurp(dir / "result.json");
+    const std::string result = fileText(dir / "result.json");
     EXPECT_NE(result.find("\"class\": \"CountingLayer\""), std::string::npos);
     EXPECT_EQ(result.find("\"class\": \"TeskLayer\""), std::string::npos) << "the board is released";
     EXPECT_NE(result.find("\"frame\": \"u_c_next.png\""), std::string::npos) << "a won level offers next";
@@ -198,7 +193,7 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
         const LaunchResult r = launch("--headless --quiet --seed 5 --level 0 --data-dir " + (dir / ("data" + std::to_string(i))).string() +
                              " --script " + (dir / "s.txt").string());
         ASSERT_EQ(r.status, 0) << r.out;
-        dumps[i] = slurp(dir / ("run" + std::to_string(i) + ".json"));
+        dumps[i] = fileText(dir / ("run" + std::to_string(i) + ".json"));
     }
     ASSERT_FALSE(dumps[0].empty());
     EXPECT_EQ(dumps[0], dumps[1]);
@@ -224,7 +219,7 @@ TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {
     const LaunchResult w = launchWindow("--level 0 --data-dir " + (dir / "wdata").string() + " --script " +
                                         (dir / "window.txt").string() + " --record " + (dir / "session.txt").string());
     ASSERT_EQ(w.status, 0) << w.out;
-    std::string session = slurp(dir / "session.txt");
+    std::string session = fileText(dir / "session.txt");
     ASSERT_NE(session.find("\nseed "), std::string::npos) << "the seed the launcher chose comes first: " << session;
     EXPECT_LT(session.find("seed "), session.find("at "));
     EXPECT_NE(session.find("level 0\n"), std::string::npos);
@@ -238,9 +233,9 @@ TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {
     const LaunchResult r = launch("--headless --quiet --data-dir " + (dir / "rdata").string() + " --script " +
                                   (dir / "replay.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::string original = slurp(dir / "window.json");
+    const std::string original = fileText(dir / "window.json");
     ASSERT_NE(original.find("\"class\": \"TeskLayer\""), std::string::npos) << "the level is in play";
-    EXPECT_EQ(original, slurp(dir / "replay.json"));
+    EXPECT_EQ(original, fileText(dir / "replay.json"));
 }
 
 TEST(StoreScripts, ApprovedPurchasesOfPackAndPropSurviveARestart) {
@@ -250,21 +245,21 @@ TEST(StoreScripts, ApprovedPurchasesOfPackAndPropSurviveARestart) {
     const LaunchResult buy = launch("--headless --quiet --store approve" + data + " --script " + scripts + "store-approve.txt",
                                     "", dir.string());
     ASSERT_EQ(buy.status, 0) << buy.out;
-    const std::string shop = slurp(dir / "shop-after-buy.json");
+    const std::string shop = fileText(dir / "shop-after-buy.json");
     // Ten of each at first; the lucky pack adds a lightning chain and an hourglass, the shop one more chain.
     EXPECT_NE(shop.find("\"text\": \"12\""), std::string::npos) << shop.substr(0, 300);
-    const std::string settings = slurp(dir / "data" / "settings.txt");
+    const std::string settings = fileText(dir / "data" / "settings.txt");
     for (const char* line : {"b gift_luckly 1\n", "i prop_0 12\n", "i prop_1 11\n"}) {
         EXPECT_NE(settings.find(line), std::string::npos) << line << " in " << settings;
     }
 
     const LaunchResult check = launch("--headless --quiet" + data + " --script " + scripts + "store-check.txt", "", dir.string());
     ASSERT_EQ(check.status, 0) << check.out;
-    const std::string again = slurp(dir / "shop-after-restart.json");
+    const std::string again = fileText(dir / "shop-after-restart.json");
     const auto at12 = again.find("\"text\": \"12\"");
     ASSERT_NE(at12, std::string::npos);
     EXPECT_NE(again.find("\"text\": \"11\"", at12), std::string::npos);
-    const std::string map = slurp(dir / "map-after-restart.json");
+    const std::string map = fileText(dir / "map-after-restart.json");
     EXPECT_NE(map.find("\"class\": \"MapLayer\""), std::string::npos);
     EXPECT_EQ(map.find("gift_luckly.png"), std::string::npos) << "a bought pack is offered no more";
     EXPECT_NE(map.find("gift_favorable.png"), std::string::npos);

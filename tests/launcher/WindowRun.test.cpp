@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "support/FileText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,13 +41,6 @@ int runWindow(const std::string& renderer, const fs::path& dir) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(WindowRun, EachRendererDrawsALevelInAWindow) {
     struct Case {
         const char* renderer;
@@ -55,7 +50,7 @@ TEST(WindowRun, EachRendererDrawsALevelInAWindow) {
         const fs::path dir = workDir() / c.renderer;
         fs::create_directories(dir);
         ASSERT_EQ(runWindow(c.renderer, dir), 0) << c.renderer;
-        const std::string log = slurp(dir / "log.txt");
+        const std::string log = fileText(dir / "log.txt");
         EXPECT_NE(log.find("GameScene::initLevelData-stage-0"), std::string::npos) << c.renderer << "\n" << log;
         EXPECT_EQ(log.find("GlesWindowContext: drawing with OpenGL ES") != std::string::npos, c.phonePath)
             << c.renderer << "\n" << log;

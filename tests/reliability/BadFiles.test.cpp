@@ -22,18 +22,12 @@
 #include <vector>
 
 #include "engine/data/SettingsStore.h"
+#include "support/FileText.h"
 
 namespace fs = std::filesystem;
 using eng::SettingsStore;
 
 namespace {
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -201,7 +195,7 @@ Outcome play(const Case& c, const fs::path& dir) {
     writeSavedStore(data);
     const bool store = c.file == kStore;
     const fs::path target = store ? data / kStore : assets / c.file;
-    const std::string original = readBytes(store ? target : fs::path(BLOCKRISE_ASSET_DIR) / c.file);
+    const std::string original = fileText(store ? target : fs::path(BLOCKRISE_ASSET_DIR) / c.file);
     const std::string bad = makeBad(c.kind, target, original);
 
     const std::string common = "--headless --seed 3 --assets " + assets.string() + " --data-dir " + data.string();
@@ -219,16 +213,16 @@ Outcome play(const Case& c, const fs::path& dir) {
     o.signalled = first.signalled || second.signalled;
     o.saysIt = o.output.find(c.says) != std::string::npos;
     o.sanitizer = o.output.find("Sanitizer") != std::string::npos || o.output.find("runtime error") != std::string::npos;
-    o.menu = readBytes(dir / "menu.json").find("\"class\": \"MainMenuScene\"") != std::string::npos;
-    o.level = readBytes(dir / "level.json").find("\"class\": \"TeskLayer\"") != std::string::npos;
+    o.menu = fileText(dir / "menu.json").find("\"class\": \"MainMenuScene\"") != std::string::npos;
+    o.level = fileText(dir / "level.json").find("\"class\": \"TeskLayer\"") != std::string::npos;
     if (!store) {
         o.lost = !savedStoreIsIntact(data);
     } else if (!bad.empty() && c.kind != Kind::Unreadable) {
         // A damaged store is kept aside byte for byte before defaults are used.
-        o.lost = readBytes(data / (std::string(kStore) + ".damaged-1")) != bad;
+        o.lost = fileText(data / (std::string(kStore) + ".damaged-1")) != bad;
     } else if (c.kind == Kind::Directory || c.kind == Kind::LinkLoop || c.kind == Kind::Unreadable) {
         std::error_code ec;
-        o.lost = !(fs::is_directory(target, ec) || fs::is_symlink(target, ec) || readBytes(target) == original);
+        o.lost = !(fs::is_directory(target, ec) || fs::is_symlink(target, ec) || fileText(target) == original);
     }
     chmod(target.c_str(), 0600);
     return o;

@@ -14,18 +14,12 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/system/Log.h"
+#include "support/FileText.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
 
 namespace {
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class FuzzInputs : public ::testing::Test {
 protected:
@@ -47,7 +41,7 @@ protected:
         for (const char* kind : {"corpus", "regressions"}) {
             for (const auto& file : fs::directory_iterator(fs::path(BLOCKRISE_SOURCE_DIR) / "fuzz" / kind / target)) {
                 SCOPED_TRACE(file.path().string());
-                EXPECT_EQ(entry(readBytes(file.path())), "");
+                EXPECT_EQ(entry(fileText(file.path())), "");
                 ++count;
             }
         }

@@ -12,16 +12,12 @@
 #include <iterator>
 
 #include "engine/system/Log.h"
+#include "support/FileText.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -46,7 +42,7 @@ protected:
         store.setInt("gold", 120);
         store.setBool("first", false);
         store.flush();
-        return readFile(path());
+        return fileText(path());
     }
     void reopen() {
         store.close();
@@ -104,7 +100,7 @@ TEST_F(SettingsStoreTest, WriteCutShortKeepsTheOldFileAndTheValueInMemory) {
         std::string logged = Log::stopCapture();
         EXPECT_NE(logged.find("SettingsStore: cannot write"), std::string::npos) << logged;
         EXPECT_EQ(store.getInt("gold", 0), 999);
-        EXPECT_EQ(readFile(path()), before);
+        EXPECT_EQ(fileText(path()), before);
         EXPECT_FALSE(fs::exists(path() + ".tmp"));
         reopen();
         EXPECT_EQ(store.getInt("gold", 0), 120);
@@ -118,7 +114,7 @@ TEST_F(SettingsStoreTest, UnfinishedTemporaryFileIsIgnoredAndRemovedOnOpen) {
     reopen();
     EXPECT_EQ(store.getInt("gold", 0), 120);
     EXPECT_FALSE(fs::exists(path() + ".tmp"));
-    EXPECT_EQ(readFile(path()), before);
+    EXPECT_EQ(fileText(path()), before);
 }
 
 TEST_F(SettingsStoreTest, DamagedFilesGiveDefaultsAreKeptAsideAndAreReplacedByTheNextSet) {
@@ -149,12 +145,12 @@ TEST_F(SettingsStoreTest, DamagedFilesGiveDefaultsAreKeptAsideAndAreReplacedByTh
         EXPECT_EQ(store.getInt("gold", 7), 7);
         EXPECT_TRUE(store.getBool("first", true));
         EXPECT_FALSE(fs::exists(path()));
-        EXPECT_EQ(readFile(path() + ".damaged-1"), c.bytes);
+        EXPECT_EQ(fileText(path() + ".damaged-1"), c.bytes);
 
         store.setInt("cur_lv", 2);
         reopen();
         EXPECT_EQ(store.getInt("cur_lv", 0), 2);
-        EXPECT_EQ(readFile(path() + ".damaged-1"), c.bytes);
+        EXPECT_EQ(fileText(path() + ".damaged-1"), c.bytes);
         fs::remove(path() + ".damaged-1");
     }
 }
@@ -176,8 +172,8 @@ TEST_F(SettingsStoreTest, ASecondDamagedFileDoesNotOverwriteTheFirst) {
     reopen();
     writeFile(path(), "second damage");
     reopen();
-    EXPECT_EQ(readFile(path() + ".damaged-1"), "first damage");
-    EXPECT_EQ(readFile(path() + ".damaged-2"), "second damage");
+    EXPECT_EQ(fileText(path() + ".damaged-1"), "first damage");
+    EXPECT_EQ(fileText(path() + ".damaged-2"), "second damage");
 }
 
 // A store that could not be read was once renamed as damaged and replaced
@@ -216,7 +212,7 @@ TEST_F(SettingsStoreTest, RegressionAStoreThatCannotBeReadIsLeftAloneAndNeverWri
 TEST_F(SettingsStoreTest, KeysThatAreNotPlainIdentifiersAreRefused) {
     store.setInt("gold", 1);
     store.flush();
-    const std::string before = readFile(path());
+    const std::string before = fileText(path());
     for (const char* key : {"", "has space", "new\nline", "tab\tkey", "end\n0"}) {
         SCOPED_TRACE(key);
         Log::startCapture();
@@ -226,7 +222,7 @@ TEST_F(SettingsStoreTest, KeysThatAreNotPlainIdentifiersAreRefused) {
         EXPECT_NE(logged.find("refused key"), std::string::npos);
         EXPECT_EQ(logged.find('\n'), logged.size() - 1) << "one log line";
         EXPECT_EQ(store.getInt(key, 0), 0);
-        EXPECT_EQ(readFile(path()), before);
+        EXPECT_EQ(fileText(path()), before);
     }
     EXPECT_TRUE(SettingsStore::isValidKey("prop_3"));
     EXPECT_TRUE(SettingsStore::isValidKey("a.b-c"));
@@ -242,7 +238,7 @@ TEST_F(SettingsStoreTest, UnusableDirectoryKeepsValuesInMemory) {
     std::string logged = Log::stopCapture();
     EXPECT_NE(logged.find("cannot write"), std::string::npos);
     EXPECT_EQ(broken.getInt("gold", 0), 3);
-    EXPECT_EQ(readFile(dir + "/plainfile"), "x");
+    EXPECT_EQ(fileText(dir + "/plainfile"), "x");
 }
 
 TEST_F(SettingsStoreTest, SetsReturnBeforeTheDiskIsTouchedAndABurstIsWrittenOnce) {
@@ -252,11 +248,11 @@ TEST_F(SettingsStoreTest, SetsReturnBeforeTheDiskIsTouchedAndABurstIsWrittenOnce
     for (int gold = 1; gold <= 50; ++gold) store.setInt("gold", gold);
     store.setInt("prop_2", 7);
     EXPECT_EQ(store.getInt("gold", 0), 50) << "memory has the value at once";
-    EXPECT_EQ(readFile(path()), before) << "nothing written on the caller's thread";
+    EXPECT_EQ(fileText(path()), before) << "nothing written on the caller's thread";
 
     store.flush();
     EXPECT_EQ(store.writesDoneForTesting(), writesBefore + 1);
-    const std::string after = readFile(path());
+    const std::string after = fileText(path());
     EXPECT_NE(after.find("\ni gold 50\n"), std::string::npos) << after;
     EXPECT_NE(after.find("\ni prop_2 7\n"), std::string::npos) << after;
     EXPECT_FALSE(fs::exists(path() + ".tmp"));
@@ -266,13 +262,13 @@ TEST_F(SettingsStoreTest, PendingWritesReachTheDiskOnCloseReopenAndDestruction) 
     store.holdWritesForTesting();
     store.setInt("gold", 5);
     store.close();
-    EXPECT_NE(readFile(path()).find("\ni gold 5\n"), std::string::npos) << "close writes what is pending";
+    EXPECT_NE(fileText(path()).find("\ni gold 5\n"), std::string::npos) << "close writes what is pending";
 
     ASSERT_TRUE(store.open(dir));
     store.holdWritesForTesting();
     store.setInt("gold", 6);
     ASSERT_TRUE(store.open(dir + "/other"));
-    EXPECT_NE(readFile(path()).find("\ni gold 6\n"), std::string::npos) << "the old directory gets its write";
+    EXPECT_NE(fileText(path()).find("\ni gold 6\n"), std::string::npos) << "the old directory gets its write";
 
     {
         SettingsStore leaving;
@@ -280,7 +276,7 @@ TEST_F(SettingsStoreTest, PendingWritesReachTheDiskOnCloseReopenAndDestruction) 
         leaving.holdWritesForTesting();
         leaving.setBool("first", false);
     }
-    EXPECT_NE(readFile(dir + "/leaving/settings.txt").find("\nb first 0\n"), std::string::npos);
+    EXPECT_NE(fileText(dir + "/leaving/settings.txt").find("\nb first 0\n"), std::string::npos);
 }
 
 // A process killed at any moment while it keeps setting values leaves a

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "engine/system/Log.h"
+#include "support/FileText.h"
 
 using namespace eng;
 
@@ -78,11 +79,6 @@ TEST(LogRecords, LinesPrintfCannotBeTakenApartForAreKeptAsTextAndStayInOrder) {
     EXPECT_NE(recorded.find(std::string(LogRecords::kLineLimit - 1, 'y') + "y\nafter 1\n"), std::string::npos);
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Lines of the engine thread (the one that flushes) reach the file through
 // the writer thread, all of them and in order, at the latest when the log
 // is pointed elsewhere.
@@ -108,7 +104,7 @@ TEST(LogRecords, TheEngineThreadsLinesReachTheFileInOrder) {
     expected += "last line, not yet flushed\n";
     Log::toStderr();
     Log::setQuiet(wasQuiet);
-    EXPECT_EQ(slurp(path), expected);
+    EXPECT_EQ(fileText(path), expected);
     std::filesystem::remove(path);
 }
 
