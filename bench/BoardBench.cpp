@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <unistd.h>
 
@@ -95,19 +96,9 @@ BENCHMARK(BM_BoardFrameWithRowEntry);
 
 // Frames come 1/60 s apart in the game, not back to back: a pause between
 // two measured frames lets the log's writer thread (which formats and
-// writes a frame's lines) finish, as it does between real frames. The log
-// overhead compares these two: paced, quiet or logging to a file (flushed
-// once per frame, as the director does).
-void rowEntryPaced(benchmark::State& state, bool logToFile) {
+// writes a frame's lines) do its work, as it does between real frames.
+void BM_BoardFrameWithRowEntryPaced(benchmark::State& state) {
     BoardOnStage stage;
-    char path[] = "/tmp/blockrise-bench-log-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0 || (logToFile && !Log::toFile(path))) {
-        state.SkipWithError("no log file");
-        return;
-    }
-    close(fd);
-    Log::setQuiet(!logToFile);
     for (auto _ : state) {
         state.PauseTiming();
         stage.clearTopRow();
@@ -118,14 +109,51 @@ void rowEntryPaced(benchmark::State& state, bool logToFile) {
         stage.board()->update(kFrame);
         Log::flush();
     }
+}
+BENCHMARK(BM_BoardFrameWithRowEntryPaced);
+
+// The log's cost on a paced row-entry frame: quiet and logging to a file
+// (flushed once per frame, as the director does) take turns in one run, so
+// the machine's drift between runs (several per cent here) falls on both.
+// Counters: quiet_us and logged_us per frame, overhead_pct between them.
+void BM_RowEntryLogOverhead(benchmark::State& state) {
+    BoardOnStage stage;
+    char path[] = "/tmp/blockrise-bench-log-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0 || !Log::toFile(path)) {
+        state.SkipWithError("no log file");
+        return;
+    }
+    close(fd);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent[2] = {};  // quiet, logged
+    std::int64_t turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool logged = (turn + k) % 2 == 1;  // the order swaps every iteration
+            stage.clearTopRow();
+            stage.layOut(0);
+            ReleasePool::current().drain();
+            Log::setQuiet(!logged);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            const Clock::time_point start = Clock::now();
+            stage.board()->update(kFrame);
+            Log::flush();
+            spent[logged] += Clock::now() - start;
+        }
+        ++turn;
+    }
+    const auto perFrameUs = [&state](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["quiet_us"] = perFrameUs(spent[0]);
+    state.counters["logged_us"] = perFrameUs(spent[1]);
+    state.counters["overhead_pct"] = (perFrameUs(spent[1]) / perFrameUs(spent[0]) - 1.0) * 100.0;
     Log::setQuiet(true);
     Log::toStderr();
     unlink(path);
 }
-void BM_BoardFrameWithRowEntryPaced(benchmark::State& state) { rowEntryPaced(state, false); }
-void BM_BoardFrameWithRowEntryPacedLoggedToFile(benchmark::State& state) { rowEntryPaced(state, true); }
-BENCHMARK(BM_BoardFrameWithRowEntryPaced);
-BENCHMARK(BM_BoardFrameWithRowEntryPacedLoggedToFile);
+BENCHMARK(BM_RowEntryLogOverhead);
 
 }  // namespace
 

@@ -28,8 +28,8 @@ def run(cmd, **kw):
     return subprocess.run(cmd, check=True, text=True, stdout=subprocess.PIPE, **kw).stdout
 
 
-def google_benchmark(path, name_filter):
-    """Median real time in µs of each benchmark, by name."""
+def google_benchmark_medians(path, name_filter):
+    """The median aggregate of each benchmark (its JSON entry), by name."""
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
         report = out.name
     try:
@@ -40,9 +40,14 @@ def google_benchmark(path, name_filter):
             data = json.load(f)
     finally:
         os.unlink(report)
+    return {b["run_name"]: b for b in data["benchmarks"] if b.get("aggregate_name") == "median"}
+
+
+def google_benchmark(path, name_filter):
+    """Median real time in µs of each benchmark, by name."""
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
-    return {b["run_name"]: b["real_time"] * scale[b["time_unit"]]
-            for b in data["benchmarks"] if b.get("aggregate_name") == "median"}
+    return {name: b["real_time"] * scale[b["time_unit"]]
+            for name, b in google_benchmark_medians(path, name_filter).items()}
 
 
 def key_values(text):
@@ -105,6 +110,8 @@ def main():
     data = os.path.join(work, "data")
 
     board = google_benchmark(os.path.join(bench, "board_bench"), "BM_BoardFrame")
+    log_cost = google_benchmark_medians(os.path.join(bench, "board_bench"), "BM_RowEntryLogOverhead")
+    log_cost = log_cost["BM_RowEntryLogOverhead"]
     draw = google_benchmark(os.path.join(bench, "render_bench"), ".*/640/960.*")
     allocs = key_values(run([os.path.join(bench, "frame_alloc_bench"), "10000"]))
 
@@ -133,8 +140,7 @@ def main():
 
     steady_us = board["BM_BoardFrame"]
     entry_us = board["BM_BoardFrameWithRowEntry"]
-    paced_us = board["BM_BoardFrameWithRowEntryPaced"]
-    logged_us = board["BM_BoardFrameWithRowEntryPacedLoggedToFile"]
+    quiet_us, logged_us = log_cost["quiet_us"], log_cost["logged_us"]
     engine = draw["BM_BoardFrame/640/960"]
     raw_copy = draw["BM_RawSdlBoardFrame/640/960/0"]
     raw_geometry = draw["BM_RawSdlBoardFrame/640/960/1"]
@@ -161,8 +167,8 @@ def main():
         ("Peak RSS, level in play, headless", f"{level_rss:.1f} MB", "< 48 MB"),
         ("Peak RSS, level in play, drawn once by the software renderer", f"{drawn_rss:.1f} MB", "—"),
         ("Generated assets", f"{assets / 1e6:.2f} MB ({assets} bytes)", "< 4 MB"),
-        ("Log to a file, added to a row-entry frame (frames paced as in play)",
-         f"{(logged_us / paced_us - 1) * 100:+.0f} % ({paced_us:.2f} → {logged_us:.2f} µs)", "≤ +10 %"),
+        ("Log to a file, added to a row-entry frame (paced, quiet and logged frames in turn)",
+         f"{log_cost['overhead_pct']:+.1f} % ({quiet_us:.2f} → {logged_us:.2f} µs)", "≤ +10 %"),
     ]
     width = max(len(r[0]) for r in rows)
     table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]

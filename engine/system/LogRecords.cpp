@@ -5,6 +5,8 @@
 // in LogFormats, copied once, so a record never points at the caller's memory.
 #include "engine/system/LogRecords.h"
 
+#include "engine/system/ReadOnlyMemory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -86,15 +88,14 @@ Conversion nextConversion(const char* p) {
     }
 }
 
-LogFormats::Shape shapeOf(const char* format) {
+LogFormats::Shape shapeOf(const std::string& format) {
     LogFormats::Shape shape;
-    shape.text = format;
-    shape.recordable = shape.text.size() <= LogRecords::kLineLimit;
+    shape.recordable = format.size() <= LogRecords::kLineLimit;
     auto add = [&shape](Arg a) {
         if (shape.count == LogFormats::kMaxArguments) shape.recordable = false;
-        else shape.args[shape.count++] = a;
+        else shape.args |= static_cast<std::uint32_t>(a) << (4 * shape.count++);
     };
-    for (Conversion s = nextConversion(format); shape.recordable && s.begin; s = nextConversion(s.end)) {
+    for (Conversion s = nextConversion(format.c_str()); shape.recordable && s.begin; s = nextConversion(s.end)) {
         if (!s.ok) shape.recordable = false;
         if (s.starWidth) add(Arg::Int);
         if (s.starPrecision) add(Arg::Int);
@@ -166,11 +167,11 @@ void formatValue(std::string& line, const char* conversion, Arg arg, Reader& in)
 }
 
 // The line of one 'F' record.
-void formatRecord(const LogFormats::Shape& shape, Reader& in, std::string& line) {
-    const char* p = shape.text.c_str();
+void formatRecord(LogFormats::Shape shape, const std::string& text, Reader& in, std::string& line) {
+    const char* p = text.c_str();
     std::size_t k = 0;
     for (Conversion s = nextConversion(p);; s = nextConversion(p)) {
-        const char* literalEnd = s.begin ? s.begin : shape.text.c_str() + shape.text.size();
+        const char* literalEnd = s.begin ? s.begin : text.c_str() + text.size();
         for (const char* q = p; q < literalEnd; ++q) {
             line.push_back(*q);
             if (q[0] == '%' && q[1] == '%') ++q;
@@ -189,7 +190,7 @@ void formatRecord(const LogFormats::Shape& shape, Reader& in, std::string& line)
             n += static_cast<std::size_t>(std::max(written, 0));
         }
         conversion[n] = '\0';
-        formatValue(line, conversion, shape.args[k++], in);
+        formatValue(line, conversion, shape.arg(k++), in);
         p = s.end;
     }
     if (line.size() > LogRecords::kLineLimit) line.resize(LogRecords::kLineLimit);
@@ -197,31 +198,45 @@ void formatRecord(const LogFormats::Shape& shape, Reader& in, std::string& line)
 
 }  // namespace
 
-LogFormats::LogFormats() : slots_(new Slot[kSlots]) {}
+LogFormats::LogFormats() : slots_(new Slot[kSlots]), texts_(new std::string[kSlots]) {}
 
-int LogFormats::find(const char* format) {
-    const auto hash = (reinterpret_cast<std::uintptr_t>(format) >> 3) * 0x9E3779B97F4A7C15ull;
-    const std::size_t home = static_cast<std::size_t>(hash >> 54) % kSlots;
+int LogFormats::findElsewhere(const char* format) {
+    const std::size_t start = home(format);
     for (std::size_t probe = 0; probe < kProbes; ++probe) {
-        const std::size_t at = (home + probe) % kSlots;
-        Slot& slot = slots_[at];
-        if (!slot.key) {
-            slot.key = format;
-            slot.shape = shapeOf(format);
-        } else if (slot.key != format) {
-            continue;  // another format's slot
-        } else if (std::strncmp(format, slot.shape.text.c_str(), slot.shape.text.size() + 1) != 0) {
+        const std::size_t at = (start + probe) % kSlots;
+        const Slot& slot = slots_[at];
+        if (!slot.key) return add(at, format);
+        if (slot.key != format) continue;  // another format's slot
+        if (slot.fixedText) return slot.entry;
+        const std::string& text = texts_[at];
+        if (std::strncmp(format, text.c_str(), text.size() + 1) != 0) {
             return -1;  // this address now holds another text: formatted at once
         }
-        return slot.shape.recordable ? static_cast<int>(at) : -1;
+        return slot.entry;
     }
     return -1;  // the neighbourhood is full: formatted at once
 }
 
-unsigned char* LogRecords::grow(std::size_t n) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + n);
-    return bytes_.data() + at;
+int LogFormats::add(std::size_t at, const char* format) {
+    Slot& slot = slots_[at];
+    texts_[at] = format;
+    const Shape shape = shapeOf(texts_[at]);
+    slot.args = shape.args;
+    slot.count = shape.count;
+    slot.fixedText = inReadOnlyMemory(format, texts_[at].size() + 1);
+    slot.entry = shape.recordable ? static_cast<std::int16_t>(at) : std::int16_t{-1};
+    slot.key = format;
+    return slot.entry;
+}
+
+unsigned char* LogRecords::moveToLarger(unsigned char* at, std::size_t n) {
+    const auto used = static_cast<std::size_t>(at - bytes_.get());
+    const std::size_t capacity = std::max<std::size_t>({used + n, 2 * static_cast<std::size_t>(capacity_), 4096});
+    std::unique_ptr<unsigned char[]> larger(new unsigned char[capacity]);
+    if (used) std::memcpy(larger.get(), bytes_.get(), used);
+    bytes_ = std::move(larger);
+    capacity_ = static_cast<std::ptrdiff_t>(capacity);
+    return bytes_.get() + used;
 }
 
 void LogRecords::recordText(const char* format, va_list args) {
@@ -229,66 +244,24 @@ void LogRecords::recordText(const char* format, va_list args) {
     const int n = std::vsnprintf(line, sizeof line, format, args);
     if (n < 0) return;
     const auto length = static_cast<std::uint16_t>(std::min(static_cast<std::size_t>(n), kLineLimit));
-    unsigned char* p = grow(1 + sizeof length + length);
+    unsigned char* p = room(end(), 1 + sizeof length + length);
     p[0] = 'T';
     put(p + 1, length);
     std::memcpy(p + 1 + sizeof length, line, length);
-}
-
-void LogRecords::record(LogFormats& formats, const char* format, va_list args) {
-    const int entry = formats.find(format);
-    if (entry < 0) {
-        recordText(format, args);
-        return;
-    }
-    const LogFormats::Shape& shape = formats.shape(entry);
-    const std::size_t start = bytes_.size();
-    unsigned char* head = grow(1 + sizeof(std::uint16_t) + 8u * shape.count);
-    head[0] = 'F';
-    put(head + 1, static_cast<std::uint16_t>(entry));
-    std::size_t at = start + 1 + sizeof(std::uint16_t);
-    for (std::uint8_t k = 0; k < shape.count; ++k) {
-        unsigned char* slot = bytes_.data() + at;
-        at += 8;
-        switch (shape.args[k]) {
-            case Arg::Int: put(slot, static_cast<std::int64_t>(va_arg(args, int))); break;
-            case Arg::Long: put(slot, static_cast<std::int64_t>(va_arg(args, long))); break;
-            case Arg::LongLong: put(slot, static_cast<std::int64_t>(va_arg(args, long long))); break;
-            case Arg::IntMax: put(slot, static_cast<std::int64_t>(va_arg(args, std::intmax_t))); break;
-            case Arg::Size: put(slot, static_cast<std::uint64_t>(va_arg(args, std::size_t))); break;
-            case Arg::PtrDiff: put(slot, static_cast<std::int64_t>(va_arg(args, std::ptrdiff_t))); break;
-            case Arg::Unsigned: put(slot, static_cast<std::uint64_t>(va_arg(args, unsigned))); break;
-            case Arg::UnsignedLong: put(slot, static_cast<std::uint64_t>(va_arg(args, unsigned long))); break;
-            case Arg::UnsignedLongLong: put(slot, static_cast<std::uint64_t>(va_arg(args, unsigned long long))); break;
-            case Arg::UnsignedMax: put(slot, static_cast<std::uint64_t>(va_arg(args, std::uintmax_t))); break;
-            case Arg::Double: put(slot, va_arg(args, double)); break;
-            case Arg::Pointer: put(slot, va_arg(args, void*)); break;
-            case Arg::String: {
-                // A string takes <null> <length> <bytes> instead of its 8 bytes.
-                const char* text = va_arg(args, const char*);
-                const auto n = static_cast<std::uint16_t>(text ? std::min(std::strlen(text), kLineLimit) : 0);
-                at -= 8;
-                const std::size_t later = 8u * static_cast<std::size_t>(shape.count - k - 1);
-                bytes_.resize(at + 1 + sizeof n + n + later);
-                unsigned char* p = bytes_.data() + at;
-                p[0] = text ? 0 : 1;
-                put(p + 1, n);
-                if (n) std::memcpy(p + 1 + sizeof n, text, n);
-                at += 1 + sizeof n + n;
-                break;
-            }
-        }
-    }
+    size_ = static_cast<std::size_t>(p + 1 + sizeof length + length - bytes_.get());
 }
 
 template <class F>
 void LogRecords::forEachLine(const LogFormats& formats, F&& lineDone) const {
-    Reader in(bytes_.data(), bytes_.data() + bytes_.size());
+    Reader in(bytes_.get(), bytes_.get() + size_);
     std::string line;
     while (!in.done()) {
         line.clear();
         if (in.value<char>() == 'T') line.assign(in.bytes());
-        else formatRecord(formats.shape(in.value<std::uint16_t>()), in, line);
+        else {
+            const int entry = in.value<std::uint16_t>();
+            formatRecord(formats.shape(entry), formats.text(entry), in, line);
+        }
         line.push_back('\n');
         lineDone(line);
     }
@@ -296,7 +269,7 @@ void LogRecords::forEachLine(const LogFormats& formats, F&& lineDone) const {
 
 void LogRecords::writeTo(const LogFormats& formats, std::FILE* out) {
     forEachLine(formats, [out](const std::string& line) { std::fwrite(line.data(), 1, line.size(), out); });
-    bytes_.clear();
+    size_ = 0;
 }
 
 std::string LogRecords::text(const LogFormats& formats) const {

@@ -79,6 +79,21 @@ TEST(LogRecords, LinesPrintfCannotBeTakenApartForAreKeptAsTextAndStayInOrder) {
     EXPECT_NE(recorded.find(std::string(LogRecords::kLineLimit - 1, 'y') + "y\nafter 1\n"), std::string::npos);
 }
 
+// Lines are known by their format's address; a format outside read-only
+// memory may be rewritten in place between two lines, even to take other
+// arguments, and each line still reads as its text of the moment says.
+TEST(LogRecords, AFormatRewrittenInPlaceIsReadByItsTextOfTheMoment) {
+    Recorder r;
+    char format[32] = "count %d";
+    r.line(format, 5);
+    std::snprintf(format, sizeof format, "name %%s");
+    r.line(format, "block");
+    std::snprintf(format, sizeof format, "at %%f,%%f");
+    r.line(format, 1.5, -2.0);
+    r.line(format, 3.0, 4.0);
+    EXPECT_EQ(r.recorded(), r.expected());
+}
+
 // Lines of the engine thread (the one that flushes) reach the file through
 // the writer thread, all of them and in order, at the latest when the log
 // is pointed elsewhere.
