@@ -15,6 +15,7 @@ namespace eng {
 namespace {
 
 using Arg = LogFormats::Arg;
+static_assert(static_cast<int>(Arg::Pointer) < 16, "a kind takes 4 bits of a shape");
 
 // One conversion of a format, from its '%' to just after its letter.
 struct Conversion {
