@@ -59,8 +59,11 @@ public:
             }
         }
     }
-    void clearTopRow() {
+    // The top row emptied and row 0 at the bottom edge: the next update brings a row in.
+    void readyForRowEntry() {
         for (int c = 0; c < TeskLayer::kColumns; ++c) board_->clearCell(c, TeskLayer::kRows - 1);
+        layOut(0);
+        ReleasePool::current().drain();
     }
 
 private:
@@ -85,34 +88,16 @@ void BM_BoardFrameWithRowEntry(benchmark::State& state) {
     BoardOnStage stage;
     for (auto _ : state) {
         state.PauseTiming();
-        stage.clearTopRow();
-        stage.layOut(0);
-        ReleasePool::current().drain();
+        stage.readyForRowEntry();
         state.ResumeTiming();
         stage.board()->update(kFrame);
     }
 }
 BENCHMARK(BM_BoardFrameWithRowEntry);
 
-// Frames come 1/60 s apart in the game, not back to back: a pause between
-// two measured frames lets the log's writer thread (which formats and
-// writes a frame's lines) do its work, as it does between real frames.
-void BM_BoardFrameWithRowEntryPaced(benchmark::State& state) {
-    BoardOnStage stage;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stage.clearTopRow();
-        stage.layOut(0);
-        ReleasePool::current().drain();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        state.ResumeTiming();
-        stage.board()->update(kFrame);
-        Log::flush();
-    }
-}
-BENCHMARK(BM_BoardFrameWithRowEntryPaced);
-
-// The log's cost on a paced row-entry frame: quiet and logging to a file
+// The log's cost on a row-entry frame. Frames come 1/60 s apart in the
+// game, not back to back: a pause before each measured frame lets the log's
+// writer thread do its work, as between real frames. Quiet and logging to a file
 // (flushed once per frame, as the director does) take turns in one run, so
 // the machine's drift between runs (several per cent here) falls on both.
 // Counters: quiet_us and logged_us per frame, overhead_pct between them.
@@ -131,9 +116,7 @@ void BM_RowEntryLogOverhead(benchmark::State& state) {
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {
             const bool logged = (turn + k) % 2 == 1;  // the order swaps every iteration
-            stage.clearTopRow();
-            stage.layOut(0);
-            ReleasePool::current().drain();
+            stage.readyForRowEntry();
             Log::setQuiet(!logged);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             const Clock::time_point start = Clock::now();
