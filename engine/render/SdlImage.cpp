@@ -95,18 +95,13 @@ Texture* Texture::fromSurface(const std::string& name, SDL_Surface* surface) {
     return new Texture(name, w, h, std::move(pixels));
 }
 
-void Texture::decode() const {
-    decoded_ = true;
-    const std::size_t expected = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-    SDL_Surface* surface = IMG_Load(file_.c_str());
+bool Texture::decodeFile(const std::string& file, int width, int height, std::vector<uint8_t>& out) {
+    SDL_Surface* surface = IMG_Load(file.c_str());
     int w = 0;
     int h = 0;
-    const bool ok = surface && copyRgba(surface, rgba_, w, h) && w == width_ && h == height_;
+    const bool ok = surface && copyRgba(surface, out, w, h) && w == width && h == height;
     if (surface) SDL_FreeSurface(surface);
-    if (!ok) {
-        log("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
-        rgba_.assign(expected, 0);
-    }
+    return ok;
 }
 
 }  // namespace eng

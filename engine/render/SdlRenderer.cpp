@@ -128,6 +128,11 @@ void SdlRenderer::beginFrame() {
     SDL_RenderClear(renderer_);
 }
 
+bool SdlRenderer::prepare(Texture& texture) {
+    sdlTextureFor(texture);
+    return true;
+}
+
 SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
     auto* h = static_cast<Handle*>(texture.backendHandle());
     if (h && textures_.count(h)) return h->texture;

@@ -20,6 +20,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 960;
 constexpr long kDefaultFrames = 300;
+constexpr long kFramesTimedUpFront = 1L << 20;
 
 }  // namespace
 
@@ -45,19 +46,20 @@ int HeadlessRunner::run() {
     long frame = 0;
     app::useClock([&frame] { return static_cast<double>(frame) * Director::instance().getAnimationInterval(); });
     FrameTimes times;
+    if (options_.frameTimes && frames < kFramesTimedUpFront) times.reserve(static_cast<std::size_t>(frames));
     for (; frame < frames && !Director::instance().hasEnded(); ++frame) {
         DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
         if (autoplay_) autoplay_->beforeFrame();
         times.start();
         app::frame();
-        times.stop();
+        times.stop(frame);
         if (!script_.afterFrame(frame)) break;
         if (autoplay_ && !autoplay_->afterFrame()) break;
     }
     app::useClock(nullptr);
     Log::flush();
-    if (options_.frameTimes) times.print(stdout);
+    if (options_.frameTimes) times.report(options_.frameTimesFile);
     Director::instance().setRenderer(nullptr);
     return 0;
 }

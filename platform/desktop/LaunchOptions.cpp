@@ -72,6 +72,11 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
             o.quiet = true;
         } else if (arg == "--frame-times") {
             o.frameTimes = true;
+        } else if (arg == "--frame-times-file") {
+            if (!value || !*value) return needsValue("a file");
+            o.frameTimes = true;
+            o.frameTimesFile = value;
+            ++i;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--seed") {
@@ -145,6 +150,6 @@ const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
            "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--renderer gles|sdl]\n"
            "                 [--log FILE] [--quiet] [--store ask|approve|decline] [--record FILE]\n"
-           "                 [--frame-times]\n"
+           "                 [--frame-times] [--frame-times-file FILE]\n"
            "                 [--autoplay [--levels A-B] [--seeds K] [--pace-ms MS|off] [--props on|off]]\n";
 }

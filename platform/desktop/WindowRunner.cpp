@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/system/Log.h"
@@ -20,6 +21,9 @@
 using namespace eng;
 
 namespace {
+
+// An hour of frames: timing them allocates nothing for that long.
+constexpr std::size_t kFramesTimedUpFront = 60 * 60 * 60;
 
 WindowHandle openWindow(int width, int height, bool gles) {
     if (gles) GlesWindowContext::requestForNextWindow();
@@ -46,8 +50,16 @@ void installAudio() {
 // (while their context still exists) and the audio.
 class DirectorOnWindow {
 public:
-    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::instance().setRenderer(renderer); }
+    explicit DirectorOnWindow(SdlRenderer* renderer) {
+        Director::instance().setRenderer(renderer);
+        // A new screen's pictures are decoded on a worker and uploaded before
+        // it shows; until then the window keeps showing the last frame.
+        PictureDecoder::shared().setMode(PictureDecoder::Mode::Worker);
+        Director::instance().holdFramesForPictures(true);
+    }
     ~DirectorOnWindow() {
+        Director::instance().holdFramesForPictures(false);
+        PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
         Director::instance().setRenderer(nullptr);
         Director::instance().reset();
         TextureCache::shared().dropBackendHandles();
@@ -83,8 +95,10 @@ int WindowRunner::run() {
         startGame(w, h, autoplay_ ? std::nullopt : options_.level);
         SessionRecorder recorder;
         startRecording(recorder);
+        if (options_.frameTimes) times_.reserve(kFramesTimedUpFront);
         playUntilTheEnd();
         finishRecording(recorder);
+        if (options_.frameTimes) times_.report(options_.frameTimesFile);
         gl_ = nullptr;
     }
     Log::flush();
@@ -131,9 +145,13 @@ void WindowRunner::playFrame() {
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     if (autoplay_) autoplay_->beforeFrame();
-    // More than one step only when catching up after a stall.
+    // More than one step only when catching up after a stall. The engine
+    // thread's time is timed: steps, decoding, uploads and draw calls, not
+    // the swap (with a software GL, the swap is where the pixels are filled).
+    times_.start();
     const int steps = app::frame();
-    if (gl_) gl_->present();
+    times_.stop(frame_);
+    if (gl_ && Director::instance().drewLastFrame()) gl_->present();
     for (int i = 0; i < steps; ++i) afterStep();
 }
 
