@@ -2,6 +2,8 @@
 // Depends on render/Renderer, render/Texture, the log, SDL and SDL_image.
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/render/PngFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -223,11 +225,7 @@ std::vector<uint8_t> SdlRenderer::readPixels() {
 bool SdlRenderer::writePng(const std::string& path) {
     if (!target_) return writeKeptFrame(path);
     SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(target_, path.c_str()) != 0) {
-        log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
-        return false;
-    }
-    return true;
+    return writeSurfacePng(path, target_);
 }
 
 bool SdlRenderer::writeKeptFrame(const std::string& path) const {
@@ -239,8 +237,9 @@ bool SdlRenderer::writeKeptFrame(const std::string& path) const {
                                       static_cast<int>(std::lround(design_.height)));
     if (!scaled) return false;
     SDL_SetSurfaceBlendMode(kept_, SDL_BLENDMODE_NONE);
-    bool ok = SDL_BlitScaled(kept_, nullptr, scaled, nullptr) == 0 && IMG_SavePNG(scaled, path.c_str()) == 0;
-    if (!ok) log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+    const bool blitted = SDL_BlitScaled(kept_, nullptr, scaled, nullptr) == 0;
+    if (!blitted) log("SdlRenderer: cannot scale the frame for \"%s\": %s", path.c_str(), SDL_GetError());
+    const bool ok = blitted && writeSurfacePng(path, scaled);
     SDL_FreeSurface(scaled);
     return ok;
 }
