@@ -10,6 +10,7 @@
 #include "Launcher.h"
 #include "SdlHandles.h"
 #include "SessionRecorder.h"
+#include "StopSignals.h"
 #include "WindowEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
@@ -61,6 +62,7 @@ public:
 }  // namespace
 
 int WindowRunner::run() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
     {
         SdlSession sdl;
         if (!sdl.started()) {
@@ -97,14 +99,19 @@ void WindowRunner::startRecording(SessionRecorder& recorder) const {
     if (recorder.open(options_.recordFile, options_)) {
         DesktopInput::setRecorder(&recorder);
     } else {
-        std::fprintf(stderr, "blockrise: cannot write the recording %s\n", options_.recordFile.c_str());
+        std::fprintf(stderr, "blockrise: cannot write the recording %s (%s)\n", options_.recordFile.c_str(),
+                     recorder.error().c_str());
     }
 }
 
 void WindowRunner::finishRecording(SessionRecorder& recorder) const {
     DesktopInput::setRecorder(nullptr);
-    if (!options_.recordFile.empty() && recorder.finish(frame_)) {
+    if (!recorder.isOpen()) return;
+    if (recorder.finish(frame_)) {
         std::printf("blockrise: session recorded in %s\n", options_.recordFile.c_str());
+    } else if (!recorder.error().empty()) {
+        std::fprintf(stderr, "blockrise: the recording %s is incomplete (%s)\n", options_.recordFile.c_str(),
+                     recorder.error().c_str());
     }
 }
 
@@ -113,6 +120,7 @@ void WindowRunner::playUntilTheEnd() {
     FrameClock clock;
     Director& director = Director::instance();
     while (!director.hasEnded()) {
+        if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
         for (int due = clock.stepsDue(); due > 0 && !director.hasEnded(); --due) playFrame();
