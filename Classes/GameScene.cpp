@@ -120,7 +120,7 @@ void GameScene::initLevelData(int stage) {
     log("GameScene::initLevelData-stage-%d", stage);
     const int count = m_levelTable ? m_levelTable->levelCount() : 0;
     if (count <= 0) {
-        log("ERROR=================================GameScene::initLevelData-stage-%d", stage);
+        logError("ERROR=================================GameScene::initLevelData-stage-%d", stage);
         return;
     }
     if (stage >= count) stage = count - 1;
@@ -149,7 +149,7 @@ void GameScene::initLevelData(int stage) {
         setGameMode(kGameModeTimeScore);
         setm_gameTargetScore(score);
     } else {
-        log("ERROR=================================GameScene::initLevelData-stage-%d", stage);
+        logError("ERROR=================================GameScene::initLevelData-stage-%d", stage);
     }
 }
 
