@@ -28,6 +28,8 @@ public:
     // Registers this layer with the touch dispatcher; called on stage.
     virtual void registerWithTouchDispatcher();
     void unregisterFromTouchDispatcher();
+    // A paused layer takes no touches.
+    bool touchesPaused() const override { return isPaused(); }
 
     void setBackKeyEnabled(bool enabled);
     bool isBackKeyEnabled() const { return backKeyEnabled_; }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Node.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 namespace {
@@ -22,18 +22,18 @@ public:
         }
     }
     ~RetainedOwners() {
-        for (Node* n : owners_) n->release();
+        for (RefCounted* owner : owners_) owner->release();
     }
     RetainedOwners(const RetainedOwners&) = delete;
     RetainedOwners& operator=(const RetainedOwners&) = delete;
 
 private:
-    std::vector<Node*> owners_;
+    std::vector<RefCounted*> owners_;
 };
 
 }  // namespace
 
-void TouchDispatcher::addHandler(TouchHandler* handler, Node* owner, int priority, bool swallows) {
+void TouchDispatcher::addHandler(TouchHandler* handler, RefCounted* owner, int priority, bool swallows) {
     if (!handler || hasHandler(handler)) return;
     auto e = std::make_shared<Entry>();
     e->handler = handler;
@@ -95,7 +95,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
     RetainedOwners keep(snapshot);
     for (const auto& e : snapshot) {
         if (!e->alive) continue;
-        if (e->owner && e->owner->isPaused()) continue;
+        if (e->handler->touchesPaused()) continue;
         if (e->handler->onTouchBegan(touch)) {
             auto it = active_.find(id);
             if (it == active_.end() || it->second.touch.get() != touch) return;
@@ -132,7 +132,7 @@ void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
     RetainedOwners keep(claimed);
     for (const auto& e : claimed) {
         if (!e->alive) continue;
-        if (phase == Phase::Moved && e->owner && e->owner->isPaused()) continue;
+        if (phase == Phase::Moved && e->handler->touchesPaused()) continue;
         switch (phase) {
             case Phase::Moved: e->handler->onTouchMoved(t); break;
             case Phase::Ended: e->handler->onTouchEnded(t); break;
