@@ -12,8 +12,8 @@ int priorityOf(LogLevel level) {
     switch (level) {
         case LogLevel::Error: return ANDROID_LOG_ERROR;
         case LogLevel::Warning: return ANDROID_LOG_WARN;
-        case LogLevel::Info: return ANDROID_LOG_INFO;
-        case LogLevel::Trace: return ANDROID_LOG_DEBUG;
+        case LogLevel::Info:
+        case LogLevel::Trace: return ANDROID_LOG_INFO;  // the phone's log drops debug and verbose by default
     }
     return ANDROID_LOG_INFO;
 }

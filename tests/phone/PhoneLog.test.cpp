@@ -38,7 +38,7 @@ TEST(PhoneLog, EachLogCallIsOneEntryUnderTheGamesTagAtItsLevelsPriority) {
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"I MapLayer::clickBack", "I GameScene::initLevelData-stage-3",
                                                "E ERROR GameData::loadGameData", "W ReadRange: clamped",
-                                               "D TeskLayer::addTesk-7"}));
+                                               "I TeskLayer::addTesk-7"}));
 }
 
 TEST(PhoneLog, TestsStillCaptureAndTheDesktopGetsStderrBack) {
