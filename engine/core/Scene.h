@@ -30,6 +30,7 @@ public:
     void unregisterFromTouchDispatcher();
     // A paused layer takes no touches.
     bool touchesPaused() const override { return isPaused(); }
+    unsigned long touchPauseCount() const override { return pauseCount(); }
 
     void setBackKeyEnabled(bool enabled);
     bool isBackKeyEnabled() const { return backKeyEnabled_; }

@@ -37,6 +37,9 @@ public:
     virtual void onTouchCancelled(Touch* touch);
     // While true, no touch is offered to the handler.
     virtual bool touchesPaused() const { return false; }
+    // Changes each time the handler is paused: a change while a finger is
+    // down ends that touch for it as cancelled.
+    virtual unsigned long touchPauseCount() const { return 0; }
 };
 
 }  // namespace eng

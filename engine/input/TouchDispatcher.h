@@ -2,8 +2,9 @@
 // equal priorities the one that registered last comes first, so an overlay
 // takes touches before what lies under it). A touch goes down to each
 // handler until one claims it and swallows; a claimed touch's moves and end
-// go to the handlers that claimed it. Handlers that say they are paused
-// take no touches. A handler that is removed (its node left the stage) loses the
+// go to the handlers that claimed it. Handlers that are paused (a layer is
+// while its node is) take no touches, and a touch whose claimer was paused while it was down
+// ends for that claimer as cancelled, never as a lift. A handler that is removed (its node left the stage) loses the
 // touches it claimed and hears nothing more of them; a second touch-down
 // with an id that is still down cancels the first for its claimers. Handlers may register or unregister anything from inside a
 // handler: dispatch works on a snapshot and keeps the nodes alive.
@@ -47,9 +48,13 @@ private:
         unsigned long long order = 0;
         bool alive = true;
     };
+    struct Claim {
+        std::shared_ptr<Entry> entry;
+        unsigned long pausesAtClaim = 0;
+    };
     struct ActiveTouch {
         std::unique_ptr<Touch> touch;
-        std::vector<std::shared_ptr<Entry>> claimedBy;
+        std::vector<Claim> claimedBy;
     };
     enum class Phase { Moved, Ended, Cancelled };
 
