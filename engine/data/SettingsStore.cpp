@@ -27,6 +27,7 @@
 #include <sstream>
 #include <vector>
 
+#include "StoreWriter.h"
 #include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
@@ -94,14 +95,6 @@ bool isTemporaryOf(const std::string& name, const std::string& file, long& pid) 
     return true;
 }
 
-void syncDirectory(const std::filesystem::path& directory) {
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || fsync(fd) != 0) {
-        log("SettingsStore: cannot sync directory \"%s\" (%s)", directory.c_str(), std::strerror(errno));
-    }
-    if (fd >= 0) ::close(fd);
-}
-
 // Creates the directory and any missing parents; each new one is made
 // durable by syncing the folder that holds it.
 void createDirectoryDurably(const std::filesystem::path& directory) {
@@ -113,7 +106,7 @@ void createDirectoryDurably(const std::filesystem::path& directory) {
     }
     if (missing.empty() || !std::filesystem::create_directories(directory, ec)) return;
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        syncDirectory(it->has_parent_path() ? it->parent_path() : std::filesystem::path("."));
+        syncDirectory(it->has_parent_path() ? it->parent_path().string() : std::string("."));
     }
 }
 
@@ -145,8 +138,17 @@ SettingsStore& SettingsStore::shared() {
     return store;
 }
 
+SettingsStore::SettingsStore() : writer_(std::make_unique<StoreWriter>()) {}
+
+void SettingsStore::holdWritesForTesting() { writer_->holdForTesting(); }
+long SettingsStore::writesDoneForTesting() { return writer_->writesDone(); }
+void SettingsStore::setWriteLimitForTesting(long bytes) { writer_->setWriteLimitForTesting(bytes); }
+void SettingsStore::setRetryIntervalForTesting(std::chrono::milliseconds interval) {
+    writer_->setRetryIntervalForTesting(interval);
+}
+
 SettingsStore::~SettingsStore() {
-    writer_.finish(kFinalRetries);
+    writer_->finish(kFinalRetries);
     unlockFolder();
 }
 
@@ -173,14 +175,14 @@ bool SettingsStore::open(const std::string& directory) {
     close();
     opened_ = true;
     if (directory.empty()) {
-        log("SettingsStore: no folder for the settings (no home folder is known); settings are kept in memory only");
+        logWarning("SettingsStore: no folder for the settings (no home folder is known); settings are kept in memory only");
         return false;
     }
     directory_ = directory;
     std::error_code ec;
     createDirectoryDurably(std::filesystem::absolute(directory_, ec));
     if (!std::filesystem::is_directory(directory_, ec)) {
-        log("SettingsStore: cannot use directory \"%s\"; settings are kept in memory only", directory_.c_str());
+        logWarning("SettingsStore: cannot use directory \"%s\"; settings are kept in memory only", directory_.c_str());
         return false;
     }
     usable_ = true;
@@ -191,11 +193,11 @@ bool SettingsStore::open(const std::string& directory) {
 }
 
 void SettingsStore::close() {
-    if (!writer_.flush()) {
+    if (!writer_->flush()) {
         const std::string keys = unsavedKeys();
-        log("ERROR SettingsStore: could not save %s in \"%s\" (%s)", keys.c_str(), filePath().c_str(),
-            writer_.failure().c_str());
-        writer_.dropFailed();
+        logError("ERROR SettingsStore: could not save %s in \"%s\" (%s)", keys.c_str(), filePath().c_str(),
+            writer_->failure().c_str());
+        writer_->dropFailed();
     }
     unlockFolder();
     values_.clear();
@@ -204,10 +206,10 @@ void SettingsStore::close() {
     opened_ = false;
     usable_ = false;
     leftAlone_ = false;
-    writer_.setWriteLimitForTesting(-1);
+    writer_->setWriteLimitForTesting(-1);
 }
 
-bool SettingsStore::finishWrites(std::chrono::milliseconds budget) { return writer_.finish(budget); }
+bool SettingsStore::finishWrites(std::chrono::milliseconds budget) { return writer_->finish(budget); }
 
 void SettingsStore::openLazily() {
     if (!opened_) open(defaultDirectory(appFolder_));
@@ -229,7 +231,7 @@ void SettingsStore::lockFolder() {
     } while (result != 0 && errno == EINTR);
     locked_ = result == 0;
     if (!locked_) {
-        log("SettingsStore: another copy of the game is using \"%s\"; this one plays on without saving",
+        logWarning("SettingsStore: another copy of the game is using \"%s\"; this one plays on without saving",
             directory_.c_str());
     }
 }
@@ -273,7 +275,7 @@ void SettingsStore::load() {
 // A store that cannot be read may still hold everything the player saved.
 void SettingsStore::leaveUnreadableFileAlone(const std::string& why) {
     leftAlone_ = true;
-    log("ERROR SettingsStore: cannot read \"%s\" (%s); it is left as it is and not written over, values are "
+    logError("ERROR SettingsStore: cannot read \"%s\" (%s); it is left as it is and not written over, values are "
         "kept in memory only",
         filePath().c_str(), why.c_str());
 }
@@ -312,7 +314,7 @@ void SettingsStore::parse(const std::string& text) {
 
 void SettingsStore::keepDamagedFile(const std::string& reason) {
     if (!locked_) {
-        log("SettingsStore: \"%s\" is damaged (%s); using defaults, and the copy that holds the folder decides",
+        logWarning("SettingsStore: \"%s\" is damaged (%s); using defaults, and the copy that holds the folder decides",
             filePath().c_str(), reason.c_str());
         return;
     }
@@ -326,10 +328,10 @@ void SettingsStore::keepDamagedFile(const std::string& reason) {
         }
     }
     if (!aside.empty() && std::rename(filePath().c_str(), aside.c_str()) == 0) {
-        log("SettingsStore: \"%s\" is damaged (%s); kept as \"%s\", using defaults", filePath().c_str(),
+        logWarning("SettingsStore: \"%s\" is damaged (%s); kept as \"%s\", using defaults", filePath().c_str(),
             reason.c_str(), aside.c_str());
     } else {
-        log("SettingsStore: \"%s\" is damaged (%s) and cannot be moved aside; using defaults, the next set replaces it",
+        logWarning("SettingsStore: \"%s\" is damaged (%s) and cannot be moved aside; using defaults, the next set replaces it",
             filePath().c_str(), reason.c_str());
     }
 }
@@ -352,21 +354,21 @@ void SettingsStore::setInt(const std::string& key, int value) { set(key, Value{'
 bool SettingsStore::set(const std::string& key, Value value) {
     openLazily();
     if (!isValidKey(key)) {
-        log("SettingsStore: refused key \"%s\" (keys are letters, digits, '_', '.', '-')", printable(key).c_str());
+        logWarning("SettingsStore: refused key \"%s\" (keys are letters, digits, '_', '.', '-')", printable(key).c_str());
         return false;
     }
     values_[key] = value;
     setAt_[key] = ++generation_;
     // A store left alone may still hold what was saved; a second copy never writes.
     if (!writes()) return false;
-    writer_.submit({directory_, fileName(), serialize(), generation_});
+    writer_->submit({directory_, fileName(), serialize(), generation_});
     return true;
 }
 
-bool SettingsStore::flush() { return writer_.flush() && (!opened_ || writes() || setAt_.empty()); }
+bool SettingsStore::flush() { return writer_->flush() && (!opened_ || writes() || setAt_.empty()); }
 
 std::string SettingsStore::unsavedKeys() {
-    const long written = writes() ? writer_.written() : 0;
+    const long written = writes() ? writer_->written() : 0;
     std::string keys;
     for (const auto& [key, at] : setAt_) {
         if (at <= written) continue;
@@ -380,7 +382,7 @@ std::string SettingsStore::whyUnsaved() {
     if (!opened_ || !usable_) return directory_.empty() ? "no folder for the settings" : "the folder cannot be used";
     if (leftAlone_) return "the store there cannot be read, so it is not written over";
     if (!locked_) return "another copy of the game is using the folder";
-    const std::string failure = writer_.failure();
+    const std::string failure = writer_->failure();
     return failure.empty() ? "the write has not finished" : failure;
 }
 

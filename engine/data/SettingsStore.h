@@ -15,16 +15,17 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "engine/data/StoreWriter.h"
-
 namespace eng {
+
+class StoreWriter;
 
 class SettingsStore {
 public:
     static SettingsStore& shared();
-    SettingsStore() = default;
+    SettingsStore();
     // Writes what is pending (retrying for a bounded time), then lets the folder go.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -72,11 +73,11 @@ public:
 
     // Test seam: the next writes stop with an error after this many bytes
     // (negative: no limit).
-    void setWriteLimitForTesting(long bytes) { writer_.setWriteLimitForTesting(bytes); }
-    void setRetryIntervalForTesting(std::chrono::milliseconds interval) { writer_.setRetryIntervalForTesting(interval); }
+    void setWriteLimitForTesting(long bytes);
+    void setRetryIntervalForTesting(std::chrono::milliseconds interval);
     // Test seam: writes wait (and coalesce) until the next flush().
-    void holdWritesForTesting() { writer_.holdForTesting(); }
-    long writesDoneForTesting() { return writer_.writesDone(); }
+    void holdWritesForTesting();
+    long writesDoneForTesting();
 
 private:
     struct Value {
@@ -108,7 +109,7 @@ private:
     // The write generation of each key's latest set.
     std::map<std::string, long> setAt_;
     long generation_ = 0;
-    StoreWriter writer_;
+    std::unique_ptr<StoreWriter> writer_;
 };
 
 }  // namespace eng

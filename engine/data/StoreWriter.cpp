@@ -1,5 +1,5 @@
 // StoreWriter: one background thread, one waiting job and one failed job at most.
-#include "engine/data/StoreWriter.h"
+#include "StoreWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,15 +48,15 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}  // namespace
+
+void syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || fsync(fd) != 0) {
-        log("SettingsStore: cannot sync directory \"%s\" (%s)", folder.c_str(), std::strerror(errno));
+        logWarning("SettingsStore: cannot sync directory \"%s\" (%s)", directory.c_str(), std::strerror(errno));
     }
     if (fd >= 0) ::close(fd);
 }
-
-}  // namespace
 
 std::string temporaryFileName(const std::string& fileName) {
     return fileName + ".tmp." + std::to_string(static_cast<long>(getpid()));
@@ -95,7 +95,7 @@ bool writeFileAtomically(const std::string& directory, const std::string& fileNa
     fd = -1;
     if (::close(closing) != 0) return fail("close");
     if (std::rename(temp.c_str(), target.c_str()) != 0) return fail("rename");
-    syncFolder(folder);
+    syncDirectory(folder);
     return true;
 }
 
@@ -192,7 +192,7 @@ void StoreWriter::run() {
         const std::string path = job.directory + "/" + job.fileName;
         if (ok && retry) log("SettingsStore: \"%s\" written after all", path.c_str());
         if (!ok && !retry) {
-            log("SettingsStore: cannot write \"%s\" (%s); %s, and the write is tried again", path.c_str(), why.c_str(),
+            logWarning("SettingsStore: cannot write \"%s\" (%s); %s, and the write is tried again", path.c_str(), why.c_str(),
                 access(path.c_str(), F_OK) == 0 ? "the previous store is kept" : "nothing was saved there before");
         }
         lock.lock();

@@ -18,6 +18,9 @@
 
 namespace eng {
 
+// Makes the directory's entries durable; logs when it cannot.
+void syncDirectory(const std::string& directory);
+
 // Writes `text` as `directory`/`fileName` through a temporary file of this
 // process. A name that is a symbolic link is followed, so the link stays and
 // its target gets the text; the file keeps its permission bits. On failure

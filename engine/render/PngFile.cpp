@@ -44,12 +44,12 @@ bool writeSurfacePng(const std::string& path, SDL_Surface* surface) {
     std::string png;
     SDL_RWops* out = intoString(png);
     if (!out || IMG_SavePNG_RW(surface, out, 1) != 0) {
-        log("PngFile: cannot encode \"%s\": %s", path.c_str(), IMG_GetError());
+        logWarning("PngFile: cannot encode \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
     std::string why;
     if (!writeWholeFile(path, png, &why)) {
-        log("PngFile: cannot write \"%s\" (%s)", path.c_str(), why.c_str());
+        logWarning("PngFile: cannot write \"%s\" (%s)", path.c_str(), why.c_str());
         return false;
     }
     return true;
@@ -61,7 +61,7 @@ bool writeRgbaPng(const std::string& path, int width, int height, const std::vec
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        log("PngFile: no surface for \"%s\": %s", path.c_str(), SDL_GetError());
+        logWarning("PngFile: no surface for \"%s\": %s", path.c_str(), SDL_GetError());
         return false;
     }
     const bool ok = writeSurfacePng(path, surface);

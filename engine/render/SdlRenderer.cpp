@@ -53,7 +53,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, Size des
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
-        log("SdlRenderer: no renderer for the window: %s", SDL_GetError());
+        logWarning("SdlRenderer: no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
     auto renderer = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
@@ -68,12 +68,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h, Size design) {
     SDL_Surface* surface = w > 0 && h > 0 ? rgbaSurface(w, h) : nullptr;
     if (!surface) {
-        log("SdlRenderer: no %d x %d offscreen surface: %s", w, h, SDL_GetError());
+        logWarning("SdlRenderer: no %d x %d offscreen surface: %s", w, h, SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
-        log("SdlRenderer: no software renderer: %s", SDL_GetError());
+        logWarning("SdlRenderer: no software renderer: %s", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -112,7 +112,7 @@ void SdlRenderer::useDesignSize(Size size) {
 
 void SdlRenderer::setDesignSize(Size size) {
     if (size.width <= 0 || size.height <= 0) {
-        log("SdlRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
+        logWarning("SdlRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
             static_cast<double>(size.height));
         return;
     }
@@ -138,7 +138,7 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
                                        texture.height());
     if (!t) {
-        log("SdlRenderer: cannot make a texture for \"%s\": %s", texture.name().c_str(), SDL_GetError());
+        logWarning("SdlRenderer: cannot make a texture for \"%s\": %s", texture.name().c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, texture.rgba().data(), texture.width() * 4);
@@ -202,7 +202,7 @@ void SdlRenderer::keepFrame() {
         if (!kept_) return;
     }
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, kept_->pixels, kept_->pitch) != 0) {
-        log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
         SDL_FreeSurface(kept_);
         kept_ = nullptr;
     }
@@ -216,7 +216,7 @@ std::vector<uint8_t> SdlRenderer::readPixels() {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(w > 0 ? w : 0) * static_cast<std::size_t>(h > 0 ? h : 0) * 4);
     if (pixels.empty() ||
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-        log("SdlRenderer: cannot read the output back: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot read the output back: %s", SDL_GetError());
         return {};
     }
     return pixels;
@@ -230,7 +230,7 @@ bool SdlRenderer::writePng(const std::string& path) {
 
 bool SdlRenderer::writeKeptFrame(const std::string& path) const {
     if (!kept_) {
-        log("SdlRenderer: no kept frame to write to \"%s\" (see setKeepFrames)", path.c_str());
+        logWarning("SdlRenderer: no kept frame to write to \"%s\" (see setKeepFrames)", path.c_str());
         return false;
     }
     SDL_Surface* scaled = rgbaSurface(static_cast<int>(std::lround(design_.width)),
@@ -238,7 +238,7 @@ bool SdlRenderer::writeKeptFrame(const std::string& path) const {
     if (!scaled) return false;
     SDL_SetSurfaceBlendMode(kept_, SDL_BLENDMODE_NONE);
     const bool blitted = SDL_BlitScaled(kept_, nullptr, scaled, nullptr) == 0;
-    if (!blitted) log("SdlRenderer: cannot scale the frame for \"%s\": %s", path.c_str(), SDL_GetError());
+    if (!blitted) logWarning("SdlRenderer: cannot scale the frame for \"%s\": %s", path.c_str(), SDL_GetError());
     const bool ok = blitted && writeSurfacePng(path, scaled);
     SDL_FreeSurface(scaled);
     return ok;

@@ -21,12 +21,12 @@ bool writeRgbaPng(const std::string& path, int width, int height, const std::vec
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
     };
     if (stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) == 0) {
-        log("PngFile: cannot encode \"%s\"", path.c_str());
+        logWarning("PngFile: cannot encode \"%s\"", path.c_str());
         return false;
     }
     std::string why;
     if (!writeWholeFile(path, png, &why)) {
-        log("PngFile: cannot write \"%s\" (%s)", path.c_str(), why.c_str());
+        logWarning("PngFile: cannot write \"%s\" (%s)", path.c_str(), why.c_str());
         return false;
     }
     return true;

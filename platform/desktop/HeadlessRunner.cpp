@@ -9,6 +9,7 @@
 #include "Launcher.h"
 #include "StopSignals.h"
 #include "AppEntry.h"
+#include "GameApp.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
@@ -17,9 +18,6 @@ using namespace eng;
 
 namespace {
 
-// The surface of a headless run is exactly the design area.
-constexpr int kWidth = 640;
-constexpr int kHeight = 960;
 constexpr long kDefaultFrames = 300;
 
 }  // namespace
@@ -40,10 +38,16 @@ int HeadlessRunner::run() {
 
     NullRenderer nothing;
     Director::instance().setRenderer(&nothing);
-    startGame(kWidth, kHeight, autoplay_ ? std::nullopt : options_.level);
+    // The surface of a headless run is exactly the design area.
+    startGame(static_cast<int>(GameApp::kDesignWidth), static_cast<int>(GameApp::kDesignHeight),
+              autoplay_ ? std::nullopt : options_.level);
     const long frames = lastFrame();
+    // As fast as it can, yet each frame is exactly one step: the clock the
+    // frames are paced by moves one step per frame.
+    long frame = 0;
+    app::useClock([&frame] { return static_cast<double>(frame) * Director::instance().getAnimationInterval(); });
     FrameTimes times;
-    for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
+    for (; frame < frames && !Director::instance().hasEnded(); ++frame) {
         if (StopSignals::received()) {
             Director::instance().end();
             app::frame();  // lets the scene go and writes what is pending
@@ -58,6 +62,7 @@ int HeadlessRunner::run() {
         if (!script_.afterFrame(frame)) break;
         if (autoplay_ && !autoplay_->afterFrame()) break;
     }
+    app::useClock(nullptr);
     Log::flush();
     if (options_.frameTimes) times.print(stdout);
     Director::instance().setRenderer(nullptr);

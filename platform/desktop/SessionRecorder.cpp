@@ -20,7 +20,7 @@ bool SessionRecorder::open(const std::string& path, const LaunchOptions& options
             error_ = std::strerror(errno);
             ::close(fd);
         }
-        log("SessionRecorder: cannot write \"%s\" (%s)", path.c_str(), error_.c_str());
+        logWarning("SessionRecorder: cannot write \"%s\" (%s)", path.c_str(), error_.c_str());
         return false;
     }
     std::fprintf(file_, "# A Blockrise session; replay with: blockrise --headless --script %s\n", path.c_str());
@@ -56,6 +56,6 @@ bool SessionRecorder::finish(long frames) {
         error_ = std::strerror(errno);
     }
     file_ = nullptr;
-    if (!ok) log("SessionRecorder: could not finish \"%s\" (%s)", path_.c_str(), error_.c_str());
+    if (!ok) logWarning("SessionRecorder: could not finish \"%s\" (%s)", path_.c_str(), error_.c_str());
     return ok;
 }

@@ -4,7 +4,6 @@
 
 #include "AppEntry.h"
 #include "DesktopInput.h"
-#include "FrameClock.h"
 #include "GameApp.h"
 #include "GlesWindowContext.h"
 #include "Launcher.h"
@@ -30,7 +29,7 @@ WindowHandle openWindow(int width, int height, bool gles) {
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (gles ? SDL_WINDOW_OPENGL : SDL_WINDOW_ALLOW_HIGHDPI);
     WindowHandle window(SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          flags));
-    if (!window) log("WindowRunner: no window: %s", SDL_GetError());
+    if (!window) logWarning("WindowRunner: no window: %s", SDL_GetError());
     return window;
 }
 
@@ -66,14 +65,14 @@ int WindowRunner::run() {
     {
         SdlSession sdl;
         if (!sdl.started()) {
-            log("WindowRunner: SDL could not start: %s", SDL_GetError());
+            logWarning("WindowRunner: SDL could not start: %s", SDL_GetError());
             return 1;
         }
         const bool wantsGles = options_.renderer == WindowRenderer::Gles;
         WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight, wantsGles);
         if (!window) return 1;
         std::unique_ptr<GlesWindowContext> gl = wantsGles ? GlesWindowContext::open(window.get()) : nullptr;
-        if (wantsGles && !gl) log("WindowRunner: no GL ES 2, drawing through the SDL renderer");
+        if (wantsGles && !gl) logWarning("WindowRunner: no GL ES 2, drawing through the SDL renderer");
         std::unique_ptr<SdlRenderer> renderer =
             gl ? nullptr : SdlRenderer::forWindow(window.get(), {GameApp::kDesignWidth, GameApp::kDesignHeight});
         if (!gl && !renderer) return 1;
@@ -117,14 +116,17 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
 
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
-    FrameClock clock;
     Director& director = Director::instance();
     while (!director.hasEnded()) {
         if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
-        for (int due = clock.stepsDue(); due > 0 && !director.hasEnded(); --due) playFrame();
-        if (const Uint32 idle = clock.idleMilliseconds()) SDL_Delay(idle);
+        // The frames are paced by app::frame; the window only waits for the next step.
+        if (const double wait = app::secondsToNextStep(); wait > 0.0) {
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            continue;
+        }
+        playFrame();
     }
 }
 
@@ -137,8 +139,13 @@ void WindowRunner::playFrame() {
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     if (autoplay_) autoplay_->beforeFrame();
-    app::frame();
+    // More than one step only when catching up after a stall.
+    const int steps = app::frame();
     if (gl_) gl_->present();
+    for (int i = 0; i < steps; ++i) afterStep();
+}
+
+void WindowRunner::afterStep() {
     if (!script_.afterFrame(frame_)) Director::instance().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;
