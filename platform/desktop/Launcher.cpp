@@ -17,7 +17,6 @@
 #include "StopSignals.h"
 #include "WindowRunner.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/RefCounted.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/WholeFile.h"
@@ -64,8 +63,9 @@ void startGame(int width, int height, const std::optional<int>& level) {
 
 bool Launcher::prepare(bool headless) {
     if (options_.quiet) Log::setQuiet(true);
-    if (!options_.logFile.empty() && !Log::toFile(options_.logFile)) {
-        std::fprintf(stderr, "blockrise: cannot open log file %s\n", options_.logFile.c_str());
+    std::string why;
+    if (!options_.logFile.empty() && !Log::toFile(options_.logFile, &why)) {
+        std::fprintf(stderr, "blockrise: cannot open log file %s (%s)\n", options_.logFile.c_str(), why.c_str());
         return false;
     }
     // The game never seeds the generator; the launcher does, for variety or on request.
@@ -116,6 +116,10 @@ int levelTableRows() {
 int Launcher::run() {
     const int status = play();
     reportUnsavedSettings();
+    std::string why;
+    if (!options_.logFile.empty() && !Log::closeFile(&why)) {
+        std::fprintf(stderr, "blockrise: the log file %s is incomplete (%s)\n", options_.logFile.c_str(), why.c_str());
+    }
     return StopSignals::exitStatus(status);
 }
 
