@@ -335,6 +335,7 @@ TEST_F(SettingsStoreTest, RegressionAFailedWriteIsRetriedUntilItReachesTheDisk) 
         text = fileText(path());
     }
     EXPECT_NE(text.find("\ni gold 14\n"), std::string::npos) << "retried on the timer";
+    store.flush();  // the writer has counted the write it finished
     EXPECT_EQ(store.unsavedKeys(), "");
 
     store.setRetryIntervalForTesting(std::chrono::hours(1));
