@@ -16,8 +16,8 @@ namespace eng {
 namespace {
 
 // Which thread runs: its thread pointer where the compiler reads it in one
-// instruction (every line asks), its id otherwise.
-#if __has_builtin(__builtin_thread_pointer)
+// instruction (every line asks), its id otherwise (WebAssembly has none).
+#if __has_builtin(__builtin_thread_pointer) && !defined(__EMSCRIPTEN__)
 using ThreadMark = const void*;
 inline ThreadMark thisThread() { return __builtin_thread_pointer(); }
 #else

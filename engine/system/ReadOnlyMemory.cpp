@@ -6,6 +6,7 @@
 #include <cstdint>
 
 namespace eng {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 struct Span {
@@ -30,13 +31,19 @@ int findInObject(dl_phdr_info* object, std::size_t, void* data) {
 }
 
 }  // namespace
+#endif
 
 bool inReadOnlyMemory(const void* at, std::size_t size) {
     const auto begin = reinterpret_cast<std::uintptr_t>(at);
     if (!at || begin + size < begin) return false;
+#ifdef __EMSCRIPTEN__
+    // WebAssembly memory has no read-only segments.
+    return false;
+#else
     Span span{begin, begin + size};
     dl_iterate_phdr(findInObject, &span);
     return span.found;
+#endif
 }
 
 }  // namespace eng
