@@ -29,15 +29,21 @@ void shortestDigits(double v, std::string& digits, int& exponent) {
 std::string scientific(const std::string& digits, int exponent) {
     std::string out(1, digits[0]);
     if (digits.size() > 1) out += "." + digits.substr(1);
-    char tail[8];
+    char tail[16];
     std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return out + tail;
 }
 
-std::string fixed(const std::string& digits, int exponent) {
+// A whole number past its shortest digits is written exactly, as to_chars does.
+std::string fixed(double v, const std::string& digits, int exponent) {
     const int count = static_cast<int>(digits.size());
     if (exponent < 0) return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    if (exponent + 1 >= count) return digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+    if (exponent + 1 == count) return digits;
+    if (exponent + 1 > count) {
+        char whole[320];
+        std::snprintf(whole, sizeof whole, "%.0f", v);
+        return whole;
+    }
     return digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
            digits.substr(static_cast<std::size_t>(exponent + 1));
 }
@@ -52,7 +58,7 @@ std::string portableRealText(double v) {
     std::string digits;
     int exponent = 0;
     shortestDigits(std::fabs(v), digits, exponent);
-    const std::string f = fixed(digits, exponent);
+    const std::string f = fixed(std::fabs(v), digits, exponent);
     const std::string s = scientific(digits, exponent);
     return sign + (f.size() <= s.size() ? f : s);
 }

@@ -141,6 +141,7 @@
       status.textContent = text ? text.replace(/\s*\(.*\)$/, "") : "";
     },
     onGameStarted: function (withWebGl) {
+      Module.blockriseStarted = withWebGl;
       if (!withWebGl) {
         showMessage("Blockrise needs WebGL, which this browser does not give. Try another browser, " +
                     "or switch on hardware acceleration in this one's settings.");
