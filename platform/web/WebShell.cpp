@@ -39,6 +39,9 @@ constexpr int kStorageTimeoutMs = 2000;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 bool contextLost = false;
 bool started = false;
+// With ?manual=1 the page's test moves the clock: one step per frame it asks for.
+bool manualClock = false;
+long manualFrames = 0;
 
 EM_JS(int, pageOption, (const char* name), {
     const value = Module.blockriseOptions ? Module.blockriseOptions[UTF8ToString(name)] : undefined;
@@ -85,6 +88,10 @@ void startGame(WebStorage::Outcome outcome) {
     }
     const int seed = pageOption("seed");
     if (seed >= 0) srand48(seed);
+    manualClock = pageOption("manual") == 1;
+    if (manualClock) {
+        app::useClock([] { return static_cast<double>(manualFrames) * Director::instance().getAnimationInterval(); });
+    }
     int width = 0, height = 0;
     canvasSize(width, height);
     app::start(width, height);
@@ -96,11 +103,14 @@ void startGame(WebStorage::Outcome outcome) {
 
 extern "C" {
 
+// One frame per display refresh: app::frame runs the steps the clock says are due.
 EMSCRIPTEN_KEEPALIVE void blockrise_frame() {
-    if (started && !contextLost) app::frame();
+    if (!started || contextLost) return;
+    app::frame();
+    if (manualClock) ++manualFrames;
 }
 
-// Frames on demand, for the page's test (which then drives the clock itself).
+// Frames on demand, for the page's test: with ?manual=1 each is one step.
 EMSCRIPTEN_KEEPALIVE void blockrise_frames(int count) {
     for (int i = 0; i < count; ++i) blockrise_frame();
 }
