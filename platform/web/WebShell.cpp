@@ -15,6 +15,7 @@
 
 #include "AppEntry.h"
 #include "GameApp.h"
+#include "GameScene.h"
 #include "WebPlatform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/WebAudio.h"
@@ -146,6 +147,11 @@ EMSCRIPTEN_KEEPALIVE void blockrise_context_restored() {
     int width = 0, height = 0;
     canvasSize(width, height);
     app::start(width, height);
+}
+
+// Whether a level-play scene runs: there the browser's back is the game's back key.
+EMSCRIPTEN_KEEPALIVE int blockrise_in_level() {
+    return started && dynamic_cast<GameScene*>(Director::instance().getRunningScene()) != nullptr;
 }
 
 // The running scene and the overlay as JSON, for the page's test.

@@ -1,7 +1,9 @@
 // The page around the web game: the canvas kept at 2:3 in the middle of the
 // window and sharp on high-DPI screens, one game frame per display refresh,
 // the mouse and the first finger as the game's one touch, Escape and
-// Backspace as the back key, a hidden page as the game in the background, a
+// Backspace as the back key (and the browser's back while a level, its map
+// or its result screen is up: there leaving the page by mistake would lose
+// the round; on the main menu it leaves the page as usual), a hidden page as the game in the background, a
 // lost WebGL context given back to the game, the loading bar, and plain
 // messages where the game cannot run. Options from the address:
 //   ?log=all      every log line in the console (else errors and warnings)
@@ -70,8 +72,19 @@
     if (timing.recent.length > 600) timing.recent.shift();
   }
 
+  // One history entry of our own stands in front of the page while a level
+  // scene runs; the browser's back takes it away and becomes the back key.
+  let guarded = false;
+  function guardBack() {
+    if (!guarded && Module._blockrise_in_level()) {
+      history.pushState({ blockrise: true }, "");
+      guarded = true;
+    }
+  }
+
   function loop() {
     frame();
+    if (timing.frames % 15 === 0) guardBack();
     requestAnimationFrame(loop);
   }
 
@@ -128,12 +141,19 @@
       Module._blockrise_context_restored();
     });
     window.addEventListener("resize", layout);
+    window.addEventListener("popstate", function () {
+      if (!guarded) return;
+      guarded = false;
+      if (Module._blockrise_in_level()) Module._blockrise_back();
+    });
   }
 
   window.Module = {
     canvas: canvas,
     blockriseOptions: options,
     blockriseTiming: timing,
+    // The test steps frames itself, so it sets the back guard up through this.
+    blockriseGuardBack: guardBack,
     setStatus: function (text) {
       // "Downloading data... (12/34)"
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");

@@ -355,13 +355,21 @@ try {
     expect(secondsOf(shown) - secondsOf(start) === 3, `the clock went ${start} -> ${shown} in 3 s after showing`);
   });
 
-  await check("the store question: the confirm-or-cancel panel, and cancel charges nothing", async () => {
+  await check("the back key: Escape and the browser's back pause a level; the store question asks, saying nothing is charged", async () => {
     await page.keyboard.press("Escape");  // the level pauses
     await game.frames(30);
     expect(await game.has("PauseLayer"), "Escape did not pause the level");
     await page.keyboard.press("Escape");  // and resumes
     await game.frames(30);
     expect(!(await game.has("PauseLayer")), "Escape did not resume the level");
+    await page.evaluate(() => Module.blockriseGuardBack());
+    await page.evaluate(() => history.back());  // the browser's back, in a level
+    await page.waitForFunction(() => !history.state);
+    await game.frames(30);
+    expect(await game.has("PauseLayer"), "the browser's back did not pause the level");
+    expect(page.url().startsWith(base), `the browser's back left the page for ${page.url()}`);
+    await page.keyboard.press("Escape");
+    await game.frames(30);
     // Back to the main menu: the pause board's menu button.
     await page.keyboard.press("Escape");
     await game.frames(30);
@@ -391,19 +399,87 @@ try {
     expect(await game.has("MapLayer"), "no map");
   });
 
+  await check("a page on a high-DPI screen: the canvas keeps 2:3, centred, in device pixels", async () => {
+    const wide = await browser.newPage();
+    await wide.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
+    const other = new Game(wide);
+    await other.open(base + "?manual=1");
+    await other.frames(2);
+    const layout = await wide.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [Module.canvas.width, Module.canvas.height] };
+    });
+    await wide.close();
+    expect(Math.abs(layout.width / layout.height - 2 / 3) < 0.01, `the canvas is ${layout.width} x ${layout.height}`);
+    // Whole CSS pixels: the height may be a pixel short of the window's.
+    expect(layout.height >= 798 && Math.abs(layout.left - (1000 - layout.width) / 2) <= 1 &&
+      Math.abs(layout.top - (800 - layout.height) / 2) <= 1, `not centred: ${JSON.stringify(layout)}`);
+    expect(layout.pixels[0] === layout.width * 2 && layout.pixels[1] === layout.height * 2, `drawn at ${layout.pixels} pixels`);
+  });
+
+  await check("a browser without WebGL shows a message, not a black canvas", async () => {
+    const plain = await browser.newPage();
+    await plain.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await plain.goto(base, { waitUntil: "load" });
+    await plain.waitForFunction(() => document.getElementById("message").style.display === "flex", { timeout: 30000 });
+    const text = await plain.evaluate(() => document.getElementById("message").textContent);
+    const canvasShown = await plain.evaluate(() => getComputedStyle(Module.canvas).display !== "none");
+    await plain.close();
+    expect(/WebGL/.test(text) && !canvasShown, `the page shows "${text}" (canvas shown: ${canvasShown})`);
+  });
+
+  await check("storage refused (a private window): a clear message, and the game plays on in memory", async () => {
+    const closed = await browser.newPage();
+    await closed.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("refused", "SecurityError"); } });
+    });
+    const lines = [];
+    closed.on("console", (m) => lines.push(m.text()));
+    const other = new Game(closed);
+    await other.open(base + "?manual=1");
+    await other.frames(61);
+    await other.clickFrame("u_mm_play.png", 1);
+    const notice = await closed.evaluate(() => document.getElementById("notice").textContent);
+    const onScreen = await other.summary();
+    await closed.close();
+    expect(/progress/.test(notice), `no notice on the page ("${notice}")`);
+    expect(lines.some((l) => /refused its storage.*memory/.test(l)), `no log line says so: ${lines.join(" | ")}`);
+    expect(/HelpLayer|GameScene/.test(onScreen), `the game did not play on: ${onScreen}`);
+  });
+
   await check("figures: download size, first frame, level frame time, scene-change frame", async () => {
     for (const name of ["blockrise.wasm", "blockrise.js", "blockrise.data"]) {
       const bytes = readFileSync(path.join(args.web, name));
       figures[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
     }
     // A free-running visit: frames by requestAnimationFrame, as a player gets them.
+    const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+    const longestAfter = async (act) => {
+      await page.evaluate(() => { Module.blockriseTiming.longest = 0; });
+      await act();
+      await wait(1000);
+      return page.evaluate(() => Module.blockriseTiming.longest);
+    };
     await page.goto(base, { waitUntil: "load" });
     await page.waitForFunction(() => Module.blockriseTiming.frames > 30, { timeout: 30000 });
     figures.firstFrameMs = await page.evaluate(() => Module.blockriseTiming.firstFrameAt);
-    await game.clickFrame("u_mm_play.png", 0);
-    await page.evaluate(() => { Module.blockriseTiming.longest = 0; });
-    await new Promise((r) => setTimeout(r, 1500));
-    figures.sceneChangeLongestMs = await page.evaluate(() => Module.blockriseTiming.longest);
+    const freeClick = (name) => game.clickNode((n) => (n.frame === name || n.image === name) && n.enabled !== false, name, 0);
+    const changes = [];
+    changes.push(await longestAfter(() => freeClick("u_mm_play.png")));  // the menu to the map
+    changes.push(await longestAfter(() => game.clickNode((n) => n.ancestors.includes("MapLayer") &&
+      /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", 0)));
+    changes.push(await longestAfter(() => freeClick("g_play.png")));  // the board and the HUD come in
+    figures.sceneChangeLongestMs = Math.max(...changes);
+    await wait(3000);
+    figures.levelFrame = await page.evaluate(() => {
+      const t = Module.blockriseTiming.recent.slice(-120).sort((a, b) => a - b);
+      return { medianMs: t[Math.floor(t.length / 2)], worstMs: t[t.length - 1], frames: t.length };
+    });
     expect(figures.firstFrameMs > 0, "no frame was drawn");
     console.log(`figures: ${JSON.stringify(figures)}`);
     writeFileSync(path.join(outDir, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
