@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Tesk.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
 
 class GameScene;
@@ -31,6 +31,8 @@ public:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    // A touch that did not lift on the board (it was paused meanwhile) breaks nothing.
+    void onTouchCancelled(eng::Touch* touch) override;
     void registerWithTouchDispatcher() override;
 
     // --- the board cycle ---

@@ -157,7 +157,7 @@ bool WebAudio::load(const std::string& file) {
     const auto bytes = AssetFiles::read(file);
     if (!bytes || bytes->empty()) {
         unreadable_.insert(file);
-        log("WebAudio: cannot read sound \"%s\"", file.c_str());
+        logWarning("WebAudio: cannot read sound \"%s\"", file.c_str());
         return false;
     }
     jsAudioDecode(file.c_str(), bytes->data(), static_cast<int>(bytes->size()));

@@ -12,15 +12,18 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "engine/data/StoreWriter.h"
-
 namespace eng {
+
+class StoreWriter;
 
 class SettingsStore {
 public:
     static SettingsStore& shared();
+    SettingsStore();
+    ~SettingsStore();
 
     // Creates the directory if needed and loads its store. False when the
     // directory cannot be used; the store then works in memory only.
@@ -40,7 +43,7 @@ public:
 
     // Called after every write of the file that succeeded (on the writer's
     // thread): the web carries the file on into the browser's storage.
-    void setAfterWrite(std::function<void()> hook) { writer_.setAfterWrite(std::move(hook)); }
+    void setAfterWrite(std::function<void()> hook);
 
     std::string filePath() const;
     // The folder name of the app's data, which the shell takes from the game;
@@ -57,8 +60,8 @@ public:
     // (negative: no limit).
     void setWriteLimitForTesting(long bytes) { writeLimit_ = bytes; }
     // Test seam: writes wait (and coalesce) until the next flush().
-    void holdWritesForTesting() { writer_.holdForTesting(); }
-    long writesDoneForTesting() { return writer_.writesDone(); }
+    void holdWritesForTesting();
+    long writesDoneForTesting();
 
 private:
     struct Value {
@@ -81,7 +84,7 @@ private:
     bool leftAlone_ = false;
     std::map<std::string, Value> values_;
     long writeLimit_ = -1;
-    StoreWriter writer_;
+    std::unique_ptr<StoreWriter> writer_;
 };
 
 }  // namespace eng

@@ -79,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE void blockrise_storage_opened(int code) {
     kept = outcome == WebStorage::Outcome::Kept;
     if (!kept) {
         const char* reason = jsStorageReason();
-        log("ERROR WebStorage: %s (%s); progress is kept in memory for this visit only", WebStorage::describe(outcome),
+        logError("WebStorage: %s (%s); progress is kept in memory for this visit only", WebStorage::describe(outcome),
             reason);
         free(const_cast<char*>(reason));
     }

@@ -83,7 +83,7 @@ void startGame(WebStorage::Outcome outcome) {
     const std::string folder = outcome == WebStorage::Outcome::Kept ? std::string(kStorageFolder) : "/memory";
     SettingsStore::shared().open(folder + "/" + GameApp::kDataFolder);
     if (!makeContext()) {
-        log("ERROR WebShell: this browser gives no WebGL context");
+        logError("WebShell: this browser gives no WebGL context");
         pageStarted(0);
         return;
     }
