@@ -101,27 +101,36 @@ void Director::runQueuedTasks() {
     for (QueuedTask& t : due) t.run();
 }
 
-void Director::mainLoop() {
+void Director::runFrame(int steps) {
     if (ended_) return;
     if (endRequested_) {
-        ended_ = true;
-        dropPendingScene();
-        setOverlay(nullptr);
-        tasks_.clear();
-        letRunningSceneGo();
-        ReleasePool::current().drain();
-        SettingsStore::shared().flush();  // the program ends: every set is on disk
-        Log::flush();
+        endNow();
         return;
     }
     if (!animating_) return;
-    applyPendingScene();
-    runQueuedTasks();
-    scheduler_.tick(static_cast<float>(interval_));
+    for (int i = 0; i < steps && animating_ && !endRequested_; ++i) step();
     if (renderer_) drawInto(*renderer_);
     ReleasePool::current().drain();
     Log::flush();
+}
+
+void Director::step() {
+    applyPendingScene();
+    runQueuedTasks();
+    scheduler_.tick(static_cast<float>(interval_));
+    ReleasePool::current().drain();
     ++frames_;
+}
+
+void Director::endNow() {
+    ended_ = true;
+    dropPendingScene();
+    setOverlay(nullptr);
+    tasks_.clear();
+    letRunningSceneGo();
+    ReleasePool::current().drain();
+    SettingsStore::shared().flush();  // the program ends: every set is on disk
+    Log::flush();
 }
 
 void Director::drawInto(Renderer& renderer) {

@@ -70,7 +70,12 @@ public:
     bool isEndRequested() const { return endRequested_ && !ended_; }
     // One frame: switch scene if asked, step everything by the animation
     // interval, draw, drain the release pool.
-    void mainLoop();
+    void mainLoop() { runFrame(1); }
+    // A frame of `steps` steps (each as in mainLoop, stopping early if the
+    // animation stops or the end is asked for) and one draw; with 0 steps the
+    // scene is drawn again as it stands.
+    void runFrame(int steps);
+    // Steps run so far.
     uint64_t getFrameCount() const { return frames_; }
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -93,6 +98,8 @@ private:
     void dropPendingScene();
     void letRunningSceneGo();
     void runQueuedTasks();
+    void step();
+    void endNow();
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;

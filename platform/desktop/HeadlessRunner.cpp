@@ -40,8 +40,12 @@ int HeadlessRunner::run() {
     Director::instance().setRenderer(&nothing);
     startGame(kWidth, kHeight, autoplay_ ? std::nullopt : options_.level);
     const long frames = lastFrame();
+    // As fast as it can, yet each frame is exactly one step: the clock the
+    // frames are paced by moves one step per frame.
+    long frame = 0;
+    app::useClock([&frame] { return static_cast<double>(frame) * Director::instance().getAnimationInterval(); });
     FrameTimes times;
-    for (long frame = 0; frame < frames && !Director::instance().hasEnded(); ++frame) {
+    for (; frame < frames && !Director::instance().hasEnded(); ++frame) {
         DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
         if (autoplay_) autoplay_->beforeFrame();
@@ -51,6 +55,7 @@ int HeadlessRunner::run() {
         if (!script_.afterFrame(frame)) break;
         if (autoplay_ && !autoplay_->afterFrame()) break;
     }
+    app::useClock(nullptr);
     Log::flush();
     if (options_.frameTimes) times.print(stdout);
     Director::instance().setRenderer(nullptr);

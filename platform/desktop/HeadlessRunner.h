@@ -1,5 +1,6 @@
-// HeadlessRunner: runs the game with no window and no sound, fixed 1/60 s
-// frames, input from a script, tree dumps and screenshots on request.
+// HeadlessRunner: runs the game with no window and no sound, one fixed
+// 1/60 s step per frame as fast as it can, input from a script, tree dumps
+// and screenshots on request.
 // Runs with the same seed and script are identical frame for frame.
 #pragma once
 

@@ -4,7 +4,6 @@
 
 #include "AppEntry.h"
 #include "DesktopInput.h"
-#include "FrameClock.h"
 #include "GameApp.h"
 #include "GlesWindowContext.h"
 #include "Launcher.h"
@@ -110,13 +109,16 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
 
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
-    FrameClock clock;
     Director& director = Director::instance();
     while (!director.hasEnded()) {
         DesktopInput::setFrame(frame_);
         events.pump();
-        for (int due = clock.stepsDue(); due > 0 && !director.hasEnded(); --due) playFrame();
-        if (const Uint32 idle = clock.idleMilliseconds()) SDL_Delay(idle);
+        // The frames are paced by app::frame; the window only waits for the next step.
+        if (const double wait = app::secondsToNextStep(); wait > 0.0) {
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            continue;
+        }
+        playFrame();
     }
 }
 
@@ -129,8 +131,13 @@ void WindowRunner::playFrame() {
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     if (autoplay_) autoplay_->beforeFrame();
-    app::frame();
+    // More than one step only when catching up after a stall.
+    const int steps = app::frame();
     if (gl_) gl_->present();
+    for (int i = 0; i < steps; ++i) afterStep();
+}
+
+void WindowRunner::afterStep() {
     if (!script_.afterFrame(frame_)) Director::instance().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;

@@ -1,11 +1,11 @@
 // WindowRunner: the game in a resizable desktop window. The left mouse
 // button is the touch, Escape and Backspace the back key; minimising or
 // losing focus sends the game to the background, coming back restores it;
-// closing the window ends the program. Frames advance 60 times a second
-// with a fixed step, whatever the monitor's refresh rate. A script, when
+// closing the window ends the program. The game advances 60 fixed steps a
+// second, whatever the monitor's refresh rate (app::frame paces them). A script, when
 // given, plays along (its frames count from the first one); so does
 // autoplay. SDL, the window and the renderer free themselves (SdlHandles.h);
-// WindowEvents turns SDL's events into input, FrameClock paces the steps.
+// WindowEvents turns SDL's events into input.
 // With --record the session is written as a headless script (SessionRecorder).
 // With --renderer gles the window has a GL ES 2 context (GlesWindowContext)
 // and the phone's renderer.
@@ -29,8 +29,10 @@ private:
     void startRecording(SessionRecorder& recorder) const;
     void finishRecording(SessionRecorder& recorder) const;
     void playUntilTheEnd();
-    // One fixed step: the script's input, the game's frame, the script's checks.
+    // One frame: the script's input, the game's frame, the script's checks
+    // once per step it ran.
     void playFrame();
+    void afterStep();
 
     LaunchOptions options_;
     ScriptPlayer script_;

@@ -3,6 +3,9 @@
 // Depends on the game (GameApp, Pay) and the engine.
 #include "AppEntry.h"
 
+#include <chrono>
+
+#include "FramePacer.h"
 #include "GameApp.h"
 #include "Pay.h"
 #include "engine/core/Director.h"
@@ -34,6 +37,21 @@ void installPhoneRendererIfNone(int width, int height) {
     director.setRenderer(&phoneRenderer());
 }
 
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Pacing {
+    std::function<double()> clock = steadySeconds;
+    FramePacer pacer;
+};
+
+Pacing& pacing() {
+    static auto* shared = new Pacing();
+    return *shared;
+}
+
 }  // namespace
 
 namespace app {
@@ -60,7 +78,30 @@ void start(int width, int height) {
     director.restoreDefaultGraphicsState();
 }
 
-void frame() { Director::instance().mainLoop(); }
+int frame() {
+    Director& director = Director::instance();
+    Pacing& p = pacing();
+    if (director.hasEnded() || director.isEndRequested()) {
+        director.runFrame(0);
+        return 0;
+    }
+    p.pacer.setStepSeconds(director.getAnimationInterval());
+    // A stopped game lets its steps pass (the director runs none of them).
+    const int due = p.pacer.stepsDue(p.clock());
+    director.runFrame(due);
+    return due;
+}
+
+double secondsToNextStep() {
+    Pacing& p = pacing();
+    return p.pacer.secondsToNextStep(p.clock());
+}
+
+void useClock(std::function<double()> secondsNow) {
+    Pacing& p = pacing();
+    p.clock = secondsNow ? std::move(secondsNow) : steadySeconds;
+    p.pacer.restart();
+}
 
 void resize(int width, int height) {
     View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
@@ -96,6 +137,7 @@ void pause() {
 
 void resume() {
     if (Application* game = Application::shared()) game->enterForeground();
+    pacing().pacer.restart();
 }
 
 void payOk(int code) { Pay::getInstance()->payOK(code); }

@@ -4,6 +4,8 @@
 // Depends on nothing but the standard language.
 #pragma once
 
+#include <functional>
+
 namespace app {
 
 // A touch's phase, in the numbering the phone's renderer uses.
@@ -12,8 +14,18 @@ enum class TouchAction { Down = 0, Move = 1, Up = 2, Cancel = 3 };
 // The drawing surface exists (again), in pixels: the first call starts the
 // game, a later one restores graphics resources after the context was rebuilt.
 void start(int width, int height);
-// One frame of the main loop.
-void frame();
+// One frame, called once per display refresh or as often as the shell
+// likes: runs as many fixed steps (the animation interval, 1/60 s) as are
+// due on the clock, at most a few after a stall, then draws; a frame before
+// the next step is due only draws. Returns the steps that came due (run
+// unless the game is stopped in the background).
+int frame();
+// Seconds until the next step is due (0 when it is): a shell with no
+// display refresh to wait on may sleep this long between frames.
+double secondsToNextStep();
+// The clock frames are paced by, in seconds; empty: the steady clock.
+// Tests and the headless runner give one they move themselves.
+void useClock(std::function<double()> secondsNow);
 // The surface changed size (pixels).
 void resize(int width, int height);
 // A touch in surface pixels, origin top-left. Unknown actions are ignored.

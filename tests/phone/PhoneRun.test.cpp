@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "AppEntry.h"
 #include "GameData.h"
 #include "MainMenuScene.h"
 #include "Pay.h"
@@ -64,8 +65,21 @@ std::size_t coloursIn(const std::vector<uint8_t>& rgba, int width, int height) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Each frame the phone draws is one step later on the clock the frames are paced by.
+class OneStepPerFrame {
+public:
+    OneStepPerFrame() {
+        app::useClock([this] { return static_cast<double>(reads_++) / 60.0; });
+    }
+    ~OneStepPerFrame() { app::useClock(nullptr); }
+
+private:
+    long reads_ = 0;
+};
+
 TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
     std::filesystem::remove_all(BLOCKRISE_RUN_FILES);
+    OneStepPerFrame clock;
     inJava([](JNIEnv* env) {
         testing_support::HeadlessGl gl(kWidth, kHeight);
         ASSERT_TRUE(gl.ok()) << gl.error();
