@@ -8,6 +8,7 @@
 #include "MenuItemFactory.h"
 #include "engine/Engine.h"
 #include "engine/core/Text.h"
+#include "engine/data/ReadRange.h"
 #include "engine/data/SettingsStore.h"
 
 using namespace eng;
@@ -167,7 +168,7 @@ void CountingLayer::clickChest(Node*) {
     open->setPosition(kChestAt);
     addChild(open, kOpenChestZ);
     // Stored at once, so the shop can spend it even if the game ends here.
-    GameData::mUserGold += kChestGold;
+    GameData::mUserGold = addSaturating(GameData::mUserGold, kChestGold);
     SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
 }
 

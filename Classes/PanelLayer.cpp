@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "engine/core/Text.h"
 #include "engine/data/Notifications.h"
-#include "engine/data/SettingsStore.h"
 
 using namespace eng;
 
@@ -176,6 +175,8 @@ void PanelLayer::showGoal(const GoalMeter::Progress& progress) { m_goal->show(pr
 void PanelLayer::clickProp(Node* sender) {
     GameScene* scene = parentScene(this, "PanelLayer::clickProp");
     if (!scene || !sender) return;
+    // The level is won or lost: the prop buttons do nothing more.
+    if (scene->isLevelDecided()) return;
     const int propId = sender->getTag();
     if (GameData::shareGameData()->getPropNum(propId) <= 0) {
         scene->hasNoProp();
@@ -234,12 +235,7 @@ void PanelLayer::pickUpAItem(int itemId, Vec2 point) {
 void PanelLayer::pickUpAItemAnimDone(Node* node, void* data) {
     Node* item = data ? static_cast<Node*>(data) : node;
     if (!item) return;
-    if (const Pickup* pickup = pickupFor(item->getTag())) {
-        const int count = GameData::shareGameData()->getPropNum(pickup->propId) + 1;
-        GameData::shareGameData()->setPropNum(pickup->propId, count);
-        showPropNum(pickup->propId, count);
-        storePropNum(pickup->propId, count);
-    }
+    if (const Pickup* pickup = pickupFor(item->getTag())) changePropNum(pickup->propId, 1);
     item->removeFromParent(true);
 }
 
@@ -248,10 +244,14 @@ void PanelLayer::useAProp(int propId) {
         log("PanelLayer::useAProp: no prop %d", propId);
         return;
     }
-    const int count = GameData::shareGameData()->getPropNum(propId) - 1;
-    GameData::shareGameData()->setPropNum(propId, count);
-    showPropNum(propId, count);
-    storePropNum(propId, count);
+    changePropNum(propId, -1);
+}
+
+// The inventory keeps the count within its limits; the label and the store
+// show what it kept, never the unclamped sum.
+void PanelLayer::changePropNum(int propId, int n) {
+    GameData::shareGameData()->addProp(propId, n);
+    showPropNum(propId, GameData::shareGameData()->getPropNum(propId));
 }
 
 void PanelLayer::showPropNum(int propId, int count) { m_propNum[propId]->setString(stringf("%d", count)); }
@@ -260,9 +260,6 @@ void PanelLayer::showStoredPropNums() {
     for (int id = 0; id < kPropKinds; ++id) showPropNum(id, GameData::shareGameData()->getPropNum(id));
 }
 
-void PanelLayer::storePropNum(int propId, int count) {
-    SettingsStore::shared().setInt(GameData::propKey(propId), count);
-}
 
 void PanelLayer::keyBackClicked() {
     pause(nullptr);
