@@ -7,7 +7,7 @@
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
 #include "engine/Engine.h"
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 #include "engine/data/ReadRange.h"
 #include "engine/data/SettingsStore.h"
 

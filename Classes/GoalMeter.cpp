@@ -4,7 +4,7 @@
 
 #include "GameScene.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 #include "engine/ui/Labels.h"
 
 using namespace eng;

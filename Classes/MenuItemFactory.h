@@ -3,7 +3,7 @@
 // click that every menu button, check box and page turn of the game makes.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/ui/MenuItem.h"
 
 class MenuItemFactory {

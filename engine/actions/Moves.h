@@ -2,11 +2,11 @@
 // opacity (in, out or to a value), and plain waiting. Moves add to whatever
 // else moves the node in the same frame, so several moves (and per-frame
 // code) stack.
-// Depends on actions/Action and core/Node.
+// Depends on core/Action and core/Node.
 #pragma once
 
-#include "engine/actions/Action.h"
-#include "engine/core/Geometry.h"
+#include "engine/core/Action.h"
+#include "engine/base/Geometry.h"
 
 namespace eng {
 
