@@ -127,7 +127,7 @@ void GameScene::initLevelData(int stage) {
     log("GameScene::initLevelData-stage-%d", stage);
     const int count = m_levelTable ? m_levelTable->levelCount() : 0;
     if (count <= 0) {
-        log("ERROR=================================GameScene::initLevelData-stage-%d", stage);
+        logError("ERROR=================================GameScene::initLevelData-stage-%d", stage);
         return;
     }
     if (stage >= count) stage = count - 1;
@@ -157,9 +157,9 @@ void GameScene::initLevelData(int stage) {
         setm_gameTargetScore(score);
     } else {
         // Refused: with no goal the level would be won on its first tick.
-        log("ERROR=================================GameScene::initLevelData-stage-%d: level id %d has neither a "
-            "time nor a score goal; played as survive %d seconds",
-            stage, row->getId(), kNoGoalSurviveSeconds);
+        logError("ERROR=================================GameScene::initLevelData-stage-%d: level id %d has neither a "
+                 "time nor a score goal; played as survive %d seconds",
+                 stage, row->getId(), kNoGoalSurviveSeconds);
         setGameMode(kGameModeTime);
         setm_gameTargetTime(kNoGoalSurviveSeconds);
     }

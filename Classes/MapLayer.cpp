@@ -177,7 +177,7 @@ void MapLayer::loadMapData() {
 // Without a usable map file every level still gets a button.
 void MapLayer::addBuiltInRoad() {
     const int count = std::max(m_levelCount, 1);
-    log("ERROR MapLayer::loadMapData: no level positions in \"%s\"; using a built-in road for %d levels", kMapFile,
+    logError("ERROR MapLayer::loadMapData: no level positions in \"%s\"; using a built-in road for %d levels", kMapFile,
         count);
     const int rows = (count + kRoadPerRow - 1) / kRoadPerRow;
     const int stepY = rows > 1 ? std::min(kRoadStepY, kRoadFirstY / (rows - 1)) : kRoadStepY;

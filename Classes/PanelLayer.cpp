@@ -7,7 +7,7 @@
 #include "MenuItemFactory.h"
 #include "Pay.h"
 #include "engine/Engine.h"
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 #include "engine/data/Notifications.h"
 
 using namespace eng;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Tesk.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
 
 class GameScene;
