@@ -1,9 +1,9 @@
 // CountingLayer: the result screen at the end of a level. The board pops
-// in, the level's score counts up, and buttons lead to the next level
-// (after a win), a replay of the same level or the main menu. After a win
-// a reward chest waits too: tapping it opens it and grants 10 gold. The
-// board says the outcome and the goal in words ("Level 2 cleared — 420 / 380")
-// and the chest what it gives ("+10 gold").
+// in with its buttons, the level's score counts up, and buttons lead to the
+// next level (after a win), a replay of the same level or the main menu.
+// After a win a reward chest waits too: tapping it opens it and grants 10
+// gold. The board says the outcome and the goal in words ("Level 2 cleared
+// — 420 / 380") and the chest what it gives ("+10 gold").
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ namespace eng {
 class CharMapLabel;
 class Menu;
 class MenuItem;
+class SpriteMenuItem;
 class TextLabel;
 }  // namespace eng
 
@@ -58,10 +59,12 @@ public:
 private:
     void addChest();
     void addOutcome();
+    void addButton(eng::SpriteMenuItem* button);
 
     int m_countScore = 0;
     bool m_won = false;
     bool m_chestOpened = false;
+    bool m_poppingIn = false;  // the board's pop-in is running
     eng::MenuItem* m_chest = nullptr;
     eng::CharMapLabel* m_scoreLabel = nullptr;
     eng::Menu* m_menu = nullptr;

@@ -118,6 +118,9 @@ void GameScene::startGame() {
     m_panelLayer = PanelLayer::create();
     if (m_panelLayer) {
         addChild(m_panelLayer, 0);
+        // From the first frame the HUD shows what the first tick will show.
+        m_panelLayer->updateTime(getm_gameTime());
+        m_panelLayer->updateScore(getm_gameScore());
         m_panelLayer->setGoal({gameMode, getm_gameTargetTime(), getm_gameTargetScore()});
     }
     showGoal(getm_gameTime());
@@ -351,7 +354,10 @@ void GameScene::gameOver() {
     }
     m_levelDecided = true;
     setGameIsDone(true);
-    if (board) board->gameOver();
+    if (board) {
+        board->gameOver();
+        board->stopTimeUp();  // one at a time: the banner, not the warning under it
+    }
     gameOverAnim();
 }
 
@@ -445,9 +451,7 @@ void GameScene::showGiftLayer(int kind) {
 }
 
 void GameScene::getGiftPayOk(RefCounted*) {
-    if (MapLayer* map = getMapLayer()) {
-        if (Node* button = map->getNowItem(m_giftKind)) button->setVisible(false);
-    }
+    if (MapLayer* map = getMapLayer()) map->hideGift(m_giftKind);
     closeGift();
     if (GiftLayer* offer = getGiftLayer()) offer->removeFromParent(true);
     m_giftLayer = nullptr;

@@ -115,6 +115,8 @@ constexpr int kGroupScore = 20;
 constexpr int kPropScore = 10;
 constexpr int kTipZ = 20;
 constexpr int kEffectZ = 30;
+// The pulsing time warning, found again to take it away.
+constexpr int kTimeUpTag = 7001;
 constexpr int kLabelZ = 31;
 constexpr uint8_t kTipOpacity = 128;
 const Color3 kGameOverTint(129, 134, 78);
@@ -339,9 +341,13 @@ void TeskLayer::timeUp() {
     const Size win = Director::instance().getWinSize();
     Sprite* banner = Sprite::createWithSpriteFrameName("g_timeup_0.png");
     banner->setPosition(win.width * 0.5f, win.height * 0.5f);
-    addChild(banner, kEffectZ);
+    addChild(banner, kEffectZ, kTimeUpTag);
     const std::vector<std::string> frames = {"g_timeup_1.png", "g_timeup_2.png"};
     banner->runAction(RepeatForever::create(FrameAnimation::create(FrameList::create(frames, 0.5f))));
+}
+
+void TeskLayer::stopTimeUp() {
+    while (Node* banner = getChildByTag(kTimeUpTag)) removeChild(banner, true);
 }
 
 void TeskLayer::gameOver() {

@@ -49,6 +49,8 @@ public:
     void checkGameOver();
     void scale(float dt);
     void timeUp();
+    // Takes the time warning away (the GAME OVER banner takes its place).
+    void stopTimeUp();
     void gameOver();
 
     // --- shapes, tips and matching ---
