@@ -7,6 +7,7 @@
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
 #include "engine/Engine.h"
+#include "engine/data/ReadRange.h"
 #include "engine/data/SettingsStore.h"
 
 using namespace eng;
@@ -126,7 +127,7 @@ void CountingLayer::clickChest(Node*) {
     open->setPosition(kChestAt);
     addChild(open, kOpenChestZ);
     // Stored at once, so the shop can spend it even if the game ends here.
-    GameData::mUserGold += kChestGold;
+    GameData::mUserGold = addSaturating(GameData::mUserGold, kChestGold);
     SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
 }
 

@@ -30,6 +30,8 @@ constexpr int kBannerZ = 30;
 // The pause board shows above a falling banner.
 constexpr int kPauseZ = kBannerZ + 1;
 constexpr int kHourglassSeconds = 10;
+// What a level row that names no goal is played as.
+constexpr int kNoGoalSurviveSeconds = 60;
 
 }  // namespace
 
@@ -149,7 +151,12 @@ void GameScene::initLevelData(int stage) {
         setGameMode(kGameModeTimeScore);
         setm_gameTargetScore(score);
     } else {
-        log("ERROR=================================GameScene::initLevelData-stage-%d", stage);
+        // Refused: with no goal the level would be won on its first tick.
+        log("ERROR=================================GameScene::initLevelData-stage-%d: level id %d has neither a "
+            "time nor a score goal; played as survive %d seconds",
+            stage, row->getId(), kNoGoalSurviveSeconds);
+        setGameMode(kGameModeTime);
+        setm_gameTargetTime(kNoGoalSurviveSeconds);
     }
 }
 
@@ -164,6 +171,8 @@ void GameScene::timeUp() {
 }
 
 void GameScene::loadAProp(int id) {
+    // Under the win or loss banner a prop would be spent for nothing.
+    if (m_levelDecided) return;
     setPropId(id);
     switch (id) {
         case 1:

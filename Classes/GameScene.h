@@ -59,6 +59,8 @@ public:
     virtual int getCurStage() const { return m_curStage; }
     virtual void setCurStage(int stage) { m_curStage = stage; }
 
+    // Won or lost: from the decision until the next round starts.
+    bool isLevelDecided() const { return m_levelDecided; }
     float getLevelSpeed() const { return m_levelSpeed; }
     const std::string& getTip() const { return m_tip; }
     GameData* getLevelTable() const { return m_levelTable; }

@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "engine/core/Text.h"
 #include "engine/data/Notifications.h"
-#include "engine/data/SettingsStore.h"
 
 using namespace eng;
 
@@ -167,6 +166,8 @@ void PanelLayer::updateScore(int score) { m_scoreLabel->setString(stringf("%d", 
 void PanelLayer::clickProp(Node* sender) {
     GameScene* scene = parentScene(this, "PanelLayer::clickProp");
     if (!scene || !sender) return;
+    // The level is won or lost: the prop buttons do nothing more.
+    if (scene->isLevelDecided()) return;
     const int propId = sender->getTag();
     if (GameData::shareGameData()->getPropNum(propId) <= 0) {
         scene->hasNoProp();
@@ -225,12 +226,7 @@ void PanelLayer::pickUpAItem(int itemId, Vec2 point) {
 void PanelLayer::pickUpAItemAnimDone(Node* node, void* data) {
     Node* item = data ? static_cast<Node*>(data) : node;
     if (!item) return;
-    if (const Pickup* pickup = pickupFor(item->getTag())) {
-        const int count = GameData::shareGameData()->getPropNum(pickup->propId) + 1;
-        GameData::shareGameData()->setPropNum(pickup->propId, count);
-        showPropNum(pickup->propId, count);
-        storePropNum(pickup->propId, count);
-    }
+    if (const Pickup* pickup = pickupFor(item->getTag())) changePropNum(pickup->propId, 1);
     item->removeFromParent(true);
 }
 
@@ -239,10 +235,14 @@ void PanelLayer::useAProp(int propId) {
         log("PanelLayer::useAProp: no prop %d", propId);
         return;
     }
-    const int count = GameData::shareGameData()->getPropNum(propId) - 1;
-    GameData::shareGameData()->setPropNum(propId, count);
-    showPropNum(propId, count);
-    storePropNum(propId, count);
+    changePropNum(propId, -1);
+}
+
+// The inventory keeps the count within its limits; the label and the store
+// show what it kept, never the unclamped sum.
+void PanelLayer::changePropNum(int propId, int n) {
+    GameData::shareGameData()->addProp(propId, n);
+    showPropNum(propId, GameData::shareGameData()->getPropNum(propId));
 }
 
 void PanelLayer::showPropNum(int propId, int count) { m_propNum[propId]->setString(stringf("%d", count)); }
@@ -251,9 +251,6 @@ void PanelLayer::showStoredPropNums() {
     for (int id = 0; id < kPropKinds; ++id) showPropNum(id, GameData::shareGameData()->getPropNum(id));
 }
 
-void PanelLayer::storePropNum(int propId, int count) {
-    SettingsStore::shared().setInt(GameData::propKey(propId), count);
-}
 
 void PanelLayer::keyBackClicked() {
     pause(nullptr);

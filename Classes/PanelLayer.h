@@ -64,7 +64,8 @@ private:
     void addClockAndScore();
     void showPropNum(int propId, int count);
     void showStoredPropNums();
-    void storePropNum(int propId, int count);
+    // Adds n through the inventory (which stores it) and shows the count kept.
+    void changePropNum(int propId, int n);
 
     eng::Sprite* m_mark = nullptr;
     eng::Sprite* m_topBar = nullptr;

@@ -17,6 +17,13 @@ Pay* Pay::getInstance() {
 
 void Pay::payOK(int) {
     log("payOK");
+    // Each request is credited once: a report repeated by the store, or one
+    // that arrives with nothing asked for, gives nothing.
+    if (!m_payOutstanding) {
+        log("payOK: no purchase outstanding; report ignored");
+        return;
+    }
+    m_payOutstanding = false;
     // The platform's code is not trusted: the product is the one we asked for.
     credit(m_lastPayCode);
 }
@@ -41,6 +48,7 @@ bool Pay::isGetGiftFavorable() const {
 
 void Pay::reset() {
     m_lastPayCode = kNoPayCode;
+    m_payOutstanding = false;
     m_musicFlag = true;
     m_soundFlag = true;
 }

@@ -1,5 +1,5 @@
 // Pay: the one payment bridge of the game. Credits a successful purchase
-// of the last requested product to the shared inventory, records bought
+// of the last requested product to the shared inventory, once per request, records bought
 // gift packs in the settings store and announces them with "GIFT_OK";
 // holds the sound flag beside the base's music flag.
 #pragma once

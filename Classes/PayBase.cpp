@@ -35,6 +35,7 @@ void exitGame() {
 
 void PayBase::cPay(int code) {
     m_lastPayCode = code;
+    m_payOutstanding = true;
     pay(code);
 }
 

@@ -32,13 +32,16 @@ public:
     virtual void payFail(int code) = 0;
     virtual void setJniMusic(bool on) = 0;
 
-    // Remembers code as the last requested one, then asks the platform to sell it.
+    // Remembers code as the last requested one, outstanding until a success
+    // report credits it, then asks the platform to sell it.
     void cPay(int code);
     void cAbout();
     void cMoreGame();
     void cExitGame();
 
     int getLastPayCode() const { return m_lastPayCode; }
+    // Whether the last request still waits for its success report.
+    bool hasOutstandingPay() const { return m_payOutstanding; }
     bool getMusicFlag() const { return m_musicFlag; }
     void setMusicFlag(bool on) { m_musicFlag = on; }
 
@@ -47,5 +50,6 @@ protected:
     ~PayBase() = default;
 
     int m_lastPayCode = kNoPayCode;
+    bool m_payOutstanding = false;
     bool m_musicFlag = true;
 };

@@ -19,6 +19,12 @@ constexpr float kPictureOffset = 180.0f;
 constexpr float kBuyOffset = 200.0f;
 // The count of each prop sits at the top right of its picture.
 const Vec2 kCountOffset(-125.0f, 30.0f);
+// The price stands between the picture and the buy button.
+constexpr float kGoldTagOffset = -20.0f;
+constexpr float kGoldPriceOffset = 14.0f;
+constexpr float kStoreTagOffset = -5.0f;
+
+bool goldCovers(int id) { return ShopLayer::pPrices[id] <= GameData::mUserGold; }
 }  // namespace
 
 ShopLayer* ShopLayer::create() {
@@ -80,6 +86,7 @@ void ShopLayer::addPropRows() {
         m_countLabels[id]->setAnchorPoint(Vec2(0, 0.5f));
         m_countLabels[id]->setPosition(x + kCountOffset.x, y + kCountOffset.y);
         addChild(m_countLabels[id], 0);
+        addPriceTags(id, x, y);
 
         SpriteMenuItem* buy = MenuItemFactory::createMenuItemSprite("u_s_buybtn.png", "u_s_buybtn.png", this,
                                                                     &ShopLayer::clickBuy, Vec2(x + kBuyOffset, y));
@@ -89,12 +96,47 @@ void ShopLayer::addPropRows() {
     Menu* buyMenu = Menu::create(buttons);
     buyMenu->setPosition(0, 0);
     addChild(buyMenu, 0);
-    refreshPropCounts(0);
+    refreshRows(0);
     // Paid purchases are credited while the shop is open, a frame or more after the press.
-    schedule(selector(&ShopLayer::refreshPropCounts));
+    schedule(selector(&ShopLayer::refreshRows));
 }
 
-void ShopLayer::refreshPropCounts(float) {
+void ShopLayer::addPriceTags(int id, float x, float y) {
+    Node* gold = Node::create();
+    Sprite* coin = Sprite::createWithSpriteFrameName("u_s_price_gold.png");
+    coin->setPosition(x + kGoldTagOffset, y);
+    gold->addChild(coin, 0);
+    CharMapLabel* price = CharMapLabel::create(stringf("%d", pPrices[id]), "g_num.png", 24, 48, '0');
+    price->setAnchorPoint(Vec2(0, 0.5f));
+    price->setPosition(x + kGoldPriceOffset, y);
+    gold->addChild(price, 0);
+    addChild(gold, 0);
+
+    Sprite* store = Sprite::createWithSpriteFrameName("u_s_price_store.png");
+    store->setPosition(x + kStoreTagOffset, y);
+    addChild(store, 0);
+    m_prices[id] = {gold, store};
+}
+
+void ShopLayer::refreshRows(float) {
+    refreshPropCounts();
+    showPrices();
+}
+
+void ShopLayer::showPrices() {
+    for (int id = 0; id < kPropKinds; ++id) {
+        if (!m_prices[id].gold || !m_prices[id].store) continue;
+        const bool gold = goldCovers(id);
+        m_prices[id].gold->setVisible(gold);
+        m_prices[id].store->setVisible(!gold);
+    }
+}
+
+bool ShopLayer::showsGoldPrice(int id) const {
+    return GameData::isPropId(id) && m_prices[id].gold && m_prices[id].gold->isVisible();
+}
+
+void ShopLayer::refreshPropCounts() {
     for (int id = 0; id < kPropKinds; ++id) {
         if (!m_countLabels[id]) continue;
         const std::string text = stringf("%d", GameData::shareGameData()->getPropNum(id));
@@ -108,14 +150,20 @@ void ShopLayer::clickBuy(Node* sender) {
         log("ShopLayer::clickBuy: no prop %d", id);
         return;
     }
-    // The paid purchase is asked for on every press; gold is a second way to pay.
-    Pay::getInstance()->cPay(id + 1);
-    if (pPrices[id] > GameData::mUserGold) return;
+    // One press, one unit, one way to pay: gold when it covers the price, else the store.
+    if (goldCovers(id)) {
+        sellForGold(id);
+    } else {
+        Pay::getInstance()->cPay(id + 1);
+    }
+}
 
+void ShopLayer::sellForGold(int id) {
     GameData::mUserGold -= pPrices[id];
     SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
     if (m_goldLabel) m_goldLabel->setString(stringf("%d", GameData::mUserGold));
     GameData::shareGameData()->addProp(id, 1);
+    showPrices();
 }
 
 void ShopLayer::clickBack(Node*) {
@@ -129,6 +177,7 @@ void ShopLayer::clickBack(Node*) {
     removeAllChildren(true);
     m_goldLabel = nullptr;
     for (CharMapLabel*& label : m_countLabels) label = nullptr;
+    for (PriceTags& tags : m_prices) tags = {};
     removeFromParent(true);
 }
 

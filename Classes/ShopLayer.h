@@ -1,7 +1,8 @@
 // ShopLayer: the prop shop over the main menu. Shows the gold and one row
-// per prop; a buy button always asks the platform for the paid purchase
-// and, when the gold covers the price, also sells one unit for gold. Each
-// row shows how many of the prop the player has.
+// per prop. One press buys one unit, paid one way only: with gold when the
+// gold covers the price, otherwise through the platform's store. Each row
+// shows how many of the prop the player has and the price the way it would
+// be paid now (gold, or the store).
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -28,12 +29,24 @@ public:
 
     eng::CharMapLabel* getGoldLabel() const { return m_goldLabel; }
     eng::CharMapLabel* getCountLabel(int id) const { return id >= 0 && id < 4 ? m_countLabels[id] : nullptr; }
-    // Shows the inventory's counts (every frame: paid purchases land while the shop is open).
-    void refreshPropCounts(float dt);
+    // Whether the row shows its gold price (else the store's mark): the way a press would pay.
+    bool showsGoldPrice(int id) const;
+    // Shows the inventory's counts and the way each row would be paid (every
+    // frame: paid purchases land while the shop is open).
+    void refreshRows(float dt);
 
 private:
+    struct PriceTags {
+        eng::Node* gold = nullptr;   // coin, "x" and the gold price
+        eng::Node* store = nullptr;  // the store's mark
+    };
     void addPropRows();
+    void addPriceTags(int id, float x, float y);
+    void sellForGold(int id);
+    void showPrices();
+    void refreshPropCounts();
 
     eng::CharMapLabel* m_goldLabel = nullptr;
     eng::CharMapLabel* m_countLabels[4] = {};
+    PriceTags m_prices[4] = {};
 };

@@ -154,6 +154,11 @@ void TeskLayer::onTouchEnded(Touch*) {
     checkLine(nullptr);
 }
 
+void TeskLayer::onTouchCancelled(Touch*) {
+    m_candidates.clear();
+    destroyTipTesks();
+}
+
 GameScene* TeskLayer::gameScene() const {
     auto* scene = dynamic_cast<GameScene*>(getParent());
     if (!scene) log("TeskLayer: not on a GameScene");

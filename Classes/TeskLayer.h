@@ -31,6 +31,8 @@ public:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    // A touch that did not lift on the board (it was paused meanwhile) breaks nothing.
+    void onTouchCancelled(eng::Touch* touch) override;
     void registerWithTouchDispatcher() override;
 
     // --- the board cycle ---

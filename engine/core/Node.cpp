@@ -243,7 +243,10 @@ bool Node::isScheduled(Selector fn) const {
     return false;
 }
 
-void Node::pauseSchedulesAndActions() { paused_ = true; }
+void Node::pauseSchedulesAndActions() {
+    if (!paused_) ++pauseCount_;
+    paused_ = true;
+}
 void Node::resumeSchedulesAndActions() { paused_ = false; }
 
 // --- transforms ---

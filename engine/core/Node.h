@@ -125,6 +125,9 @@ public:
     void pauseSchedulesAndActions();
     void resumeSchedulesAndActions();
     bool isPaused() const { return paused_; }
+    // How many times the node has been paused since it was made: a change
+    // tells a touch's claimer it was paused while the finger was down.
+    unsigned long pauseCount() const { return pauseCount_; }
 
     // --- transforms ---
     Affine nodeToParentTransform() const;
@@ -178,6 +181,7 @@ private:
 
     bool running_ = false;
     bool paused_ = true;  // nothing runs until the node goes on stage
+    unsigned long pauseCount_ = 0;
 
     std::vector<Ref<Action>> actions_;
     bool updateScheduled_ = false;

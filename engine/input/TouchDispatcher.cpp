@@ -8,16 +8,26 @@
 namespace eng {
 namespace {
 
+// The owner of a live handler entry, or of a claim's entry; null once removed.
+template <class Entry>
+Node* liveOwner(const std::shared_ptr<Entry>& e) {
+    return e->alive ? e->owner : nullptr;
+}
+template <class Claim>
+Node* liveOwner(const Claim& c) {
+    return liveOwner(c.entry);
+}
+
 // Keeps the owners of a snapshot alive while their handlers run. Only live
 // entries count: the owner of a removed entry may already be gone.
 class RetainedOwners {
 public:
     template <class Entries>
     explicit RetainedOwners(const Entries& entries) {
-        for (const auto& e : entries) {
-            if (e->alive && e->owner) {
-                e->owner->retain();
-                owners_.push_back(e->owner);
+        for (const auto& item : entries) {
+            if (Node* owner = liveOwner(item)) {
+                owner->retain();
+                owners_.push_back(owner);
             }
         }
     }
@@ -65,7 +75,7 @@ void TouchDispatcher::dropClaims(const Entry& entry) {
     for (auto& [id, active] : active_) {
         auto& claimers = active.claimedBy;
         claimers.erase(std::remove_if(claimers.begin(), claimers.end(),
-                                      [&](const auto& e) { return e.get() == &entry; }),
+                                      [&](const Claim& c) { return c.entry.get() == &entry; }),
                        claimers.end());
     }
 }
@@ -99,7 +109,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
         if (e->handler->onTouchBegan(touch)) {
             auto it = active_.find(id);
             if (it == active_.end() || it->second.touch.get() != touch) return;
-            it->second.claimedBy.push_back(e);
+            it->second.claimedBy.push_back({e, e->owner ? e->owner->pauseCount() : 0});
             if (e->swallows) break;
         }
     }
@@ -119,7 +129,7 @@ void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
     // The touch lives until its handlers are done with it, even if a handler
     // starts another touch with the same id.
     std::unique_ptr<Touch> touch;
-    std::vector<std::shared_ptr<Entry>> claimed = it->second.claimedBy;
+    std::vector<Claim> claimed = it->second.claimedBy;
     if (phase == Phase::Moved) {
         it->second.touch->moveTo(location);
     } else {
@@ -130,12 +140,22 @@ void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
     Touch* t = touch ? touch.get() : active_.at(id).touch.get();
 
     RetainedOwners keep(claimed);
-    for (const auto& e : claimed) {
+    for (const Claim& claim : claimed) {
+        const auto& e = claim.entry;
         if (!e->alive) continue;
         if (phase == Phase::Moved && e->owner && e->owner->isPaused()) continue;
+        // A finger lifted from a node that was paused meanwhile did not lift on it.
+        const bool pausedMeanwhile =
+            e->owner && (e->owner->isPaused() || e->owner->pauseCount() != claim.ownerPausesAtClaim);
         switch (phase) {
             case Phase::Moved: e->handler->onTouchMoved(t); break;
-            case Phase::Ended: e->handler->onTouchEnded(t); break;
+            case Phase::Ended:
+                if (pausedMeanwhile) {
+                    e->handler->onTouchCancelled(t);
+                } else {
+                    e->handler->onTouchEnded(t);
+                }
+                break;
             case Phase::Cancelled: e->handler->onTouchCancelled(t); break;
         }
         if (phase == Phase::Moved && active_.find(id) == active_.end()) return;

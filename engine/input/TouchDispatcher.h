@@ -3,7 +3,8 @@
 // takes touches before what lies under it). A touch goes down to each
 // handler until one claims it and swallows; a claimed touch's moves and end
 // go to the handlers that claimed it. Handlers whose node is paused take no
-// touches. A handler that is removed (its node left the stage) loses the
+// touches, and a touch whose claimer's node was paused while it was down
+// ends for that claimer as cancelled, never as a lift. A handler that is removed (its node left the stage) loses the
 // touches it claimed and hears nothing more of them; a second touch-down
 // with an id that is still down cancels the first for its claimers. Handlers may register or unregister anything from inside a
 // handler: dispatch works on a snapshot and keeps the nodes alive.
@@ -47,9 +48,13 @@ private:
         unsigned long long order = 0;
         bool alive = true;
     };
+    struct Claim {
+        std::shared_ptr<Entry> entry;
+        unsigned long ownerPausesAtClaim = 0;
+    };
     struct ActiveTouch {
         std::unique_ptr<Touch> touch;
-        std::vector<std::shared_ptr<Entry>> claimedBy;
+        std::vector<Claim> claimedBy;
     };
     enum class Phase { Moved, Ended, Cancelled };
 

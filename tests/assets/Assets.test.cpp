@@ -105,7 +105,8 @@ std::map<std::string, std::vector<std::string>> expectedFrames() {
     com = {"com_bg_0.png", "com_bg_1.png", "com_back.png"};
     append(com, series("com_cloud_%d.png", 0, 4));
     auto& shop = atlases["shop.plist"];
-    shop = {"u_s_board.png", "u_s_prop_coins.png", "u_s_buy_listboard.png", "u_s_buybtn.png"};
+    shop = {"u_s_board.png",  "u_s_prop_coins.png",     "u_s_buy_listboard.png",
+            "u_s_buybtn.png", "u_s_price_gold.png", "u_s_price_store.png"};
     append(shop, series("u_s_prop_%d.png", 0, 3));
     atlases["help.plist"] = {"help_btn_0.png", "help_btn_1.png"};
     atlases["map_num.plist"] = series("u_map_%d.png", 0, 9);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,19 @@ TEST_F(CountingLayerTest, AWonLevelsChestOpensOnceAndStoresTenGoldAtOnce) {
     result->clickChest(nullptr);
     EXPECT_EQ(GameData::mUserGold, 13) << "one chest, one reward";
     EXPECT_EQ(SettingsStore::shared().getInt("gold", -1), 13);
+}
+
+TEST_F(CountingLayerTest, TheChestsGoldStopsAtTheLargestBalance) {
+    for (int gold : {INT_MAX - 4, INT_MAX}) {
+        SCOPED_TRACE(gold);
+        SettingsStore::shared().setInt("gold", gold);
+        CountingLayer* result = showResult(100, true);
+        ASSERT_EQ(GameData::mUserGold, gold);
+        frames(kPopFrames);
+        result->clickChest(nullptr);
+        EXPECT_EQ(GameData::mUserGold, INT_MAX);
+        EXPECT_EQ(SettingsStore::shared().getInt("gold", -1), INT_MAX);
+    }
 }
 
 TEST_F(CountingLayerTest, ALostLevelShowsNoChestAndGrantsNothing) {

@@ -12,6 +12,7 @@
 #include "CloudLayer.h"
 #include "TeskLayer.h"
 #include "engine/Engine.h"
+#include "engine/data/SettingsStore.h"
 #include "support/GameStage.h"
 
 using namespace eng;
@@ -280,6 +281,71 @@ TEST_F(GameSceneTest, APausedBoardTakesNoTouches) {
     EXPECT_EQ(g->getm_gameScore(), 20);
 }
 
+// Hold a matched group, pause (button or back key), lift: nothing breaks,
+// also when play resumed before the finger came up.
+TEST_F(GameSceneTest, AGroupHeldWhilePausingDoesNotBreakWhenTheFingerLifts) {
+    struct Case {
+        const char* name;
+        bool resumeBeforeLift;
+    };
+    for (const Case& c : {Case{"lifted under the pause board", false}, Case{"lifted after resuming", true}}) {
+        SCOPED_TRACE(c.name);
+        GameScene* g = start({"60,0,0.1"});
+        seconds(2);
+        TeskLayer* board = g->getTeskLayer();
+        board->setTargetKind(1);  // square: fits anywhere on a full board
+        const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
+        const int blocks = blockCount();
+        down(onBlock.x, onBlock.y);
+        ASSERT_EQ(board->getCandidates().size(), 4u);
+        Director::instance().backKeyDispatcher().dispatchBack();
+        ASSERT_NE(g->getPauseLayer(), nullptr);
+        if (c.resumeBeforeLift) {
+            Director::instance().backKeyDispatcher().dispatchBack();
+            ASSERT_EQ(g->getPauseLayer(), nullptr);
+        }
+        up(onBlock.x, onBlock.y);
+        frames(1);
+        EXPECT_EQ(blockCount(), blocks);
+        EXPECT_EQ(g->getm_gameScore(), 0);
+        EXPECT_TRUE(board->getCandidates().empty()) << "the group's marks go";
+    }
+}
+
+// Under the win or the loss banner a prop button takes nothing and arms nothing.
+TEST_F(GameSceneTest, OnceTheLevelIsDecidedThePropButtonsDoNothing) {
+    struct Case {
+        const char* name;
+        bool win;
+    };
+    for (const Case& c : {Case{"won", true}, Case{"lost", false}}) {
+        SCOPED_TRACE(c.name);
+        GameData::shareGameData()->loadPropNum();
+        GameScene* g = start({"2,0,0.1"});
+        if (c.win) {
+            for (int i = 0; i < 3; ++i) tick();
+            ASSERT_TRUE(showsPicture("g_pass.png"));
+        } else {
+            g->gameOver();
+            ASSERT_TRUE(showsPicture("g_over.png"));
+        }
+        const int clock = g->getm_gameTime();
+        PanelLayer* panel = g->getPanelLayer();
+        ASSERT_NE(panel, nullptr);
+        for (int id = 0; id < kPropKinds; ++id) {
+            SCOPED_TRACE(id);
+            tapOn(findPicture(panel, stringf("g_prop_%d.png", id)));
+            EXPECT_EQ(GameData::shareGameData()->getPropNum(id), 10);
+            EXPECT_EQ(panel->getPropLabel(id)->getString(), "10");
+            EXPECT_EQ(g->getPropId(), -1);
+            EXPECT_EQ(panel->getMarker(), nullptr);
+        }
+        EXPECT_EQ(g->getm_gameTime(), clock) << "no hourglass added time";
+        EXPECT_EQ(SettingsStore::shared().getInt(GameData::propKey(kPropHourglass), -1), -1);
+        seconds(3);  // on to the result screen before the next round
+    }
+}
+
 TEST_F(GameSceneTest, ReplayKeepsTheLevelAndStartsItAgain) {
     GameScene* g = start({"30,0,0.1", "8,100,0.1"}, 1);
     EXPECT_EQ(g->getCurStage(), 1);
@@ -312,17 +378,27 @@ TEST_F(GameSceneTest, ALevelPastTheEndOfTheTablePlaysTheLastRow) {
     EXPECT_FLOAT_EQ(g->getLevelSpeed(), 2.5f);
 }
 
-TEST_F(GameSceneTest, ARowWithNoGoalKeepsTheModeAndTargetsOfTheLevelBefore) {
-    useLevelTable(levelTable({"8,100,0.1", "0,0,1.0"}));
-    GameScene* g = showReadyBoard(0);
-    ASSERT_EQ(GameScene::getGameMode(), kGameModeTimeScore);
-    Log::startCapture();
-    g->initLevelData(1);
-    const std::string logged = Log::stopCapture();
-    EXPECT_NE(logged.find("ERROR=================================GameScene::initLevelData-stage-1"), std::string::npos);
-    EXPECT_EQ(GameScene::getGameMode(), kGameModeTimeScore);
-    EXPECT_EQ(g->getm_gameTargetScore(), 100);
-    EXPECT_EQ(g->getm_gameTime(), 0);
+// A row with neither a time nor a score was won on its first tick; now it is
+// refused with a line naming it and played as a one-minute survival.
+TEST_F(GameSceneTest, ARowWithNoGoalIsPlayedAsAMinuteToSurvive) {
+    for (const char* before : {"8,100,0.1", "0,40,0.1"}) {
+        SCOPED_TRACE(before);
+        useLevelTable(levelTable({before, "0,0,0.1"}));
+        showReadyBoard(0);
+        Log::startCapture();
+        GameScene* g = startLevel(1);
+        const std::string logged = Log::stopCapture();
+        EXPECT_NE(logged.find("ERROR=================================GameScene::initLevelData-stage-1: level id 2 has "
+                              "neither a time nor a score goal; played as survive 60 seconds"),
+                  std::string::npos)
+            << logged;
+        EXPECT_EQ(GameScene::getGameMode(), kGameModeTime);
+        EXPECT_EQ(g->getm_gameTargetTime(), 60);
+        EXPECT_EQ(g->getm_gameTime(), 0);
+        for (int i = 0; i < 3; ++i) tick();
+        EXPECT_FALSE(g->getGameIsDone()) << "not won on its first ticks";
+        EXPECT_FALSE(showsPicture("g_pass.png"));
+    }
 }
 
 TEST_F(GameSceneTest, HourglassBringsASurvivalWinTenSecondsSooner) {

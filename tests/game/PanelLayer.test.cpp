@@ -214,6 +214,22 @@ TEST_F(PanelLayerTest, DroppedItemsFlyInAndAreCredited) {
     }
 }
 
+// At the upper limit a pick-up adds nothing: memory, label and store agree.
+TEST_F(PanelLayerTest, APickUpAtTheLimitStaysAtTheLimitEverywhere) {
+    startWith();
+    for (int propId : {kPropLightning, kPropHourglass, kPropBomb}) {
+        setStock(propId, kMaxPropNum);
+    }
+    for (int itemId : {2, 3, 4}) panel()->pickUpAItem(itemId, Vec2(100, 300));
+    seconds(1.1);
+    for (int propId : {kPropLightning, kPropHourglass, kPropBomb}) {
+        SCOPED_TRACE(propId);
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(propId), kMaxPropNum);
+        EXPECT_EQ(countShown(propId), std::to_string(kMaxPropNum));
+        EXPECT_EQ(stored(propId), kMaxPropNum);
+    }
+}
+
 TEST_F(PanelLayerTest, SeveralItemsFlyAtOnce) {
     startWith();
     panel()->pickUpAItem(3, Vec2(100, 300));

@@ -140,19 +140,46 @@ TEST_F(PayTest, SuccessCreditsTheLastRequestNotTheCodeReported) {
     EXPECT_FALSE(Pay::getInstance()->isGetGiftFavorable());
     EXPECT_EQ(giftOk, 0);
 
-    // The request is never reset: a second success credits it again.
-    Pay::getInstance()->payOK(1);
-    EXPECT_EQ(props(), (std::vector<int>{10, 10, 12, 10}));
 }
 
-TEST_F(PayTest, SuccessBeforeAnyRequestCreditsNothing) {
-    own(10, 10, 10, 10);
-    Log::startCapture();
-    Pay::getInstance()->payOK(kPayGiftLucky);
-    EXPECT_EQ(Log::stopCapture(), "payOK\n");
-    EXPECT_EQ(props(), (std::vector<int>{10, 10, 10, 10}));
-    EXPECT_FALSE(Pay::getInstance()->isGetGiftLuckly());
-    EXPECT_EQ(giftOk, 0);
+// A store that delivers a report again, or reports with nothing asked for,
+// gets nothing credited: each request at most once.
+TEST_F(PayTest, ASuccessWithNothingOutstandingIsLoggedAndIgnored) {
+    struct Case {
+        const char* name;
+        std::vector<int> requested;  // codes asked for before the reports
+        int reports;
+        std::vector<int> after;  // from 10 of each
+        int giftOk;
+    };
+    for (const Case& c : {Case{"before any request", {}, 1, {10, 10, 10, 10}, 0},
+                          Case{"a bomb reported twice", {kPayBomb}, 2, {10, 10, 11, 10}, 0},
+                          Case{"a pack reported three times", {kPayGiftLucky}, 3, {11, 11, 10, 10}, 1},
+                          Case{"two requests, the second replaces the first", {kPayBomb, kPayBoardMove}, 2,
+                               {10, 10, 10, 11}, 0}}) {
+        SCOPED_TRACE(c.name);
+        Pay::getInstance()->reset();
+        own(10, 10, 10, 10);
+        giftOk = 0;
+        for (int code : c.requested) Pay::getInstance()->cPay(code);
+        Log::startCapture();
+        for (int i = 0; i < c.reports; ++i) Pay::getInstance()->payOK(c.requested.empty() ? 1 : c.requested.back());
+        const std::string logged = Log::stopCapture();
+        EXPECT_EQ(props(), c.after);
+        EXPECT_EQ(giftOk, c.giftOk);
+        EXPECT_FALSE(Pay::getInstance()->hasOutstandingPay());
+        const int credited = c.requested.empty() ? 0 : 1;
+        std::string expected;
+        for (int i = 0; i < c.reports; ++i) {
+            expected += "payOK\n";
+            if (i >= credited) expected += "payOK: no purchase outstanding; report ignored\n";
+        }
+        EXPECT_EQ(logged, expected);
+    }
+    // A new request is credited again.
+    Pay::getInstance()->cPay(kPayHourglass);
+    Pay::getInstance()->payOK(kPayHourglass);
+    EXPECT_EQ(props(), (std::vector<int>{10, 11, 10, 11}));
 }
 
 TEST_F(PayTest, FailureOnlyLogsAndKeepsTheRequest) {

@@ -93,6 +93,7 @@ TEST_F(ShopLayerTest, WithoutTwoGoldAPressOnlyAsksThePlatform) {
             GameData::shareGameData()->loadPropNum();
             requests.clear();
             openShop();
+            EXPECT_FALSE(menu->getShopLayer()->showsGoldPrice(id)) << "the store's mark shows";
             buy(id);
             EXPECT_EQ(requests, std::vector<int>{id + 1});
             EXPECT_EQ(Pay::getInstance()->getLastPayCode(), id + 1);
@@ -105,15 +106,18 @@ TEST_F(ShopLayerTest, WithoutTwoGoldAPressOnlyAsksThePlatform) {
     }
 }
 
-TEST_F(ShopLayerTest, WithGoldAPressAlsoSellsOneUnitOnTheSpot) {
+// With enough gold a press is a gold sale only: the store is not asked, so
+// confirming there cannot add a second unit, nor cancelling keep the gold spent.
+TEST_F(ShopLayerTest, WithGoldAPressSellsOneUnitForGoldAndAsksTheStoreNothing) {
     for (int id = 0; id < kPropKinds; ++id) {
         SCOPED_TRACE(id);
         ownGold(7);
         GameData::shareGameData()->loadPropNum();
         requests.clear();
         openShop();
+        EXPECT_TRUE(menu->getShopLayer()->showsGoldPrice(id));
         buy(id);
-        EXPECT_EQ(requests, std::vector<int>{id + 1});
+        EXPECT_TRUE(requests.empty());
         EXPECT_EQ(GameData::mUserGold, 5);
         EXPECT_EQ(storedGold(), 5);
         EXPECT_EQ(goldText(), "5");
@@ -123,11 +127,14 @@ TEST_F(ShopLayerTest, WithGoldAPressAlsoSellsOneUnitOnTheSpot) {
             if (other == id) continue;
             EXPECT_EQ(GameData::shareGameData()->getPropNum(other), 10) << other;
         }
+        // A stray report from the store afterwards credits nothing more.
+        Pay::getInstance()->payOK(id + 1);
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(id), 11);
         SettingsStore::shared().setInt(GameData::propKey(id), 10);
     }
 }
 
-TEST_F(ShopLayerTest, QuickPressesSpendTheGoldUntilItRunsOutNeverBelowZero) {
+TEST_F(ShopLayerTest, QuickPressesSpendTheGoldThenAskTheStoreNeverBelowZero) {
     ownGold(5);
     openShop();
     const int expectedGold[] = {3, 1, 1, 1};
@@ -136,25 +143,43 @@ TEST_F(ShopLayerTest, QuickPressesSpendTheGoldUntilItRunsOutNeverBelowZero) {
         EXPECT_EQ(GameData::mUserGold, expectedGold[press]) << press;
         EXPECT_EQ(goldText(), std::to_string(expectedGold[press])) << press;
     }
-    EXPECT_EQ(requests, (std::vector<int>{3, 3, 3, 3}));
+    EXPECT_EQ(requests, (std::vector<int>{3, 3})) << "only the presses the gold could not pay";
     EXPECT_EQ(storedGold(), 1);
     EXPECT_EQ(storedProp(kPropBomb), 12);
 
     ownGold(4);
+    requests.clear();
     openShop();
     for (int press = 0; press < 3; ++press) buy(kPropLightning);
     EXPECT_EQ(GameData::mUserGold, 0);
     EXPECT_EQ(storedGold(), 0);
     EXPECT_EQ(storedProp(kPropLightning), 12);
+    EXPECT_EQ(requests, std::vector<int>{1});
 }
 
-TEST_F(ShopLayerTest, APaidPurchaseLeavesTheGoldAndItsLabelAlone) {
+TEST_F(ShopLayerTest, EachRowShowsThePriceTheWayAPressWouldPayIt) {
     ownGold(3);
     openShop();
+    ShopLayer* shop = menu->getShopLayer();
+    for (int id = 0; id < kPropKinds; ++id) EXPECT_TRUE(shop->showsGoldPrice(id)) << id;
+    buy(kPropHourglass);  // 1 gold left: every row is now sold by the store
+    for (int id = 0; id < kPropKinds; ++id) EXPECT_FALSE(shop->showsGoldPrice(id)) << id;
+    // Gold earned elsewhere (the result chest) shows at the next frame.
+    GameData::mUserGold = 2;
+    frames(1);
+    for (int id = 0; id < kPropKinds; ++id) EXPECT_TRUE(shop->showsGoldPrice(id)) << id;
+}
+
+TEST_F(ShopLayerTest, AStorePurchaseGivesOneUnitWhenConfirmedAndNothingWhenCancelled) {
+    ownGold(1);
+    openShop();
     buy(kPropHourglass);
-    Pay::getInstance()->payOK(0);
-    EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropHourglass), 12) << "one sold for gold, one paid";
-    EXPECT_EQ(GameData::mUserGold, 1);
+    Pay::getInstance()->payFail(2);
+    EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropHourglass), 10);
+    buy(kPropHourglass);
+    Pay::getInstance()->payOK(2);
+    EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropHourglass), 11);
+    EXPECT_EQ(GameData::mUserGold, 1) << "the store's sale takes no gold";
     EXPECT_EQ(goldText(), "1");
 }
 
@@ -201,6 +226,7 @@ TEST_F(ShopLayerTest, EachRowShowsHowManyOfThePropThePlayerHasAndFollowsPurchase
     frames(1);
     EXPECT_EQ(shop->getCountLabel(1)->getString(), "4");
     // A paid purchase credited while the shop is open shows on the next frame.
+    buy(1);  // no gold left: the store is asked
     Pay::getInstance()->payOK(0);
     frames(1);
     EXPECT_EQ(shop->getCountLabel(1)->getString(), "5");

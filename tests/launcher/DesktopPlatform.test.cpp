@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,24 @@ struct Product {
 };
 
 const std::vector<Product> kProducts = {
-    {1, "Lightning chain", {1, 0, 0, 0}, nullptr},  {2, "Hourglass", {0, 1, 0, 0}, nullptr},
+    {1, "Lightning", {1, 0, 0, 0}, nullptr},        {2, "Hourglass", {0, 1, 0, 0}, nullptr},
     {3, "Bomb", {0, 0, 1, 0}, nullptr},             {4, "Board move", {0, 0, 0, 1}, nullptr},
     {5, "Lucky pack", {1, 1, 0, 0}, "gift_luckly"}, {6, "Favourable pack", {0, 0, 10, 10}, "gift_favorable"},
 };
+
+// The store names each prop as the game does (the shop, the help and the HUD's art).
+TEST(DesktopStoreNames, EachPropHasTheGamesOneName) {
+    const char* const gameNames[kPropKinds] = {"LIGHTNING", "HOURGLASS", "BOMB", "BOARD MOVE"};
+    for (int id = 0; id < kPropKinds; ++id) {
+        const DesktopProduct product = desktopProduct(id + 1);
+        std::string upper = product.name;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(upper, gameNames[id]) << "code " << id + 1;
+    }
+    for (int code = 1; code <= 6; ++code) {
+        EXPECT_EQ(std::string(desktopProduct(code).gives).find("chain"), std::string::npos) << code;
+    }
+}
 
 TEST_F(DesktopPlatformTest, ConfirmCreditsEachProductAFrameLaterAndCancelCreditsNothing) {
     for (const Product& p : kProducts) {

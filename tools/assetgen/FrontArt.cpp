@@ -163,8 +163,26 @@ Canvas shopRow() {
     c.fill(grow(row, -3), linear({0, 0}, {0, 130}, hex(0xfff8ea), hex(0xf6deb0)));
     c.fill(roundRect(40, 10, 120, 108, 18), solid(hex(0xe8c48a)));
     c.fill(roundRect(44, 14, 112, 100, 15), linear({0, 14}, {0, 114}, hex(0xfffdf6), hex(0xf3e2c0)));
-    iconCoin(c, {246, 64}, 22);
-    label(c, "x 2", {312, 64}, 32, 90, pal::frameDark, hex(0xffe36a));
+    // The price is the game's: gold (coin, "x" and the figure) or the store's mark.
+    return c;
+}
+
+// Centred by the game 20 left of the row's centre; the gold figure follows it.
+Canvas goldPriceTag() {
+    Canvas c(90, 60);
+    iconCoin(c, {26, 30}, 22);
+    label(c, "x", {68, 32}, 30, 30, pal::frameDark, hex(0xffe36a));
+    return c;
+}
+
+// Shown instead of the gold price when the gold does not cover it: the
+// store sells the unit, at the store's own price.
+Canvas storePriceTag() {
+    Canvas c(150, 56);
+    Shape tag = roundRect(3, 5, 144, 46, 23);
+    c.fill(grow(tag, 2), solid(hex(0x8a4714)));
+    c.fill(tag, linear({0, 5}, {0, 51}, hex(0x5a2a08), hex(0x8a4a18)));
+    label(c, "STORE", {75, 29}, 26, 124, pal::frameDark, hex(0xffe36a));
     return c;
 }
 
@@ -253,6 +271,8 @@ void makeFrontAtlases(Output& out) {
         shop.add("u_s_prop_" + std::to_string(i) + ".png", shopProp(i));
     }
     shop.add("u_s_buybtn.png", button(150, 76, "BUY", pal::green));
+    shop.add("u_s_price_gold.png", goldPriceTag());
+    shop.add("u_s_price_store.png", storePriceTag());
     out.atlas(shop);
 
     Atlas help("help");

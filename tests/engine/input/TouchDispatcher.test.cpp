@@ -94,6 +94,34 @@ TEST_F(TouchDispatcherTest, PausedNodeTakesNoTouchesUntilResumed) {
     EXPECT_EQ(log, (std::vector<std::string>{"board began", "board ended"}));
 }
 
+// A finger held on a node that is paused meanwhile never lifts on it: its
+// end arrives as a cancel, whether the node is still paused or resumed again.
+TEST_F(TouchDispatcherTest, ATouchHeldAcrossAPauseEndsAsCancelled) {
+    struct Case {
+        const char* name;
+        bool resumeBeforeLift;
+    };
+    for (const Case& c : {Case{"paused at the lift", false}, Case{"paused and resumed before the lift", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        Probe* board = Probe::make(&log, "board", 0, true);
+        scene()->addChild(board);
+        down(1, 1);
+        board->pauseSchedulesAndActions();
+        move(2, 2);  // not heard while paused
+        if (c.resumeBeforeLift) board->resumeSchedulesAndActions();
+        up(2, 2);
+        EXPECT_EQ(log, (std::vector<std::string>{"board began", "board cancelled"}));
+
+        // The next touch is an ordinary one again.
+        log.clear();
+        board->resumeSchedulesAndActions();
+        tap(1, 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"board began", "board ended"}));
+        board->removeFromParent();
+    }
+}
+
 TEST_F(TouchDispatcherTest, HandlerMayRemoveItselfAndOthersWhileHandling) {
     std::vector<std::string> log;
     Probe* a = Probe::make(&log, "a", 0, false);

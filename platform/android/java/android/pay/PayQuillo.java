@@ -54,7 +54,7 @@ public final class PayQuillo {
     }
 
     private static final Product[] PRODUCTS = {
-        new Product(1, "Lightning chain x1", "0.10"),
+        new Product(1, "Lightning x1", "0.10"),
         new Product(2, "Hourglass x1", "0.10"),
         new Product(3, "Bomb x1", "0.10"),
         new Product(4, "Board move x1", "0.10"),
