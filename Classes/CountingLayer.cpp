@@ -50,9 +50,14 @@ bool CountingLayer::init() {
     board->runAction(Sequence::create({BounceOut::create(ScaleTo::create(kPopSeconds, 1.0f)),
                                        CallWithNode::create(this, &CountingLayer::bgAnimDone)}));
 
+    // The buttons pop in with the board: the menu scales about the board's
+    // centre (a layer's anchor is the screen centre) and each button fades in.
     m_menu = Menu::create();
     m_menu->setPosition(0, 0);
     addChild(m_menu, kMenuZ);
+    m_menu->setScale(0.0f);
+    m_menu->runAction(BounceOut::create(ScaleTo::create(kPopSeconds, 1.0f)));
+    m_poppingIn = true;
     setBackKeyEnabled(true);
     return true;
 }
@@ -75,23 +80,34 @@ void CountingLayer::startBtnAnim() {
 
 void CountingLayer::startBtnAnimDone(Node*) {
     const Vec2 c = centre();
-    m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_c_next.png", "u_c_next.png", this,
-                                                           &CountingLayer::clickNext, Vec2(c.x, c.y - 30)));
+    addButton(MenuItemFactory::createMenuItemSprite("u_c_next.png", "u_c_next.png", this, &CountingLayer::clickNext,
+                                                    Vec2(c.x, c.y - 30)));
 }
 
 void CountingLayer::startBtnAnimDone_1(Node*) {
     const Vec2 c = centre();
-    m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_c_replay.png", "u_c_replay.png", this,
-                                                           &CountingLayer::clickReplay, Vec2(c.x, c.y - 130 - 30)));
+    addButton(MenuItemFactory::createMenuItemSprite("u_c_replay.png", "u_c_replay.png", this,
+                                                    &CountingLayer::clickReplay, Vec2(c.x, c.y - 130 - 30)));
 }
 
 void CountingLayer::startBtnAnimDone_2(Node*) {
     const Vec2 c = centre();
-    m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_c_menu.png", "u_c_menu.png", this,
-                                                           &CountingLayer::click2Menu, Vec2(c.x, c.y - 260 - 30)));
+    addButton(MenuItemFactory::createMenuItemSprite("u_c_menu.png", "u_c_menu.png", this,
+                                                    &CountingLayer::click2Menu, Vec2(c.x, c.y - 260 - 30)));
+}
+
+void CountingLayer::addButton(SpriteMenuItem* button) {
+    m_menu->addChild(button);
+    // Added while the board pops in: the button fades in with it.
+    if (!m_poppingIn) return;
+    if (Sprite* picture = button->getNormalImage()) {
+        picture->setOpacity(0);
+        picture->runAction(EaseOut::create(FadeIn::create(kPopSeconds), 1.0f));
+    }
 }
 
 void CountingLayer::bgAnimDone(Node*) {
+    m_poppingIn = false;
     Sprite* caption = Sprite::createWithSpriteFrameName("u_c_score.png");
     caption->setAnchorPoint(Vec2(1.0f, 0.5f));
     caption->setPosition(300, 730);

@@ -1,5 +1,5 @@
 // CountingLayer: the result screen at the end of a level. The board pops
-// in, the level's score counts up, and buttons lead to the next level
+// in with its buttons, the level's score counts up, and buttons lead to the next level
 // (after a win), a replay of the same level or the main menu. After a win
 // a reward chest waits too: tapping it opens it and grants 10 gold.
 #pragma once
@@ -10,6 +10,7 @@ namespace eng {
 class CharMapLabel;
 class Menu;
 class MenuItem;
+class SpriteMenuItem;
 }  // namespace eng
 
 class CountingLayer : public eng::Layer {
@@ -45,10 +46,12 @@ public:
 
 private:
     void addChest();
+    void addButton(eng::SpriteMenuItem* button);
 
     int m_countScore = 0;
     bool m_won = false;
     bool m_chestOpened = false;
+    bool m_poppingIn = false;  // the board's pop-in is running
     eng::MenuItem* m_chest = nullptr;
     eng::CharMapLabel* m_scoreLabel = nullptr;
     eng::Menu* m_menu = nullptr;

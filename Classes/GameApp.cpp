@@ -30,3 +30,5 @@ void GameApp::enterForeground() {
     Director::instance().startAnimation();
     AudioEngine::shared()->resumeBackgroundMusic();
 }
+
+void GameApp::willEnd() { SettingsStore::shared().flush(); }  // every set is on disk before the end

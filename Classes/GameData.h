@@ -6,7 +6,7 @@
 #include <string>
 
 #include "LevelData.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 // Prop ids.
 inline constexpr int kPropLightning = 0;

@@ -115,14 +115,19 @@ void GameScene::startGame() {
         m_teskLayer->initProperties();
     }
     m_panelLayer = PanelLayer::create();
-    if (m_panelLayer) addChild(m_panelLayer, 0);
+    if (m_panelLayer) {
+        addChild(m_panelLayer, 0);
+        // From the first frame the HUD shows what the first tick will show.
+        m_panelLayer->updateTime(getm_gameTime());
+        m_panelLayer->updateScore(getm_gameScore());
+    }
 }
 
 void GameScene::initLevelData(int stage) {
     log("GameScene::initLevelData-stage-%d", stage);
     const int count = m_levelTable ? m_levelTable->levelCount() : 0;
     if (count <= 0) {
-        log("ERROR=================================GameScene::initLevelData-stage-%d", stage);
+        logError("ERROR=================================GameScene::initLevelData-stage-%d", stage);
         return;
     }
     if (stage >= count) stage = count - 1;
@@ -152,9 +157,9 @@ void GameScene::initLevelData(int stage) {
         setm_gameTargetScore(score);
     } else {
         // Refused: with no goal the level would be won on its first tick.
-        log("ERROR=================================GameScene::initLevelData-stage-%d: level id %d has neither a "
-            "time nor a score goal; played as survive %d seconds",
-            stage, row->getId(), kNoGoalSurviveSeconds);
+        logError("ERROR=================================GameScene::initLevelData-stage-%d: level id %d has neither a "
+                 "time nor a score goal; played as survive %d seconds",
+                 stage, row->getId(), kNoGoalSurviveSeconds);
         setGameMode(kGameModeTime);
         setm_gameTargetTime(kNoGoalSurviveSeconds);
     }
@@ -325,7 +330,10 @@ void GameScene::gameOver() {
     }
     m_levelDecided = true;
     setGameIsDone(true);
-    if (board) board->gameOver();
+    if (board) {
+        board->gameOver();
+        board->stopTimeUp();  // one at a time: the banner, not the warning under it
+    }
     gameOverAnim();
 }
 
@@ -417,9 +425,7 @@ void GameScene::showGiftLayer(int kind) {
 }
 
 void GameScene::getGiftPayOk(RefCounted*) {
-    if (MapLayer* map = getMapLayer()) {
-        if (Node* button = map->getNowItem(m_giftKind)) button->setVisible(false);
-    }
+    if (MapLayer* map = getMapLayer()) map->hideGift(m_giftKind);
     closeGift();
     if (GiftLayer* offer = getGiftLayer()) offer->removeFromParent(true);
     m_giftLayer = nullptr;

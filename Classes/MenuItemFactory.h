@@ -2,7 +2,7 @@
 // pressed picture drawn half transparent, ready to put into a menu.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/ui/MenuItem.h"
 
 class MenuItemFactory {

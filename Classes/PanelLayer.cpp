@@ -7,7 +7,7 @@
 #include "MenuItemFactory.h"
 #include "Pay.h"
 #include "engine/Engine.h"
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 #include "engine/data/Notifications.h"
 
 using namespace eng;
@@ -146,7 +146,8 @@ void PanelLayer::addPropSlot(int propId, std::vector<MenuItem*>& buttons) {
 
 void PanelLayer::addClockAndScore() {
     addSprite(this, "g_time_top.png", Vec2(1, 0), Vec2(220, 880));
-    m_timeLabel = addNumber(this, "00:00", Vec2(0, 0), Vec2(230, 880));
+    // Four cells, like every clock the level shows; the scene sets its own at once.
+    m_timeLabel = addNumber(this, "0:00", Vec2(0, 0), Vec2(230, 880));
     addSprite(this, "g_u_gold.png", Vec2(1, 0), Vec2(400, 880));
     m_scoreLabel = addNumber(this, "0", Vec2(0, 0), Vec2(400, 880));
 }

@@ -12,7 +12,7 @@
 #include "RandomDraw.h"
 #include "ShakeAction.h"
 #include "engine/Engine.h"
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 
 using namespace eng;
 
@@ -95,6 +95,8 @@ constexpr int kGroupScore = 20;
 constexpr int kPropScore = 10;
 constexpr int kTipZ = 20;
 constexpr int kEffectZ = 30;
+// The pulsing time warning, found again to take it away.
+constexpr int kTimeUpTag = 7001;
 constexpr int kLabelZ = 31;
 constexpr uint8_t kTipOpacity = 128;
 const Color3 kGameOverTint(129, 134, 78);
@@ -199,31 +201,31 @@ void TeskLayer::initProperties() {
 }
 
 Tesk* TeskLayer::addTesk(int id, Vec2 cell, Vec2 position) {
-    log("TeskLayer::addTesk-1");
+    logTrace("TeskLayer::addTesk-1");
     Tesk* block = Tesk::create(id, kTeskTypeNormal, cell);
     block->setAnchorPoint(Vec2(0, 0));
     block->setPosition(position);
     addChild(block, static_cast<int>(cell.y));
-    log("TeskLayer::addTesk-2");
-    log("TeskLayer::addTesk-5");
+    logTrace("TeskLayer::addTesk-2");
+    logTrace("TeskLayer::addTesk-5");
     const int item = getRandomItemId();
     if (item != -1) {
-        log("TeskLayer::addTesk-item%d", item);
+        logTrace("TeskLayer::addTesk-item%d", item);
         Sprite* picture = Sprite::createWithSpriteFrameName(stringf("g_item_%d.png", item));
         picture->setAnchorPoint(Vec2(0.5f, 0.5f));
         picture->setPosition(40, 40);
         block->addChild(picture, 1);
         block->setItem(picture);
-        log("TeskLayer::addTesk-6");
+        logTrace("TeskLayer::addTesk-6");
     }
     block->setItemID(item);
-    log("TeskLayer::addTesk-7");
+    logTrace("TeskLayer::addTesk-7");
     const int column = static_cast<int>(cell.x);
     const int row = static_cast<int>(cell.y);
     if (onBoard(column, row)) {
         m_tesks[row][column] = block;
     } else {
-        log("TeskLayer::addTesk-off the board %d,%d", column, row);
+        logWarning("TeskLayer::addTesk-off the board %d,%d", column, row);
     }
     return block;
 }
@@ -234,7 +236,7 @@ void TeskLayer::addTesks() {
         for (int c = 0; c < kColumns; ++c) {
             const float x = kCellSize * c;
             const float y = kCellSize * r + kStartY;
-            log("TeskLayer::addTesks dx-%f,dy_%f", x, y);
+            logTrace("TeskLayer::addTesks dx-%f,dy_%f", x, y);
             Tesk* block = addTesk(colour, cellOf(c, r), Vec2(x, y));
             block->runAction(BackInOut::create(MoveBy::create(kIntroSeconds, Vec2(0, kIntroRise))));
         }
@@ -268,7 +270,7 @@ void TeskLayer::creatNew() {
     const int colour = RandomDraw::modulo(5);
     for (int c = 0; c < kColumns; ++c) {
         const float x = kCellSize * c;
-        log("creatNew-%f,-%f", x, y);
+        logTrace("creatNew-%f,-%f", x, y);
         addTesk(colour, cellOf(c, 0), Vec2(x, y));
     }
 }
@@ -299,9 +301,13 @@ void TeskLayer::timeUp() {
     const Size win = Director::instance().getWinSize();
     Sprite* banner = Sprite::createWithSpriteFrameName("g_timeup_0.png");
     banner->setPosition(win.width * 0.5f, win.height * 0.5f);
-    addChild(banner, kEffectZ);
+    addChild(banner, kEffectZ, kTimeUpTag);
     const std::vector<std::string> frames = {"g_timeup_1.png", "g_timeup_2.png"};
     banner->runAction(RepeatForever::create(FrameAnimation::create(FrameList::create(frames, 0.5f))));
+}
+
+void TeskLayer::stopTimeUp() {
+    while (Node* banner = getChildByTag(kTimeUpTag)) removeChild(banner, true);
 }
 
 void TeskLayer::gameOver() {
@@ -378,7 +384,7 @@ RefList<Tesk>* TeskLayer::checkTeskRound_base(Vec2 cell, int orientations, const
                 const int r2 = r + offsets[2 * k + 1];
                 Tesk* partner = getTesk(c2, r2);
                 if (!partner) break;
-                log("tesks2destroy-add:x-%d, y-%d", c2, r2);
+                logTrace("tesks2destroy-add:x-%d, y-%d", c2, r2);
                 m_candidates.push_back(partner);
             }
             if (m_candidates.size() == 4) return &m_candidates;
@@ -396,7 +402,7 @@ bool TeskLayer::dealWithTouch(Vec2 p) {
             Rect box = block->rect();
             box.origin = block->getPosition();
             if (!box.containsPoint(p)) continue;
-            log("TeskLayer::checkTeskRound, x-%d, y-%d", c, r);
+            logTrace("TeskLayer::checkTeskRound, x-%d, y-%d", c, r);
             checkTeskRound(cellOf(c, r), m_elsType);
             showTipTesks();
             return true;
@@ -519,13 +525,13 @@ void TeskLayer::scoreAnim(Vec2 position) {
 // --- props and items ---
 
 int TeskLayer::getRandomItemId() {
-    log("TeskLayer::getRandomItemI-1");
+    logTrace("TeskLayer::getRandomItemI-1");
     const int row = levelRow();
-    log("TeskLayer::getRandomItemI-%d", row);
+    logTrace("TeskLayer::getRandomItemI-%d", row);
     const int r1 = RandomDraw::percent();
-    log("TeskLayer::getRandomItemI-2");
+    logTrace("TeskLayer::getRandomItemI-2");
     if (r1 > 7 - row) return -1;
-    log("TeskLayer::getRandomItemI-2");
+    logTrace("TeskLayer::getRandomItemI-2");
     const int r2 = RandomDraw::percent();
     int item = 0;
     for (int i = 0; i < kItemKinds; ++i) {
@@ -534,7 +540,7 @@ int TeskLayer::getRandomItemId() {
             break;
         }
     }
-    log("TeskLayer::getRandomItemI-3");
+    logTrace("TeskLayer::getRandomItemI-3");
     return item;
 }
 

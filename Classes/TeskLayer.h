@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Tesk.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
 
 class GameScene;
@@ -46,6 +46,8 @@ public:
     void checkGameOver();
     void scale(float dt);
     void timeUp();
+    // Takes the time warning away (the GAME OVER banner takes its place).
+    void stopTimeUp();
     void gameOver();
 
     // --- shapes, tips and matching ---

@@ -1,11 +1,11 @@
 // Timed changes of one property: position (absolute or relative), scale,
 // opacity, and plain waiting. Moves add to whatever else moves the node in
 // the same frame, so several moves (and per-frame code) stack.
-// Depends on actions/Action and core/Node.
+// Depends on core/Action and core/Node.
 #pragma once
 
-#include "engine/actions/Action.h"
-#include "engine/core/Geometry.h"
+#include "engine/core/Action.h"
+#include "engine/base/Geometry.h"
 
 namespace eng {
 

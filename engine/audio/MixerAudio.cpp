@@ -20,11 +20,11 @@ int mixVolume(float v) { return static_cast<int>(std::lround(clampVolume(v) * MI
 
 std::unique_ptr<MixerAudio> MixerAudio::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("MixerAudio: no audio device (%s); playing silently", SDL_GetError());
+        logWarning("MixerAudio: no audio device (%s); playing silently", SDL_GetError());
         return nullptr;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("MixerAudio: no audio device (%s); playing silently", Mix_GetError());
+        logWarning("MixerAudio: no audio device (%s); playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -42,7 +42,7 @@ MixerAudio::~MixerAudio() { shutdown(); }
 
 void MixerAudio::reportMissing(std::set<std::string>& missing, const std::string& file, const char* error) {
     if (missing.insert(file).second) {
-        log("MixerAudio: cannot load \"%s\" (%s)", file.c_str(), error);
+        logWarning("MixerAudio: cannot load \"%s\" (%s)", file.c_str(), error);
     }
 }
 
@@ -77,7 +77,7 @@ void MixerAudio::preloadMusic(const std::string& file) { music(file); }
 void MixerAudio::playMusic(const std::string& file, bool loop) {
     Mix_Music* m = music(file);
     if (m && Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
-        log("MixerAudio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
+        logWarning("MixerAudio: cannot play \"%s\" (%s)", file.c_str(), Mix_GetError());
     }
 }
 

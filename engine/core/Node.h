@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 

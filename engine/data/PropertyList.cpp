@@ -254,12 +254,12 @@ std::optional<PlistValue> parsePropertyList(const std::string& text, std::string
 std::optional<PlistValue> loadPropertyList(const std::string& assetName) {
     auto text = AssetFiles::readText(assetName);
     if (!text) {
-        log("PropertyList: cannot read \"%s\"", assetName.c_str());
+        logWarning("PropertyList: cannot read \"%s\"", assetName.c_str());
         return std::nullopt;
     }
     std::string error;
     auto value = parsePropertyList(*text, &error);
-    if (!value) log("PropertyList: \"%s\" is not a valid plist (%s)", assetName.c_str(), error.c_str());
+    if (!value) logWarning("PropertyList: \"%s\" is not a valid plist (%s)", assetName.c_str(), error.c_str());
     return value;
 }
 
@@ -267,7 +267,7 @@ Dictionary* Dictionary::createFromAsset(const std::string& assetName) {
     auto value = loadPropertyList(assetName);
     if (!value) return nullptr;
     if (!value->isDict()) {
-        log("Dictionary: the root of \"%s\" is not a dict", assetName.c_str());
+        logWarning("Dictionary: the root of \"%s\" is not a dict", assetName.c_str());
         return nullptr;
     }
     return autoreleased(new Dictionary(std::move(*value)));

@@ -10,10 +10,6 @@
 // byte before it, so a cut-short or altered file is recognised.
 #include "engine/data/SettingsStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
@@ -25,6 +21,7 @@
 #include <sstream>
 #include <vector>
 
+#include "StoreWriter.h"
 #include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
@@ -61,14 +58,6 @@ std::string printable(const std::string& s) {
 
 std::string tempPath(const std::string& path) { return path + ".tmp"; }
 
-void syncDirectory(const std::filesystem::path& directory) {
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || fsync(fd) != 0) {
-        log("SettingsStore: cannot sync directory \"%s\" (%s)", directory.c_str(), std::strerror(errno));
-    }
-    if (fd >= 0) ::close(fd);
-}
-
 // Creates the directory and any missing parents; each new one is made
 // durable by syncing the folder that holds it.
 void createDirectoryDurably(const std::filesystem::path& directory) {
@@ -80,7 +69,7 @@ void createDirectoryDurably(const std::filesystem::path& directory) {
     }
     if (missing.empty() || !std::filesystem::create_directories(directory, ec)) return;
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        syncDirectory(it->has_parent_path() ? it->parent_path() : std::filesystem::path("."));
+        syncDirectory(it->has_parent_path() ? it->parent_path().string() : std::string("."));
     }
 }
 
@@ -105,6 +94,12 @@ std::string endLine(std::size_t entries, std::uint32_t sum) {
 }
 
 }  // namespace
+
+SettingsStore::SettingsStore() : writer_(std::make_unique<StoreWriter>()) {}
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::holdWritesForTesting() { writer_->holdForTesting(); }
+long SettingsStore::writesDoneForTesting() { return writer_->writesDone(); }
 
 SettingsStore& SettingsStore::shared() {
     Log::quiet();  // the log is made first so that it outlives the store, whose writer may log at exit
@@ -133,7 +128,7 @@ bool SettingsStore::isValidKey(const std::string& key) {
 std::string SettingsStore::filePath() const { return directory_ + "/" + fileName(); }
 
 bool SettingsStore::open(const std::string& directory) {
-    writer_.flush();
+    writer_->flush();
     values_.clear();
     leftAlone_ = false;
     directory_ = directory.empty() ? std::string(".") : directory;
@@ -141,7 +136,7 @@ bool SettingsStore::open(const std::string& directory) {
     std::error_code ec;
     createDirectoryDurably(std::filesystem::absolute(directory_, ec));
     if (!std::filesystem::is_directory(directory_, ec)) {
-        log("SettingsStore: cannot use directory \"%s\"; settings are kept in memory only", directory_.c_str());
+        logWarning("SettingsStore: cannot use directory \"%s\"; settings are kept in memory only", directory_.c_str());
         return false;
     }
     // A temporary file is left only by a write that never finished.
@@ -153,7 +148,7 @@ bool SettingsStore::open(const std::string& directory) {
 }
 
 void SettingsStore::close() {
-    writer_.flush();
+    writer_->flush();
     values_.clear();
     directory_.clear();
     opened_ = false;
@@ -181,7 +176,7 @@ void SettingsStore::load() {
 // A store that cannot be read may still hold everything the player saved.
 void SettingsStore::leaveUnreadableFileAlone(const std::string& why) {
     leftAlone_ = true;
-    log("ERROR SettingsStore: cannot read \"%s\" (%s); it is left as it is and not written over, values are "
+    logError("ERROR SettingsStore: cannot read \"%s\" (%s); it is left as it is and not written over, values are "
         "kept in memory only",
         filePath().c_str(), why.c_str());
 }
@@ -229,10 +224,10 @@ void SettingsStore::keepDamagedFile(const std::string& reason) {
         }
     }
     if (!aside.empty() && std::rename(filePath().c_str(), aside.c_str()) == 0) {
-        log("SettingsStore: \"%s\" is damaged (%s); kept as \"%s\", using defaults", filePath().c_str(),
+        logWarning("SettingsStore: \"%s\" is damaged (%s); kept as \"%s\", using defaults", filePath().c_str(),
             reason.c_str(), aside.c_str());
     } else {
-        log("SettingsStore: \"%s\" is damaged (%s) and cannot be moved aside; using defaults, the next set replaces it",
+        logWarning("SettingsStore: \"%s\" is damaged (%s) and cannot be moved aside; using defaults, the next set replaces it",
             filePath().c_str(), reason.c_str());
     }
 }
@@ -255,16 +250,16 @@ void SettingsStore::setInt(const std::string& key, int value) { set(key, Value{'
 bool SettingsStore::set(const std::string& key, Value value) {
     openLazily();
     if (!isValidKey(key)) {
-        log("SettingsStore: refused key \"%s\" (keys are letters, digits, '_', '.', '-')", printable(key).c_str());
+        logWarning("SettingsStore: refused key \"%s\" (keys are letters, digits, '_', '.', '-')", printable(key).c_str());
         return false;
     }
     values_[key] = value;
     if (leftAlone_) return false;  // never written over: it may still hold what was saved
-    writer_.submit({directory_, fileName(), serialize(), writeLimit_});
+    writer_->submit({directory_, fileName(), serialize(), writeLimit_});
     return true;
 }
 
-void SettingsStore::flush() { writer_.flush(); }
+void SettingsStore::flush() { writer_->flush(); }
 
 std::string SettingsStore::serialize() const {
     std::string text = std::string(kHeader) + "\n";

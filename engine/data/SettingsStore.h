@@ -11,15 +11,18 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
-#include "engine/data/StoreWriter.h"
-
 namespace eng {
+
+class StoreWriter;
 
 class SettingsStore {
 public:
     static SettingsStore& shared();
+    SettingsStore();
+    ~SettingsStore();
 
     // Creates the directory if needed and loads its store. False when the
     // directory cannot be used; the store then works in memory only.
@@ -52,8 +55,8 @@ public:
     // (negative: no limit).
     void setWriteLimitForTesting(long bytes) { writeLimit_ = bytes; }
     // Test seam: writes wait (and coalesce) until the next flush().
-    void holdWritesForTesting() { writer_.holdForTesting(); }
-    long writesDoneForTesting() { return writer_.writesDone(); }
+    void holdWritesForTesting();
+    long writesDoneForTesting();
 
 private:
     struct Value {
@@ -76,7 +79,7 @@ private:
     bool leftAlone_ = false;
     std::map<std::string, Value> values_;
     long writeLimit_ = -1;
-    StoreWriter writer_;
+    std::unique_ptr<StoreWriter> writer_;
 };
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 // StoreWriter: one background thread, one waiting job at most.
-#include "engine/data/StoreWriter.h"
+#include "StoreWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +12,14 @@
 
 namespace eng {
 
+void syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+        logWarning("SettingsStore: cannot sync directory \"%s\" (%s)", directory.c_str(), std::strerror(errno));
+    }
+    if (fd >= 0) ::close(fd);
+}
+
 bool writeFileAtomically(const std::string& directory, const std::string& fileName, const std::string& text,
                          long writeLimit) {
     const std::string path = directory + "/" + fileName;
@@ -20,7 +28,7 @@ bool writeFileAtomically(const std::string& directory, const std::string& fileNa
         int err = errno;
         if (f) std::fclose(f);
         std::remove(temp.c_str());
-        log("SettingsStore: cannot write \"%s\" (%s: %s); the previous store is kept", path.c_str(), what,
+        logWarning("SettingsStore: cannot write \"%s\" (%s: %s); the previous store is kept", path.c_str(), what,
             std::strerror(err));
         return false;
     };
@@ -40,11 +48,7 @@ bool writeFileAtomically(const std::string& directory, const std::string& fileNa
     if (std::fclose(f) != 0) return fail("close", nullptr);
     if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", nullptr);
 
-    int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir < 0 || fsync(dir) != 0) {
-        log("SettingsStore: cannot sync directory \"%s\" (%s)", directory.c_str(), std::strerror(errno));
-    }
-    if (dir >= 0) ::close(dir);
+    syncDirectory(directory);
     return true;
 }
 

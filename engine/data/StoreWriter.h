@@ -14,6 +14,9 @@
 
 namespace eng {
 
+// Makes the directory's entries durable; logs when it cannot.
+void syncDirectory(const std::string& directory);
+
 // Writes `text` as `directory`/`fileName` through a temporary file; logs and
 // returns false on failure, leaving the previous file as it was.
 // `writeLimit` >= 0 cuts the write short after that many bytes (tests).

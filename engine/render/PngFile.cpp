@@ -15,11 +15,11 @@ bool writeRgbaPng(const std::string& path, int width, int height, const std::vec
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        log("PngFile: no surface for \"%s\": %s", path.c_str(), SDL_GetError());
+        logWarning("PngFile: no surface for \"%s\": %s", path.c_str(), SDL_GetError());
         return false;
     }
     const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) log("PngFile: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+    if (!ok) logWarning("PngFile: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -104,7 +104,7 @@ void Texture::decode() const {
     const bool ok = surface && copyRgba(surface, rgba_, w, h) && w == width_ && h == height_;
     if (surface) SDL_FreeSurface(surface);
     if (!ok) {
-        log("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
+        logWarning("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
         rgba_.assign(expected, 0);
     }
 }

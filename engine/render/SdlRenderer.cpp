@@ -51,7 +51,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, Size des
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
-        log("SdlRenderer: no renderer for the window: %s", SDL_GetError());
+        logWarning("SdlRenderer: no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
     auto renderer = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
@@ -66,12 +66,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h, Size design) {
     SDL_Surface* surface = w > 0 && h > 0 ? rgbaSurface(w, h) : nullptr;
     if (!surface) {
-        log("SdlRenderer: no %d x %d offscreen surface: %s", w, h, SDL_GetError());
+        logWarning("SdlRenderer: no %d x %d offscreen surface: %s", w, h, SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
-        log("SdlRenderer: no software renderer: %s", SDL_GetError());
+        logWarning("SdlRenderer: no software renderer: %s", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -110,7 +110,7 @@ void SdlRenderer::useDesignSize(Size size) {
 
 void SdlRenderer::setDesignSize(Size size) {
     if (size.width <= 0 || size.height <= 0) {
-        log("SdlRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
+        logWarning("SdlRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
             static_cast<double>(size.height));
         return;
     }
@@ -136,7 +136,7 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
                                        texture.height());
     if (!t) {
-        log("SdlRenderer: cannot make a texture for \"%s\": %s", texture.name().c_str(), SDL_GetError());
+        logWarning("SdlRenderer: cannot make a texture for \"%s\": %s", texture.name().c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, texture.rgba().data(), texture.width() * 4);
@@ -200,7 +200,7 @@ void SdlRenderer::keepFrame() {
         if (!kept_) return;
     }
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, kept_->pixels, kept_->pitch) != 0) {
-        log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
         SDL_FreeSurface(kept_);
         kept_ = nullptr;
     }
@@ -214,7 +214,7 @@ std::vector<uint8_t> SdlRenderer::readPixels() {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(w > 0 ? w : 0) * static_cast<std::size_t>(h > 0 ? h : 0) * 4);
     if (pixels.empty() ||
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-        log("SdlRenderer: cannot read the output back: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot read the output back: %s", SDL_GetError());
         return {};
     }
     return pixels;
@@ -224,7 +224,7 @@ bool SdlRenderer::writePng(const std::string& path) {
     if (!target_) return writeKeptFrame(path);
     SDL_RenderFlush(renderer_);
     if (IMG_SavePNG(target_, path.c_str()) != 0) {
-        log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
+        logWarning("SdlRenderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;
@@ -232,7 +232,7 @@ bool SdlRenderer::writePng(const std::string& path) {
 
 bool SdlRenderer::writeKeptFrame(const std::string& path) const {
     if (!kept_) {
-        log("SdlRenderer: no kept frame to write to \"%s\" (see setKeepFrames)", path.c_str());
+        logWarning("SdlRenderer: no kept frame to write to \"%s\" (see setKeepFrames)", path.c_str());
         return false;
     }
     SDL_Surface* scaled = rgbaSurface(static_cast<int>(std::lround(design_.width)),
@@ -240,7 +240,7 @@ bool SdlRenderer::writeKeptFrame(const std::string& path) const {
     if (!scaled) return false;
     SDL_SetSurfaceBlendMode(kept_, SDL_BLENDMODE_NONE);
     bool ok = SDL_BlitScaled(kept_, nullptr, scaled, nullptr) == 0 && IMG_SavePNG(scaled, path.c_str()) == 0;
-    if (!ok) log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+    if (!ok) logWarning("SdlRenderer: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
     SDL_FreeSurface(scaled);
     return ok;
 }

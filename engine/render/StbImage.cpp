@@ -51,7 +51,7 @@ void Texture::decode() const {
     if (pixels && w == width_ && h == height_) {
         rgba_.assign(pixels, pixels + expected);
     } else {
-        log("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
+        logWarning("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
         rgba_.assign(expected, 0);
     }
     stbi_image_free(pixels);

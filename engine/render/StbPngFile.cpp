@@ -13,7 +13,7 @@ namespace eng {
 bool writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (!fillsPngSize(path, width, height, rgba)) return false;
     const bool ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
-    if (!ok) log("PngFile: cannot write \"%s\"", path.c_str());
+    if (!ok) logWarning("PngFile: cannot write \"%s\"", path.c_str());
     return ok;
 }
 

@@ -42,7 +42,7 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> r
     const std::size_t expected = static_cast<std::size_t>(width > 0 ? width : 0) *
                                  static_cast<std::size_t>(height > 0 ? height : 0) * 4;
     if (rgba_.size() != expected) {
-        log("Texture: \"%s\" has %zu bytes for %d x %d pixels", name_.c_str(), rgba_.size(), width, height);
+        logWarning("Texture: \"%s\" has %zu bytes for %d x %d pixels", name_.c_str(), rgba_.size(), width, height);
         rgba_.resize(expected);
     }
 }
@@ -77,7 +77,7 @@ Texture* TextureCache::get(const std::string& name) {
     }
     Texture* texture = name.empty() ? nullptr : Texture::loadAsset(name);
     if (!texture) {
-        log("TextureCache: missing image \"%s\"", name.c_str());
+        logWarning("TextureCache: missing image \"%s\"", name.c_str());
         return nullptr;
     }
     textures_.emplace_back(name, texture);

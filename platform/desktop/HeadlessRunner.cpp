@@ -8,6 +8,7 @@
 #include "FrameTimes.h"
 #include "Launcher.h"
 #include "AppEntry.h"
+#include "GameApp.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
@@ -16,9 +17,6 @@ using namespace eng;
 
 namespace {
 
-// The surface of a headless run is exactly the design area.
-constexpr int kWidth = 640;
-constexpr int kHeight = 960;
 constexpr long kDefaultFrames = 300;
 
 }  // namespace
@@ -38,7 +36,9 @@ int HeadlessRunner::run() {
 
     NullRenderer nothing;
     Director::instance().setRenderer(&nothing);
-    startGame(kWidth, kHeight, autoplay_ ? std::nullopt : options_.level);
+    // The surface of a headless run is exactly the design area.
+    startGame(static_cast<int>(GameApp::kDesignWidth), static_cast<int>(GameApp::kDesignHeight),
+              autoplay_ ? std::nullopt : options_.level);
     const long frames = lastFrame();
     // As fast as it can, yet each frame is exactly one step: the clock the
     // frames are paced by moves one step per frame.

@@ -72,11 +72,11 @@ bool Launcher::prepare(bool headless) {
                                         BLOCKRISE_DEFAULT_ASSET_DIR));
     log("Launcher: assets from \"%s\"", AssetFiles::root().c_str());
     if (!AssetFiles::exists("tesk_data.xml")) {
-        log("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
+        logWarning("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
     }
     const std::string dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory(GameApp::kDataFolder) : options_.dataDir;
     if (!SettingsStore::shared().open(dir)) {
-        log("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
+        logWarning("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
     }
     if (headless) AudioEngine::installBackend(nullptr);
     DesktopPlatform::install(options_.store.value_or(StoreMode::Ask));
@@ -112,7 +112,7 @@ int Launcher::run() {
     Autoplay* player = autoplay ? &*autoplay : nullptr;
     if (headless) {
         if (!options_.headless) log("Launcher: no display, running headless");
-        if (!options_.recordFile.empty()) log("Launcher: --record records window sessions only; nothing recorded");
+        if (!options_.recordFile.empty()) logWarning("Launcher: --record records window sessions only; nothing recorded");
         return HeadlessRunner(options_, ScriptPlayer(std::move(script)), player).run();
     }
     return WindowRunner(options_, ScriptPlayer(std::move(script)), player).run();

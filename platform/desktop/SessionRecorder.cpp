@@ -9,7 +9,7 @@ bool SessionRecorder::open(const std::string& path, const LaunchOptions& options
     path_ = path;
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
-        log("SessionRecorder: cannot write \"%s\"", path.c_str());
+        logWarning("SessionRecorder: cannot write \"%s\"", path.c_str());
         return false;
     }
     std::fprintf(file_, "# A Blockrise session; replay with: blockrise --headless --script %s\n", path.c_str());
@@ -41,6 +41,6 @@ bool SessionRecorder::finish(long frames) {
     const bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
     std::fclose(file_);
     file_ = nullptr;
-    if (!ok) log("SessionRecorder: could not finish \"%s\"", path_.c_str());
+    if (!ok) logWarning("SessionRecorder: could not finish \"%s\"", path_.c_str());
     return ok;
 }

@@ -28,7 +28,7 @@ WindowHandle openWindow(int width, int height, bool gles) {
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (gles ? SDL_WINDOW_OPENGL : SDL_WINDOW_ALLOW_HIGHDPI);
     WindowHandle window(SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          flags));
-    if (!window) log("WindowRunner: no window: %s", SDL_GetError());
+    if (!window) logWarning("WindowRunner: no window: %s", SDL_GetError());
     return window;
 }
 
@@ -63,14 +63,14 @@ int WindowRunner::run() {
     {
         SdlSession sdl;
         if (!sdl.started()) {
-            log("WindowRunner: SDL could not start: %s", SDL_GetError());
+            logWarning("WindowRunner: SDL could not start: %s", SDL_GetError());
             return 1;
         }
         const bool wantsGles = options_.renderer == WindowRenderer::Gles;
         WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight, wantsGles);
         if (!window) return 1;
         std::unique_ptr<GlesWindowContext> gl = wantsGles ? GlesWindowContext::open(window.get()) : nullptr;
-        if (wantsGles && !gl) log("WindowRunner: no GL ES 2, drawing through the SDL renderer");
+        if (wantsGles && !gl) logWarning("WindowRunner: no GL ES 2, drawing through the SDL renderer");
         std::unique_ptr<SdlRenderer> renderer =
             gl ? nullptr : SdlRenderer::forWindow(window.get(), {GameApp::kDesignWidth, GameApp::kDesignHeight});
         if (!gl && !renderer) return 1;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/render/SpriteFrame.h"
 
 using namespace eng;

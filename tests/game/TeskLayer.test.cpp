@@ -10,7 +10,7 @@
 #include "PanelLayer.h"
 #include "RandomDraw.h"
 #include "engine/core/Director.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 using namespace eng;
 using namespace board_test;

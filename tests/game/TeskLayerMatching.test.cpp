@@ -8,7 +8,7 @@
 
 #include "BoardFixture.h"
 #include "PanelLayer.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 using namespace eng;
 using namespace board_test;

@@ -89,8 +89,10 @@ Canvas topBar() {
     Shape window = roundRect(30, 20, 138, 80, 16);
     c.fill(grow(window, 3), solid(hex(0x173d7a)));
     c.fill(window, linear({0, 20}, {0, 100}, hex(0x0f2a55), hex(0x1d4a8c)));
-    // Trays behind the clock and the score.
-    for (auto [x, w] : {std::pair{174.0f, 166.0f}, std::pair{348.0f, 196.0f}}) {
+    // Trays behind the clock and the score. The clock's text starts at x 230
+    // and is up to five cells of 24 ("99:59" ends at 350); the score's star
+    // ends at 400, where its figure starts.
+    for (auto [x, w] : {std::pair{174.0f, 180.0f}, std::pair{358.0f, 186.0f}}) {
         Shape tray = roundRect(x, 28, w, 58, 18);
         c.fill(tray, solid(withAlpha(hex(0x0c2248), 0.55f)));
         c.fill(roundRect(x + 8, 80, w - 16, 3, 1.5f), solid(withAlpha(pal::white, 0.18f)));
@@ -132,7 +134,8 @@ Canvas emblem(bool clock) {
     if (clock) {
         iconClock(c, {24, 25}, 21);
     } else {
-        iconStar(c, {24, 24}, 22);
+        // Clear of the clock's tray, which ends at the picture's left edge + 2.
+        iconStar(c, {27, 24}, 19);
     }
     return c;
 }
