@@ -386,6 +386,8 @@ std::string SettingsStore::whyUnsaved() {
     return failure.empty() ? "the write has not finished" : failure;
 }
 
+void SettingsStore::setAfterWrite(std::function<void()> hook) { writer_->setAfterWrite(std::move(hook)); }
+
 std::string SettingsStore::serialize() const {
     std::string text = std::string(kHeader) + "\n";
     for (const auto& [key, value] : values_) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,10 @@ public:
     // The value is kept in memory even when writing it fails.
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
+
+    // Called after every write of the file that succeeded (on the writer's
+    // thread): the web carries the file on into the browser's storage.
+    void setAfterWrite(std::function<void()> hook);
 
     // The store's file; empty while no folder is known.
     std::string filePath() const;

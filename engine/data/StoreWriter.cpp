@@ -110,6 +110,15 @@ StoreWriter::~StoreWriter() {
 }
 
 void StoreWriter::submit(Job job) {
+#ifdef BLOCKRISE_NO_THREADS
+    std::unique_lock lock(mutex_);
+    failed_.reset();  // the new text holds every value of the failed one
+    if (held_) {
+        pending_ = std::move(job);
+    } else {
+        write(std::move(job), lock);
+    }
+#else
     {
         std::lock_guard lock(mutex_);
         pending_ = std::move(job);
@@ -117,6 +126,7 @@ void StoreWriter::submit(Job job) {
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_all();
+#endif
 }
 
 void StoreWriter::retryFailedNow() {
@@ -128,6 +138,15 @@ void StoreWriter::retryFailedNow() {
 
 bool StoreWriter::flush() {
     std::unique_lock lock(mutex_);
+#ifdef BLOCKRISE_NO_THREADS
+    retryFailedNow();
+    if (pending_) {
+        Job job = std::move(*pending_);
+        pending_.reset();
+        write(std::move(job), lock);
+    }
+    held_ = false;
+#else
     if (!thread_.joinable()) return true;
     ++flushing_;
     retryFailedNow();
@@ -135,16 +154,22 @@ bool StoreWriter::flush() {
     idle_.wait(lock, [this] { return !pending_ && !busy_; });
     --flushing_;
     held_ = false;
+#endif
     return !failed_;
 }
 
 bool StoreWriter::finish(std::chrono::milliseconds budget) {
+#ifdef BLOCKRISE_NO_THREADS
+    (void)budget;
+    return flush();  // nothing to wait for: a write is done or failed at once
+#else
     const auto deadline = std::chrono::steady_clock::now() + budget;
     while (!flush()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return true;
+#endif
 }
 
 void StoreWriter::dropFailed() {
@@ -168,6 +193,44 @@ long StoreWriter::writesDone() {
     return writes_;
 }
 
+void StoreWriter::setAfterWrite(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    afterWrite_ = std::move(hook);
+}
+
+bool StoreWriter::write(Job job, std::unique_lock<std::mutex>& lock) {
+    const bool retry = !failure_.empty();
+    const long limit = writeLimit_;
+    const std::function<void()> hook = afterWrite_;
+    busy_ = true;
+    lock.unlock();
+    std::string why;
+    const bool ok = writeFileAtomically(job.directory, job.fileName, job.text, limit, &why);
+    const std::string path = job.directory + "/" + job.fileName;
+    if (ok && hook) hook();
+    if (ok && retry) log("SettingsStore: \"%s\" written after all", path.c_str());
+    if (!ok && !retry) {
+        logWarning("SettingsStore: cannot write \"%s\" (%s); %s, and the write is tried again", path.c_str(),
+                   why.c_str(),
+                   access(path.c_str(), F_OK) == 0 ? "the previous store is kept" : "nothing was saved there before");
+    }
+    lock.lock();
+    busy_ = false;
+    ++writes_;
+    if (ok) {
+        written_ = std::max(written_, job.generation);
+        failure_.clear();
+    } else {
+        failure_ = why;
+        // A newer text waiting is tried next; else this one is kept for a retry.
+        if (!pending_) {
+            failed_ = std::move(job);
+            nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
+        }
+    }
+    return ok;
+}
+
 void StoreWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -183,31 +246,7 @@ void StoreWriter::run() {
         }
         Job job = std::move(*pending_);
         pending_.reset();
-        const bool retry = !failure_.empty();
-        const long limit = writeLimit_;
-        busy_ = true;
-        lock.unlock();
-        std::string why;
-        const bool ok = writeFileAtomically(job.directory, job.fileName, job.text, limit, &why);
-        const std::string path = job.directory + "/" + job.fileName;
-        if (ok && retry) log("SettingsStore: \"%s\" written after all", path.c_str());
-        if (!ok && !retry) {
-            logWarning("SettingsStore: cannot write \"%s\" (%s); %s, and the write is tried again", path.c_str(), why.c_str(),
-                access(path.c_str(), F_OK) == 0 ? "the previous store is kept" : "nothing was saved there before");
-        }
-        lock.lock();
-        busy_ = false;
-        ++writes_;
-        if (ok) {
-            written_ = std::max(written_, job.generation);
-            failure_.clear();
-        } else if (!pending_) {
-            failure_ = why;
-            failed_ = std::move(job);
-            nextRetry_ = std::chrono::steady_clock::now() + retryInterval_;
-        } else {
-            failure_ = why;  // a newer text is waiting and is tried next
-        }
+        write(std::move(job), lock);
         idle_.notify_all();
     }
 }

@@ -5,12 +5,15 @@
 // is still waiting replaces it, so a burst of sets costs one write. A write
 // that fails (a full disk) is kept and tried again: by the next text handed
 // over, every second while the game runs, at each flush, and for a bounded
-// time at the end.
+// time at the end. Built without threads (BLOCKRISE_NO_THREADS, the web), a
+// job is written at once and a failed one again at the next job or flush:
+// the file lives in memory there, and the after-write hook carries it further.
 // Depends on the C++ standard library, POSIX file calls and Log.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -62,6 +65,8 @@ public:
     std::string failure();
     // Writes done since construction (a coalesced burst counts once).
     long writesDone();
+    // Called after every write that succeeded, on the thread that wrote it.
+    void setAfterWrite(std::function<void()> hook);
 
     // Test seams: while held, jobs wait (and coalesce) until flush(); a write
     // limit >= 0 cuts every write short after that many bytes.
@@ -77,6 +82,8 @@ private:
     void run();
     bool hasWork() const { return pending_ && (!held_ || flushing_ > 0); }
     void retryFailedNow();
+    // Writes one job (without the lock) and keeps it when it fails.
+    bool write(Job job, std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -93,6 +100,7 @@ private:
     bool stopping_ = false;
     int flushing_ = 0;
     long writes_ = 0;
+    std::function<void()> afterWrite_;
     std::thread thread_;
 };
 

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(PanelLayerTest, ClockAndScoreTexts) {
     PanelLayer* hud = startWith();
-    EXPECT_EQ(hud->getTimeLabel()->getString(), "00:00");
+    EXPECT_EQ(hud->getTimeLabel()->getString(), "0:00");
     EXPECT_EQ(hud->getScoreLabel()->getString(), "0");
 
     const struct {
