@@ -135,13 +135,15 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
     if (h && textures_.count(h)) return h->texture;
     // No handle yet, or one of another renderer: make ours.
     if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
+    const std::vector<uint8_t>& pixels = texture.rgba();
+    if (texture.isBlank()) return nullptr;  // drawn transparent, at no cost
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
                                        texture.height());
     if (!t) {
         logWarning("SdlRenderer: cannot make a texture for \"%s\": %s", texture.name().c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, texture.rgba().data(), texture.width() * 4);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), texture.width() * 4);
     texture.releasePixels();  // SDL keeps its own copy; the file gives them again if ever needed
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
