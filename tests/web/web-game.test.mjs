@@ -336,21 +336,26 @@ try {
     expect(await game.score() === "20", `the score shows ${await game.score()}`);
   });
 
-  await check("a hidden page pauses the level's clock and a shown one resumes it", async () => {
+  await check("a hidden page pauses the level's clock and its music, a shown one resumes both", async () => {
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
       document.dispatchEvent(new Event("visibilitychange"));
     }, hidden);
+    const track = () => page.evaluate(() => Module.webAudio.track && { name: Module.webAudio.track.name, playing: Module.webAudio.track.playing });
     const start = await game.clock();
+    const before = await track();
+    expect(before && before.name === "ingame.mp3" && before.playing, `the level's music does not play: ${JSON.stringify(before)}`);
     await setHidden(true);
     await game.seconds(3);
     const hidden = await game.clock();
     expect(hidden === start, `the clock ran while hidden: ${start} -> ${hidden}`);
+    expect((await track()).playing === false, "the music plays on in a hidden page");
     expect(!(await game.has("PauseLayer")), "hiding showed the pause board");
     await setHidden(false);
     await game.seconds(3.05);
     const shown = await game.clock();
+    expect((await track()).playing === true, "the music did not resume");
     const secondsOf = (t) => t.split(":").reduce((m, s) => m * 60 + Number(s), 0);
     expect(secondsOf(shown) - secondsOf(start) === 3, `the clock went ${start} -> ${shown} in 3 s after showing`);
   });
