@@ -153,7 +153,7 @@ TEST_F(FeedbackTest, ATouchWhereTheTargetDoesNotFitShakesThatBlockWithASoftSound
     startBoard();
     layOut();
     stripItems();
-    board->setTargetKind(1);  // square
+    board->setTargetKind(kShapeSquare);  // square
     keepOnly({{3, 5}, {3, 6}, {4, 6}});
     Tesk* lonely = at({3, 5});
     downOn({3, 5});
@@ -178,7 +178,7 @@ TEST_F(FeedbackTest, TheNextTargetArrivesWithAPopAndASound) {
     layOut();
     stripItems();
     frames(1);
-    board->setTargetKind(1);
+    board->setTargetKind(kShapeSquare);
     keepOnly({{3, 5}, {3, 6}, {4, 6}, {4, 5}});
     const int before = played(kSoundNewShape);
     downOn({3, 5});
@@ -206,7 +206,7 @@ TEST_F(FeedbackTest, TheHintShowsAGroupWhereTheTargetFitsAfterTheIdleTimeAndGoes
         board = game->getTeskLayer();
         layOut();
         stripItems();
-        board->setTargetKind(1);
+        board->setTargetKind(kShapeSquare);
         keepOnly({{2, 5}, {3, 5}, {2, 6}, {3, 6}, {6, 8}});
 
         seconds(c.idleSeconds - 0.2);
@@ -231,7 +231,7 @@ TEST_F(FeedbackTest, AHintWhoseBlocksAreGoneIsTakenAway) {
     startBoard();
     layOut();
     stripItems();
-    board->setTargetKind(1);
+    board->setTargetKind(kShapeSquare);
     keepOnly({{2, 5}, {3, 5}, {2, 6}, {3, 6}});
     seconds(2.0);
     ASSERT_EQ(board->getHints().size(), 4u);
