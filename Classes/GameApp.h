@@ -18,4 +18,5 @@ public:
     bool launch() override;
     void enterBackground() override;
     void enterForeground() override;
+    void willEnd() override;
 };

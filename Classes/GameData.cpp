@@ -7,11 +7,12 @@
 
 #include "engine/data/ReadRange.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 #include "engine/data/XmlDocument.h"
 #include "engine/system/Log.h"
 
 using eng::log;
+using eng::logError;
 
 GameData* GameData::mGameData = nullptr;
 int GameData::mUserGold = 0;
@@ -104,7 +105,7 @@ void GameData::loadGameData() {
 
 // Level play needs at least one row to clamp a level index to.
 void GameData::appendBuiltInRow() {
-    log("ERROR GameData::loadGameData: no level rows in \"%s\"; using one built-in level", kLevelFile);
+    logError("ERROR GameData::loadGameData: no level rows in \"%s\"; using one built-in level", kLevelFile);
     LevelData* row = LevelData::create();
     row->setId(1);
     row->setTime(60);

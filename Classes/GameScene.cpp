@@ -47,7 +47,6 @@ GameScene* GameScene::shareGameScene() {
 GameScene::~GameScene() {
     // An offer left open must not leave an observer pointing at a dead scene.
     NotificationCenter::shared().removeAllObservers(this);
-    if (m_levelTable) m_levelTable->release();
     if (mGameScene == this) mGameScene = nullptr;
 }
 
@@ -81,7 +80,7 @@ bool GameScene::init() {
 }
 
 void GameScene::initProperties() {
-    m_levelTable = new GameData();
+    m_levelTable = autoreleased(new GameData());
     m_levelTable->loadGameData();
     setPropId(-1);
     setCurStage(0);
@@ -108,6 +107,7 @@ void GameScene::showReady() {
 void GameScene::startGame() {
     setGameIsDone(false);
     m_levelDecided = false;
+    m_levelWon = false;
     setPropId(-1);  // a prop armed in the last round is not carried into this one
     m_teskLayer = TeskLayer::create();
     if (m_teskLayer) {
@@ -115,14 +115,21 @@ void GameScene::startGame() {
         m_teskLayer->initProperties();
     }
     m_panelLayer = PanelLayer::create();
-    if (m_panelLayer) addChild(m_panelLayer, 0);
+    if (m_panelLayer) {
+        addChild(m_panelLayer, 0);
+        // From the first frame the HUD shows what the first tick will show.
+        m_panelLayer->updateTime(getm_gameTime());
+        m_panelLayer->updateScore(getm_gameScore());
+        m_panelLayer->setGoal({gameMode, getm_gameTargetTime(), getm_gameTargetScore()});
+    }
+    showGoal(getm_gameTime());
 }
 
 void GameScene::initLevelData(int stage) {
     log("GameScene::initLevelData-stage-%d", stage);
     const int count = m_levelTable ? m_levelTable->levelCount() : 0;
     if (count <= 0) {
-        log("ERROR=================================GameScene::initLevelData-stage-%d", stage);
+        logError("ERROR=================================GameScene::initLevelData-stage-%d", stage);
         return;
     }
     if (stage >= count) stage = count - 1;
@@ -152,9 +159,9 @@ void GameScene::initLevelData(int stage) {
         setm_gameTargetScore(score);
     } else {
         // Refused: with no goal the level would be won on its first tick.
-        log("ERROR=================================GameScene::initLevelData-stage-%d: level id %d has neither a "
-            "time nor a score goal; played as survive %d seconds",
-            stage, row->getId(), kNoGoalSurviveSeconds);
+        logError("ERROR=================================GameScene::initLevelData-stage-%d: level id %d has neither a "
+                 "time nor a score goal; played as survive %d seconds",
+                 stage, row->getId(), kNoGoalSurviveSeconds);
         setGameMode(kGameModeTime);
         setm_gameTargetTime(kNoGoalSurviveSeconds);
     }
@@ -162,7 +169,25 @@ void GameScene::initLevelData(int stage) {
 
 // --- services for the board and the HUD ---
 
-void GameScene::addScore(int n) { setm_gameScore(getm_gameScore() + n); }
+void GameScene::addScore(int n) {
+    setm_gameScore(getm_gameScore() + n);
+    showGoal(m_shownClock);
+}
+
+bool GameScene::isGoalMet() const {
+    if (m_levelWon) return true;
+    if (m_levelDecided) return false;
+    switch (gameMode) {
+        case kGameModeTimeScore: return getm_gameTime() - 1 >= 0 && getm_gameScore() >= getm_gameTargetScore();
+        case kGameModeScore: return getm_gameScore() >= getm_gameTargetScore();
+        default: return false;  // survival is met only by the win itself
+    }
+}
+
+void GameScene::showGoal(int shownClock) {
+    m_shownClock = shownClock;
+    if (PanelLayer* panel = getPanelLayer()) panel->showGoal({shownClock, getm_gameScore(), isGoalMet()});
+}
 
 void GameScene::addTime(int n) { setm_gameTime(getm_gameTime() + n); }
 
@@ -175,11 +200,11 @@ void GameScene::loadAProp(int id) {
     if (m_levelDecided) return;
     setPropId(id);
     switch (id) {
-        case 1:
+        case kPropHourglass:
             addTime(kHourglassSeconds);
             useAProp();
             break;
-        case 3:
+        case kPropBoardMove:
             if (TeskLayer* board = getTeskLayer()) board->useProp_up();
             useAProp();
             break;
@@ -236,7 +261,7 @@ void GameScene::resume() {
     if (TeskLayer* board = getTeskLayer()) board->setVisible(true);
 }
 
-void GameScene::operateAllSchedulerAndActions(Node* node, int flag) {
+void GameScene::operateAllSchedulerAndActions(Node* node, OperateFlag flag) {
     if (!node || !node->isRunning()) return;
     if (flag == kOperatePause) {
         node->pauseSchedulesAndActions();
@@ -258,6 +283,7 @@ void GameScene::timing(float) {
         panel->updateTime(getm_gameTime());
         panel->updateScore(getm_gameScore());
     }
+    const int shown = getm_gameTime();
     switch (gameMode) {
         case kGameModeTime: timingModeTime(); break;
         case kGameModeTimeScore: timingModeTimeScore(); break;
@@ -265,6 +291,7 @@ void GameScene::timing(float) {
         default: break;
     }
     gameCheck();
+    showGoal(shown);
 }
 
 void GameScene::timingModeTime() { addTime(1); }
@@ -311,6 +338,7 @@ void GameScene::gameOverCheckTimeScore() {
 void GameScene::gameWin() {
     if (m_levelDecided) return;
     m_levelDecided = true;
+    m_levelWon = true;
     setGameIsDone(true);
     gameWinAnim();
 }
@@ -325,7 +353,10 @@ void GameScene::gameOver() {
     }
     m_levelDecided = true;
     setGameIsDone(true);
-    if (board) board->gameOver();
+    if (board) {
+        board->gameOver();
+        board->stopTimeUp();  // one at a time: the banner, not the warning under it
+    }
     gameOverAnim();
 }
 
@@ -341,6 +372,7 @@ Node* GameScene::dropBanner(const char* frameName) {
 void GameScene::gameWinAnim() {
     const Size win = Director::instance().getWinSize();
     Node* banner = dropBanner("g_pass.png");
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundWin);
     banner->runAction(Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
                                         CallWithNode::create(this, &GameScene::gameWinAnimDone)}));
 }
@@ -348,6 +380,7 @@ void GameScene::gameWinAnim() {
 void GameScene::gameOverAnim() {
     const Size win = Director::instance().getWinSize();
     Node* banner = dropBanner("g_over.png");
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundLoss);
     banner->runAction(Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
                                         CallWithNodeAndData::create(this, &GameScene::gameOverAnimDone, nullptr)}));
 }
@@ -417,9 +450,7 @@ void GameScene::showGiftLayer(int kind) {
 }
 
 void GameScene::getGiftPayOk(RefCounted*) {
-    if (MapLayer* map = getMapLayer()) {
-        if (Node* button = map->getNowItem(m_giftKind)) button->setVisible(false);
-    }
+    if (MapLayer* map = getMapLayer()) map->hideGift(m_giftKind);
     closeGift();
     if (GiftLayer* offer = getGiftLayer()) offer->removeFromParent(true);
     m_giftLayer = nullptr;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
 
 class CloudLayer;
@@ -62,8 +63,13 @@ public:
     // Won or lost: from the decision until the next round starts.
     bool isLevelDecided() const { return m_levelDecided; }
     float getLevelSpeed() const { return m_levelSpeed; }
+    // True once the running level's goal is reached: won, or (in a score or a
+    // countdown level) sure to be won by the next tick.
+    bool isGoalMet() const;
+    // The clock as the HUD shows it (the value before the tick's step).
+    int getShownClock() const { return m_shownClock; }
     const std::string& getTip() const { return m_tip; }
-    GameData* getLevelTable() const { return m_levelTable; }
+    GameData* getLevelTable() const { return m_levelTable.get(); }
     // The layers of the scene, or null once they are no longer attached.
     TeskLayer* getTeskLayer() const;
     PanelLayer* getPanelLayer() const;
@@ -95,7 +101,7 @@ public:
     void resumeByClick();
     void pause();
     void resume();
-    void operateAllSchedulerAndActions(eng::Node* node, int flag);
+    void operateAllSchedulerAndActions(eng::Node* node, OperateFlag flag);
 
     // --- the one-second clock ---
     void timing(float dt);
@@ -130,6 +136,8 @@ public:
 private:
     void initProperties();
     eng::Node* dropBanner(const char* frameName);
+    // The HUD's goal meter shows this clock (as the HUD shows it) and the score now.
+    void showGoal(int shownClock);
 
     UnTouchLayer* m_unTouchLayer = nullptr;
     GiftLayer* m_giftLayer = nullptr;
@@ -150,6 +158,8 @@ private:
     float m_levelSpeed = 0.0f;
     int m_propId = 0;
     int m_curStage = 0;
-    GameData* m_levelTable = nullptr;  // owned: retained while the scene lives
+    eng::Ref<GameData> m_levelTable;
     bool m_levelDecided = false;       // a won or lost level starts no second ending
+    bool m_levelWon = false;
+    int m_shownClock = 0;              // the clock as the HUD shows it
 };

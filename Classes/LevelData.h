@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 class LevelData : public eng::RefCounted {
 public:

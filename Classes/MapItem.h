@@ -2,7 +2,7 @@
 // (origin at the map's bottom-left corner).
 #pragma once
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 class MapItem : public eng::RefCounted {
 public:

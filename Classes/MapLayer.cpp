@@ -42,6 +42,9 @@ constexpr int kGiftZ = 50;
 // registered after the level menu, so it takes touches first.
 constexpr int kFixedMenuZ = 2;
 constexpr float kGiftScale = 0.8f;
+// The places of the gift buttons, down from the top of the screen.
+constexpr float kFirstGiftDrop = 130.0f;
+constexpr float kSecondGiftDrop = 200.0f;
 constexpr int kLevelsPerGroup = 25;
 
 const char* groupPicture(int index) {
@@ -115,15 +118,35 @@ void MapLayer::initFixedMenu() {
                                                            menuHandler(&MapLayer::clickBack), Vec2(40, h - 40));
     Menu* menu = Menu::create({back});
     if (!Pay::getInstance()->isGetGiftLuckly()) {
-        m_giftLucky = createGiftButton("gift_luckly.png", h - 130, kPayGiftLucky);
+        m_giftLucky = createGiftButton("gift_luckly.png", h - kFirstGiftDrop, kPayGiftLucky);
         menu->addChild(m_giftLucky, kGiftZ, kPayGiftLucky);
     }
     if (!Pay::getInstance()->isGetGiftFavorable()) {
-        m_giftFavorable = createGiftButton("gift_favorable.png", h - 200, kPayGiftFavorable);
+        m_giftFavorable = createGiftButton("gift_favorable.png", h - kSecondGiftDrop, kPayGiftFavorable);
         menu->addChild(m_giftFavorable, kGiftZ, kPayGiftFavorable);
     }
     menu->setPosition(0, 0);
     addChild(menu, kFixedMenuZ);
+    layOutGiftButtons();
+}
+
+// The gift buttons still on offer stand one under the other from the top
+// place down, so a bought pack leaves no gap above the other one.
+void MapLayer::layOutGiftButtons() {
+    const float h = Director::instance().getWinSize().height;
+    const float places[] = {h - kFirstGiftDrop, h - kSecondGiftDrop};
+    int next = 0;
+    for (MenuItem* gift : {m_giftLucky, m_giftFavorable}) {
+        if (!gift || !gift->isVisible()) continue;
+        gift->setPosition(40, places[next++]);
+    }
+}
+
+void MapLayer::hideGift(int kind) {
+    MenuItem* gift = getNowItem(kind);
+    if (!gift) return;
+    gift->setVisible(false);
+    layOutGiftButtons();
 }
 
 MenuItem* MapLayer::createGiftButton(const char* image, float y, int kind) {
@@ -154,7 +177,7 @@ void MapLayer::loadMapData() {
 // Without a usable map file every level still gets a button.
 void MapLayer::addBuiltInRoad() {
     const int count = std::max(m_levelCount, 1);
-    log("ERROR MapLayer::loadMapData: no level positions in \"%s\"; using a built-in road for %d levels", kMapFile,
+    logError("ERROR MapLayer::loadMapData: no level positions in \"%s\"; using a built-in road for %d levels", kMapFile,
         count);
     const int rows = (count + kRoadPerRow - 1) / kRoadPerRow;
     const int stepY = rows > 1 ? std::min(kRoadStepY, kRoadFirstY / (rows - 1)) : kRoadStepY;
@@ -172,6 +195,7 @@ void MapLayer::initLevelButtons() {
     for (int i = 0; i < static_cast<int>(m_mapItems.size()); ++i) {
         MenuItem* button = ImageMenuItem::create(groupPicture(i), groupPicture(i), "u_map_black.png");
         button->setTarget(this, &MapLayer::clickLv);
+        fitOnTheMap(i, button->getContentSize());
         if (i > curLevel) {
             button->setEnabled(false);
         } else {
@@ -183,6 +207,21 @@ void MapLayer::initLevelButtons() {
         m_lvItems.push_back(button);
         m_lvMenu->addChild(button);
     }
+}
+
+// The map scrolls over exactly the map picture, so a button that reached
+// past its edge would be cut by the screen wherever the map stands.
+void MapLayer::fitOnTheMap(int index, Size button) {
+    MapItem* item = m_mapItems[index];
+    const int halfW = static_cast<int>(button.width / 2);
+    const int halfH = static_cast<int>(button.height / 2);
+    const int x = std::clamp(item->getX(), halfW, kMapWidth - halfW);
+    const int y = std::clamp(item->getY(), halfH, kMapTop - halfH);
+    if (x == item->getX() && y == item->getY()) return;
+    log("MapLayer: level %d at (%d, %d) does not fit on the map; moved to (%d, %d)", index, item->getX(), item->getY(),
+        x, y);
+    item->setX(x);
+    item->setY(y);
 }
 
 Sprite* MapLayer::addDigit(int digit, Vec2 anchor, Vec2 position) {

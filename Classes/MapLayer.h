@@ -44,6 +44,8 @@ public:
     void showGift(eng::Node* sender);
     // The gift button of kind 5 or 6 while it is on the map, else null.
     eng::MenuItem* getNowItem(int kind) const;
+    // Hides the button of a bought pack; the other one moves up into the top place.
+    void hideGift(int kind);
     // Opens the level after `level` when `level` is the highest open one.
     void openNextLv(int level);
     // Draws index + 1 on the level's button.
@@ -63,6 +65,8 @@ private:
     void initLevelButtons();
     eng::MenuItem* createGiftButton(const char* image, float y, int kind);
     eng::Vec2 clampScroll(eng::Vec2 p) const;
+    void fitOnTheMap(int index, eng::Size button);
+    void layOutGiftButtons();
     eng::Sprite* addDigit(int digit, eng::Vec2 anchor, eng::Vec2 position);
 
     eng::Sprite* m_bg = nullptr;

@@ -30,7 +30,7 @@ bool StaticData::reload() {
     m_dictionary = Dictionary::createFromAsset(m_staticDataPath);
     if (!m_dictionary) {
         // The game still runs: every key reads as empty text.
-        log("StaticData: ERROR no dictionary in \"%s\"", m_staticDataPath.c_str());
+        logError("StaticData: ERROR no dictionary in \"%s\"", m_staticDataPath.c_str());
         return false;
     }
     m_dictionary->retain();

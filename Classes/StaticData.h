@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/data/PropertyList.h"
 
 class StaticData : public eng::RefCounted {

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "DangerWarning.h"
 #include "GameScene.h"
 #include "PanelLayer.h"
 #include "PersonalAudioEngine.h"
 #include "RandomDraw.h"
 #include "ShakeAction.h"
 #include "engine/Engine.h"
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 
 using namespace eng;
 
@@ -60,22 +61,37 @@ const int kMatchT[4][4][6] = {
     {{-1, 1, 0, 1, 0, 2}, {1, -1, 1, 0, 1, 1}, {-1, 0, 0, -1, 0, 1}, {-1, -1, 0, -1, 0, -2}},
 };
 
-constexpr int kShapeKinds = 7;
+struct ShapeTable {
+    const int (*entries)[4][6];
+    int orientations;
+};
+
+// Each kind's table as checkTeskRound_0 .. _6 test it.
+ShapeTable shapeTable(int kind) {
+    switch (kind) {
+        case kShapeStraight: return {kMatchStraight, 2};
+        case kShapeSquare: return {kMatchSquare, 1};
+        case kShapeZ: return {kMatchZ, 2};
+        case kShapeS: return {kMatchS, 2};
+        case kShapeJ: return {kMatchJ, 4};
+        case kShapeL: return {kMatchL, 4};
+        case kShapeT: return {kMatchT, 4};
+        default: return {nullptr, 0};
+    }
+}
+
 constexpr int kItemKinds = 5;
 constexpr int kLevelRows = 7;  // level index 6 and above share the last row
 
-// Cumulative chances (percent) of shape kinds 0..6 by level.
+// Cumulative chances (percent) of the shape kinds by level, in kind order.
 const double kShapeThresholds[kLevelRows][kShapeKinds] = {
     {40, 55, 60, 65, 70, 75, 100}, {35, 45, 65, 70, 75, 80, 100}, {30, 45, 55, 65, 75, 85, 100},
     {25, 35, 45, 60, 70, 87, 100}, {20, 35, 45, 60, 75, 89, 100}, {15, 35, 50, 65, 80, 92, 100},
     {10, 25, 40, 55, 75, 95, 100},
 };
 
-// Cumulative chances (percent) of item ids 0..4 by level, once a block carries one.
-const double kItemThresholds[kLevelRows][kItemKinds] = {
-    {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100},
-    {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100},
-};
+// Cumulative chances (percent) of item ids 0..4 once a block carries one, the same at every level.
+const double kItemThresholds[kItemKinds] = {20, 40, 60, 80, 100};
 
 constexpr float kIntroSeconds = 1.5f;
 constexpr float kIntroRise = 160.0f;
@@ -95,11 +111,25 @@ constexpr int kGroupScore = 20;
 constexpr int kPropScore = 10;
 constexpr int kTipZ = 20;
 constexpr int kEffectZ = 30;
+// The pulsing time warning, found again to take it away.
+constexpr int kTimeUpTag = 7001;
 constexpr int kLabelZ = 31;
 constexpr uint8_t kTipOpacity = 128;
 const Color3 kGameOverTint(129, 134, 78);
-
-Vec2 cellOf(int column, int row) { return Vec2(static_cast<float>(column), static_cast<float>(row)); }
+// Feedback.
+constexpr int kWarningZ = 19;  // above the blocks, below the tips
+constexpr float kShakeStep = 7.0f;
+constexpr float kShakeSeconds = 0.04f;
+constexpr float kPopFrom = 0.4f;
+constexpr float kPopSeconds = 0.25f;
+constexpr int kHintFramesEarly = 90;        // the first levels: 1.5 s after a match
+constexpr int kHintFramesLater = 8 * 60;    // later: 8 s without a match
+constexpr int kHintLevels = 3;
+constexpr float kHintPulseSeconds = 0.6f;
+constexpr uint8_t kHintDim = 60;
+constexpr uint8_t kHintBright = 220;
+// A block is on screen when its centre is between the HUD's bars.
+constexpr float kBottomBarTop = 100.0f;
 
 void playEffect(const char* file) { PersonalAudioEngine::sharedEngine()->playEffect(file, false); }
 
@@ -114,6 +144,8 @@ TeskLayer::~TeskLayer() = default;
 bool TeskLayer::init() {
     if (!Layer::init()) return false;
     initData();
+    m_danger = DangerWarning::create();
+    addChild(m_danger, kWarningZ);
     scheduleUpdate();
     setTouchEnabled(true);
     return true;
@@ -133,7 +165,9 @@ bool TeskLayer::onTouchBegan(Touch* touch) {
     const bool bomb = useProp_bomb(t);
     const bool lightning = useProp_lightning(t);
     if (bomb || lightning) return true;
-    return dealWithTouch(t);
+    if (!dealWithTouch(t)) return false;
+    if (m_candidates.size() != 4) shakeNoFit(blockAt(t));
+    return true;
 }
 
 void TeskLayer::onTouchMoved(Touch* touch) {
@@ -198,32 +232,30 @@ void TeskLayer::initProperties() {
     addTesks();
 }
 
-Tesk* TeskLayer::addTesk(int id, Vec2 cell, Vec2 position) {
-    log("TeskLayer::addTesk-1");
+Tesk* TeskLayer::addTesk(int id, Cell cell, Vec2 position) {
+    logTrace("TeskLayer::addTesk-1");
     Tesk* block = Tesk::create(id, kTeskTypeNormal, cell);
     block->setAnchorPoint(Vec2(0, 0));
     block->setPosition(position);
-    addChild(block, static_cast<int>(cell.y));
-    log("TeskLayer::addTesk-2");
-    log("TeskLayer::addTesk-5");
+    addChild(block, cell.row);
+    logTrace("TeskLayer::addTesk-2");
+    logTrace("TeskLayer::addTesk-5");
     const int item = getRandomItemId();
     if (item != -1) {
-        log("TeskLayer::addTesk-item%d", item);
+        logTrace("TeskLayer::addTesk-item%d", item);
         Sprite* picture = Sprite::createWithSpriteFrameName(stringf("g_item_%d.png", item));
         picture->setAnchorPoint(Vec2(0.5f, 0.5f));
         picture->setPosition(40, 40);
         block->addChild(picture, 1);
         block->setItem(picture);
-        log("TeskLayer::addTesk-6");
+        logTrace("TeskLayer::addTesk-6");
     }
     block->setItemID(item);
-    log("TeskLayer::addTesk-7");
-    const int column = static_cast<int>(cell.x);
-    const int row = static_cast<int>(cell.y);
-    if (onBoard(column, row)) {
-        m_tesks[row][column] = block;
+    logTrace("TeskLayer::addTesk-7");
+    if (onBoard(cell.column, cell.row)) {
+        m_tesks[cell.row][cell.column] = block;
     } else {
-        log("TeskLayer::addTesk-off the board %d,%d", column, row);
+        logWarning("TeskLayer::addTesk-off the board %d,%d", cell.column, cell.row);
     }
     return block;
 }
@@ -234,8 +266,8 @@ void TeskLayer::addTesks() {
         for (int c = 0; c < kColumns; ++c) {
             const float x = kCellSize * c;
             const float y = kCellSize * r + kStartY;
-            log("TeskLayer::addTesks dx-%f,dy_%f", x, y);
-            Tesk* block = addTesk(colour, cellOf(c, r), Vec2(x, y));
+            logTrace("TeskLayer::addTesks dx-%f,dy_%f", x, y);
+            Tesk* block = addTesk(colour, Cell{c, r}, Vec2(x, y));
             block->runAction(BackInOut::create(MoveBy::create(kIntroSeconds, Vec2(0, kIntroRise))));
         }
     }
@@ -260,7 +292,7 @@ void TeskLayer::creatNew() {
             Tesk* block = m_tesks[r][c];
             m_tesks[r + 1][c] = block;
             if (!block) continue;
-            block->setMapPos(cellOf(c, r + 1));
+            block->setMapPos(Cell{c, r + 1});
             reorderChild(block, r + 1);
         }
     }
@@ -268,8 +300,8 @@ void TeskLayer::creatNew() {
     const int colour = RandomDraw::modulo(5);
     for (int c = 0; c < kColumns; ++c) {
         const float x = kCellSize * c;
-        log("creatNew-%f,-%f", x, y);
-        addTesk(colour, cellOf(c, 0), Vec2(x, y));
+        logTrace("creatNew-%f,-%f", x, y);
+        addTesk(colour, Cell{c, 0}, Vec2(x, y));
     }
 }
 
@@ -286,6 +318,8 @@ void TeskLayer::update(float) {
     if (!m_elsSprite) createELSTYPE();
     tesksMoveDown();
     updateTipTesks();
+    m_danger->watch(highestBlockY());
+    updateHint();
     creatNew();
     checkGameOver();
 }
@@ -299,14 +333,20 @@ void TeskLayer::timeUp() {
     const Size win = Director::instance().getWinSize();
     Sprite* banner = Sprite::createWithSpriteFrameName("g_timeup_0.png");
     banner->setPosition(win.width * 0.5f, win.height * 0.5f);
-    addChild(banner, kEffectZ);
+    addChild(banner, kEffectZ, kTimeUpTag);
     const std::vector<std::string> frames = {"g_timeup_1.png", "g_timeup_2.png"};
     banner->runAction(RepeatForever::create(FrameAnimation::create(FrameList::create(frames, 0.5f))));
+}
+
+void TeskLayer::stopTimeUp() {
+    while (Node* banner = getChildByTag(kTimeUpTag)) removeChild(banner, true);
 }
 
 void TeskLayer::gameOver() {
     setTouchEnabled(false);
     unscheduleUpdate();
+    m_danger->stop();
+    clearHint();
     for (auto& row : m_tesks) {
         for (Tesk* block : row) {
             if (block) block->setColor(kGameOverTint);
@@ -321,6 +361,9 @@ void TeskLayer::createELSTYPE() {
     if (m_elsSprite) m_elsSprite->removeFromParent(true);
     Sprite* picture = Sprite::createWithSpriteFrameName(stringf("g_els_%d.png", m_elsType));
     picture->setPosition(100, 900);
+    picture->setScale(kPopFrom);
+    picture->runAction(BackOut::create(ScaleTo::create(kPopSeconds, 1.0f)));
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundNewShape);
     GameScene* scene = gameScene();
     if (PanelLayer* panel = scene ? scene->getPanelLayer() : nullptr) {
         panel->addChild(picture, 1);
@@ -330,39 +373,39 @@ void TeskLayer::createELSTYPE() {
     m_elsSprite = picture;
 }
 
-int TeskLayer::createELSTYPE_byLv() {
+ELSTYPE TeskLayer::createELSTYPE_byLv() {
     const double* thresholds = kShapeThresholds[levelRow()];
     const int r = RandomDraw::modulo(100);
     for (int kind = 0; kind < kShapeKinds; ++kind) {
-        if (thresholds[kind] > r) return kind;
+        if (thresholds[kind] > r) return static_cast<ELSTYPE>(kind);
     }
-    return 0;
+    return kShapeStraight;
 }
 
-void TeskLayer::checkTeskRound(Vec2 cell, ELSTYPE kind) {
+void TeskLayer::checkTeskRound(Cell cell, ELSTYPE kind) {
     switch (kind) {
-        case 0: checkTeskRound_0(cell); break;
-        case 1: checkTeskRound_1(cell); break;
-        case 2: checkTeskRound_2(cell); break;
-        case 3: checkTeskRound_3(cell); break;
-        case 4: checkTeskRound_4(cell); break;
-        case 5: checkTeskRound_5(cell); break;
-        case 6: checkTeskRound_6(cell); break;
+        case kShapeStraight: checkTeskRound_0(cell); break;
+        case kShapeSquare: checkTeskRound_1(cell); break;
+        case kShapeZ: checkTeskRound_2(cell); break;
+        case kShapeS: checkTeskRound_3(cell); break;
+        case kShapeJ: checkTeskRound_4(cell); break;
+        case kShapeL: checkTeskRound_5(cell); break;
+        case kShapeT: checkTeskRound_6(cell); break;
         default: break;
     }
 }
 
-RefList<Tesk>* TeskLayer::checkTeskRound_0(Vec2 cell) { return checkTeskRound_base(cell, 2, kMatchStraight); }
-RefList<Tesk>* TeskLayer::checkTeskRound_1(Vec2 cell) { return checkTeskRound_base(cell, 1, kMatchSquare); }
-RefList<Tesk>* TeskLayer::checkTeskRound_2(Vec2 cell) { return checkTeskRound_base(cell, 2, kMatchZ); }
-RefList<Tesk>* TeskLayer::checkTeskRound_3(Vec2 cell) { return checkTeskRound_base(cell, 2, kMatchS); }
-RefList<Tesk>* TeskLayer::checkTeskRound_4(Vec2 cell) { return checkTeskRound_base(cell, 4, kMatchJ); }
-RefList<Tesk>* TeskLayer::checkTeskRound_5(Vec2 cell) { return checkTeskRound_base(cell, 4, kMatchL); }
-RefList<Tesk>* TeskLayer::checkTeskRound_6(Vec2 cell) { return checkTeskRound_base(cell, 4, kMatchT); }
+RefList<Tesk>* TeskLayer::checkTeskRound_0(Cell cell) { return checkTeskRound_base(cell, 2, kMatchStraight); }
+RefList<Tesk>* TeskLayer::checkTeskRound_1(Cell cell) { return checkTeskRound_base(cell, 1, kMatchSquare); }
+RefList<Tesk>* TeskLayer::checkTeskRound_2(Cell cell) { return checkTeskRound_base(cell, 2, kMatchZ); }
+RefList<Tesk>* TeskLayer::checkTeskRound_3(Cell cell) { return checkTeskRound_base(cell, 2, kMatchS); }
+RefList<Tesk>* TeskLayer::checkTeskRound_4(Cell cell) { return checkTeskRound_base(cell, 4, kMatchJ); }
+RefList<Tesk>* TeskLayer::checkTeskRound_5(Cell cell) { return checkTeskRound_base(cell, 4, kMatchL); }
+RefList<Tesk>* TeskLayer::checkTeskRound_6(Cell cell) { return checkTeskRound_base(cell, 4, kMatchT); }
 
-RefList<Tesk>* TeskLayer::checkTeskRound_base(Vec2 cell, int orientations, const int table[][4][6]) {
-    const int c = static_cast<int>(cell.x);
-    const int r = static_cast<int>(cell.y);
+RefList<Tesk>* TeskLayer::checkTeskRound_base(Cell cell, int orientations, const int table[][4][6]) {
+    const int c = cell.column;
+    const int r = cell.row;
     Tesk* touched = getTesk(c, r);
     if (!touched) {
         m_candidates.clear();
@@ -378,7 +421,7 @@ RefList<Tesk>* TeskLayer::checkTeskRound_base(Vec2 cell, int orientations, const
                 const int r2 = r + offsets[2 * k + 1];
                 Tesk* partner = getTesk(c2, r2);
                 if (!partner) break;
-                log("tesks2destroy-add:x-%d, y-%d", c2, r2);
+                logTrace("tesks2destroy-add:x-%d, y-%d", c2, r2);
                 m_candidates.push_back(partner);
             }
             if (m_candidates.size() == 4) return &m_candidates;
@@ -396,8 +439,8 @@ bool TeskLayer::dealWithTouch(Vec2 p) {
             Rect box = block->rect();
             box.origin = block->getPosition();
             if (!box.containsPoint(p)) continue;
-            log("TeskLayer::checkTeskRound, x-%d, y-%d", c, r);
-            checkTeskRound(cellOf(c, r), m_elsType);
+            logTrace("TeskLayer::checkTeskRound, x-%d, y-%d", c, r);
+            checkTeskRound(Cell{c, r}, m_elsType);
             showTipTesks();
             return true;
         }
@@ -413,7 +456,7 @@ void TeskLayer::showTipTesks() {
         tip->setAnchorPoint(Vec2(0, 0));
         tip->setOpacity(kTipOpacity);
         tip->setPosition(block->getPosition());
-        addChild(tip, static_cast<int>(block->getMapPos().y) + kTipZ);
+        addChild(tip, block->getMapPos().row + kTipZ);
         m_tips.push_back(tip);
     }
 }
@@ -437,15 +480,17 @@ void TeskLayer::destroyTesks() {
             if (i == 1) scoreAnim(block->getPosition());
             destroyTeskByMapPos(block->getMapPos());
         }
+        m_framesSinceMatch = 0;
+        clearHint();
         createELSTYPE();
     }
     m_candidates.clear();
     destroyTipTesks();
 }
 
-void TeskLayer::destroyTeskByMapPos(Vec2 cell) {
-    const int c = static_cast<int>(cell.x);
-    const int r = static_cast<int>(cell.y);
+void TeskLayer::destroyTeskByMapPos(Cell cell) {
+    const int c = cell.column;
+    const int r = cell.row;
     if (r == 0) return;
     Tesk* block = getTesk(c, r);
     if (!block) return;
@@ -488,7 +533,7 @@ void TeskLayer::checkLine(Node*) {
         for (int c = 0; c < kColumns; ++c) {
             Tesk* block = m_tesks[k][c];
             if (!block) continue;
-            block->setMapPos(cellOf(c, k - 1));
+            block->setMapPos(Cell{c, k - 1});
             block->runAction(Sequence::create({BackOut::create(MoveBy::create(kDropSeconds, Vec2(0, -kCellSize))),
                                                CallWithNode::create(this, &TeskLayer::checkLine)}));
             m_tesks[k - 1][c] = block;
@@ -519,22 +564,22 @@ void TeskLayer::scoreAnim(Vec2 position) {
 // --- props and items ---
 
 int TeskLayer::getRandomItemId() {
-    log("TeskLayer::getRandomItemI-1");
+    logTrace("TeskLayer::getRandomItemI-1");
     const int row = levelRow();
-    log("TeskLayer::getRandomItemI-%d", row);
+    logTrace("TeskLayer::getRandomItemI-%d", row);
     const int r1 = RandomDraw::percent();
-    log("TeskLayer::getRandomItemI-2");
+    logTrace("TeskLayer::getRandomItemI-2");
     if (r1 > 7 - row) return -1;
-    log("TeskLayer::getRandomItemI-2");
+    logTrace("TeskLayer::getRandomItemI-2");
     const int r2 = RandomDraw::percent();
     int item = 0;
     for (int i = 0; i < kItemKinds; ++i) {
-        if (kItemThresholds[row][i] > r2) {
+        if (kItemThresholds[i] > r2) {
             item = i;
             break;
         }
     }
-    log("TeskLayer::getRandomItemI-3");
+    logTrace("TeskLayer::getRandomItemI-3");
     return item;
 }
 
@@ -549,41 +594,38 @@ Rect TeskLayer::cellRect(int column, int row) const {
     return Rect(origin.x + kCellSize * column, origin.y + kCellSize * row, size.width, size.height);
 }
 
-Vec2 TeskLayer::getMapPos(Vec2 p) {
-    if (!m_tesks[0][0]) return Vec2(0, 0);
+Cell TeskLayer::cellAt(Vec2 p) const {
+    if (!m_tesks[0][0]) return Cell::none();
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            if (m_tesks[r][c] && cellRect(c, r).containsPoint(p)) return cellOf(c, r);
+            if (m_tesks[r][c] && cellRect(c, r).containsPoint(p)) return Cell{c, r};
         }
     }
-    return Vec2(0, 0);
+    return Cell::none();
 }
 
-// getMapPos answers (0, 0) for a miss too, so the answer is checked
-// against the cell it names.
-bool TeskLayer::isOnBlock(Vec2 cell, Vec2 p) const {
-    const int c = static_cast<int>(cell.x);
-    const int r = static_cast<int>(cell.y);
-    return getTesk(c, r) && cellRect(c, r).containsPoint(p);
+Cell TeskLayer::getMapPos(Vec2 p) {
+    const Cell cell = cellAt(p);
+    return cell.isNone() ? Cell{0, 0} : cell;
 }
 
 bool TeskLayer::useProp_lightning(Vec2 t) {
     GameScene* scene = gameScene();
-    if (!scene || scene->getPropId() != 0) return false;
-    const Vec2 cell = getMapPos(t);
-    if (!isOnBlock(cell, t)) return false;
+    if (!scene || scene->getPropId() != kPropLightning) return false;
+    const Cell cell = cellAt(t);
+    if (cell.isNone()) return false;
     destroyTesks_lightning(cell);
     useProp_lightning_create(t);
     scene->useAProp();
     return true;
 }
 
-void TeskLayer::destroyTesks_lightning(Vec2 cell) {
-    const int r = static_cast<int>(cell.y);
+void TeskLayer::destroyTesks_lightning(Cell cell) {
+    const int r = cell.row;
     if (r == 0 || !onBoard(0, r)) return;
     for (int c = 0; c < kColumns; ++c) {
         if (Tesk* block = m_tesks[r][c]) scoreAnimProp(block->getPosition(), kPropScore);
-        destroyTeskByMapPos(cellOf(c, r));
+        destroyTeskByMapPos(Cell{c, r});
     }
 }
 
@@ -601,24 +643,22 @@ void TeskLayer::useProp_lightning_create(Vec2 t) {
     playEffect("lightning.mp3");
 }
 
-void TeskLayer::useProp_lightning_over(Node*, void* data) {
-    if (data) removeChild(static_cast<Node*>(data), true);
-}
+void TeskLayer::useProp_lightning_over(Node* node, void* data) { teskAnim_over(node, data); }
 
 bool TeskLayer::useProp_bomb(Vec2 t) {
     GameScene* scene = gameScene();
-    if (!scene || scene->getPropId() != 2) return false;
-    const Vec2 cell = getMapPos(t);
-    if (!isOnBlock(cell, t)) return false;
-    const int c = static_cast<int>(cell.x);
-    const int r = static_cast<int>(cell.y);
+    if (!scene || scene->getPropId() != kPropBomb) return false;
+    const Cell cell = cellAt(t);
+    if (cell.isNone()) return false;
+    const int c = cell.column;
+    const int r = cell.row;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             const int c2 = c - 1 + j;
             const int r2 = r - 1 + i;
             if (!onBoard(c2, r2)) continue;
             if (Tesk* block = m_tesks[r2][c2]) scoreAnimProp(block->getPosition(), kPropScore);
-            destroyTeskByMapPos(cellOf(c2, r2));
+            destroyTeskByMapPos(Cell{c2, r2});
         }
     }
     scene->useAProp();
@@ -639,9 +679,7 @@ void TeskLayer::useProp_bomb_create(Vec2 t) {
     playEffect("bomb.ogg");
 }
 
-void TeskLayer::useProp_bomb_anim_over(Node*, void* data) {
-    if (data) removeChild(static_cast<Node*>(data), true);
-}
+void TeskLayer::useProp_bomb_anim_over(Node* node, void* data) { teskAnim_over(node, data); }
 
 void TeskLayer::useProp_up() {
     bool moved = false;
@@ -649,7 +687,7 @@ void TeskLayer::useProp_up() {
         for (int c = 0; c < kColumns; ++c) {
             Tesk* block = m_tesks[r][c];
             if (!block || m_tesks[r - 1][c]) continue;
-            block->setMapPos(cellOf(c, r - 1));
+            block->setMapPos(Cell{c, r - 1});
             block->runAction(BounceOut::create(MoveBy::create(kDropSeconds, Vec2(0, -kCellSize))));
             m_tesks[r - 1][c] = block;
             m_tesks[r][c] = nullptr;
@@ -663,4 +701,144 @@ void TeskLayer::scoreAnimProp(Vec2 p, int points) {
     const std::string text = stringf("%d", points);
     if (GameScene* scene = gameScene()) scene->addScore(points);
     runScoreLabel(CharMapLabel::create(text, "g_prop_num.png", 17, 26, '0'), p);
+}
+
+// --- feedback ---
+
+Tesk* TeskLayer::blockAt(Vec2 p) const {
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            Tesk* block = m_tesks[r][c];
+            if (!block) continue;
+            Rect box = block->rect();
+            box.origin = block->getPosition();
+            if (box.containsPoint(p)) return block;
+        }
+    }
+    return nullptr;
+}
+
+void TeskLayer::shakeNoFit(Tesk* block) {
+    if (!block) return;
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundNoFit);
+    block->runAction(Sequence::create({MoveBy::create(kShakeSeconds, Vec2(kShakeStep, 0)),
+                                       MoveBy::create(2 * kShakeSeconds, Vec2(-2 * kShakeStep, 0)),
+                                       MoveBy::create(2 * kShakeSeconds, Vec2(2 * kShakeStep, 0)),
+                                       MoveBy::create(kShakeSeconds, Vec2(-kShakeStep, 0)),
+                                       CallWithNode::create(this, &TeskLayer::shakeNoFitDone)}));
+}
+
+// Blocks only ever move up and down: the column puts x back exactly.
+void TeskLayer::shakeNoFitDone(Node* node) {
+    auto* block = dynamic_cast<Tesk*>(node);
+    if (!block) return;
+    block->setPosition(kCellSize * static_cast<float>(block->getMapPos().column), block->getPosition().y);
+}
+
+float TeskLayer::highestBlockY() const {
+    float highest = -kCellSize * kRows;
+    for (const auto& row : m_tesks) {
+        for (const Tesk* block : row) {
+            if (block) highest = std::max(highest, block->getPosition().y);
+        }
+    }
+    return highest;
+}
+
+namespace {
+
+bool onScreen(const Tesk* block) {
+    const float centre = block->getPosition().y + TeskLayer::kCellSize / 2;
+    return centre > kBottomBarTop && centre < DangerWarning::kLineY;
+}
+
+}  // namespace
+
+// The first complete entry, as checkTeskRound_base finds it, without its
+// log lines and without touching the candidates.
+bool TeskLayer::fitAt(int column, int row, ELSTYPE kind, Tesk* group[4]) const {
+    const ShapeTable shape = shapeTable(kind);
+    group[0] = getTesk(column, row);
+    if (!group[0] || !shape.entries) return false;
+    for (int o = 0; o < shape.orientations; ++o) {
+        for (int e = 0; e < 4; ++e) {
+            const int* offsets = shape.entries[o][e];
+            int found = 1;
+            for (int k = 0; k < 3; ++k) {
+                Tesk* partner = getTesk(column + offsets[2 * k], row + offsets[2 * k + 1]);
+                if (!partner) break;
+                group[found++] = partner;
+            }
+            if (found == 4) return true;
+        }
+    }
+    return false;
+}
+
+bool TeskLayer::findFit(ELSTYPE kind, Tesk* group[4]) const {
+    for (int r = kRows - 1; r > 0; --r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (!fitAt(c, r, kind, group)) continue;
+            const bool allShown = std::all_of(group, group + 4, [](const Tesk* b) {
+                return b->getMapPos().row > 0 && onScreen(b);
+            });
+            if (allShown) return true;
+        }
+    }
+    return false;
+}
+
+int TeskLayer::hintDelayFrames() const {
+    GameScene* scene = gameScene();
+    const bool early = scene && scene->getCurStage() < kHintLevels;
+    return early ? kHintFramesEarly : kHintFramesLater;
+}
+
+void TeskLayer::updateHint() {
+    ++m_framesSinceMatch;
+    if (!m_hints.empty()) {
+        if (hintStillFits()) {
+            for (std::size_t i = 0; i < 4; ++i) m_hints[i]->setPosition(m_hintGroup[i]->getPosition());
+            return;
+        }
+        clearHint();
+    }
+    if (m_framesSinceMatch < hintDelayFrames() || !m_candidates.empty()) return;
+    Tesk* group[4];
+    if (findFit(m_elsType, group)) showHint(group);
+}
+
+bool TeskLayer::hintStillFits() const {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Tesk* block = m_hintGroup[i];
+        const Cell cell = m_hintCells[i];
+        if (getTesk(cell.column, cell.row) != block || block->getMapPos() != cell ||
+            !onScreen(block)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TeskLayer::showHint(Tesk* const group[4]) {
+    clearHint();
+    for (int i = 0; i < 4; ++i) {
+        Tesk* block = group[i];
+        Sprite* glow = Sprite::createWithSpriteFrameName("g_hint.png");
+        glow->setAnchorPoint(Vec2(0, 0));
+        glow->setPosition(block->getPosition());
+        glow->setOpacity(kHintDim);
+        glow->runAction(RepeatForever::create(Sequence::create(
+            {FadeTo::create(kHintPulseSeconds, kHintBright), FadeTo::create(kHintPulseSeconds, kHintDim)})));
+        addChild(glow, block->getMapPos().row + kTipZ);
+        m_hints.push_back(glow);
+        m_hintGroup.push_back(block);
+        m_hintCells[i] = block->getMapPos();
+    }
+}
+
+void TeskLayer::clearHint() {
+    for (Sprite* glow : m_hints) removeChild(glow, true);
+    m_hints.clear();
+    m_hintGroup.clear();
 }

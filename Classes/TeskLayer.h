@@ -2,18 +2,22 @@
 // blocks that rises every frame and takes a new bottom row each time the
 // bottom row has risen one cell; the target shape is shown on the HUD, a
 // touch on a block tests the shape there and lifting the finger destroys
-// the matched group. Also the board side of the props and the item drops.
+// the matched group. Also the board side of the props and the item drops,
+// and the feedback: the limit line and its warning, the shake of a block
+// where the target does not fit, the new target's pop and the hint.
 // The board reaches the level-play scene as its parent.
 #pragma once
 
 #include "Tesk.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
 
+class DangerWarning;
 class GameScene;
 
-// The target shape kind: 0 straight, 1 square, 2 Z, 3 S, 4 J, 5 L, 6 T.
-using ELSTYPE = int;
+// The target shape kind; the number names its picture "g_els_<kind>.png".
+enum ELSTYPE { kShapeStraight = 0, kShapeSquare = 1, kShapeZ = 2, kShapeS = 3, kShapeJ = 4, kShapeL = 5, kShapeT = 6 };
+inline constexpr int kShapeKinds = 7;
 
 class TeskLayer : public eng::Layer {
 public:
@@ -39,36 +43,39 @@ public:
     void initData();
     // Reads the level speed from the scene and builds the starting rows.
     void initProperties();
-    Tesk* addTesk(int id, eng::Vec2 cell, eng::Vec2 position);
+    Tesk* addTesk(int id, Cell cell, eng::Vec2 position);
     void addTesks();
     void creatNew();
     void tesksMoveDown();
     void checkGameOver();
     void scale(float dt);
     void timeUp();
+    // Takes the time warning away (the GAME OVER banner takes its place).
+    void stopTimeUp();
     void gameOver();
 
     // --- shapes, tips and matching ---
     void createELSTYPE();
-    int createELSTYPE_byLv();
-    void checkTeskRound(eng::Vec2 cell, ELSTYPE kind);
-    eng::RefList<Tesk>* checkTeskRound_0(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_1(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_2(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_3(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_4(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_5(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_6(eng::Vec2 cell);
+    ELSTYPE createELSTYPE_byLv();
+    void checkTeskRound(Cell cell, ELSTYPE kind);
+    eng::RefList<Tesk>* checkTeskRound_0(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_1(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_2(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_3(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_4(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_5(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_6(Cell cell);
     // Tries each entry of each orientation in order; the first complete one
     // leaves the touched block and its three partners in the candidate list.
-    eng::RefList<Tesk>* checkTeskRound_base(eng::Vec2 cell, int orientations, const int table[][4][6]);
+    eng::RefList<Tesk>* checkTeskRound_base(Cell cell, int orientations, const int table[][4][6]);
     bool dealWithTouch(eng::Vec2 p);
     void showTipTesks();
     void updateTipTesks();
     void destroyTipTesks();
     void destroyTesks();
-    void destroyTeskByMapPos(eng::Vec2 cell);
+    void destroyTeskByMapPos(Cell cell);
     void teskAnim(int id, eng::Vec2 position);
+    // Removes `data` from the board, stopping its actions: every board effect ends with it.
     void teskAnim_over(eng::Node* node, void* data);
     void checkLine(eng::Node* node);
     void scoreAnim(eng::Vec2 position);
@@ -77,7 +84,7 @@ public:
     int getRandomItemId();
     void pickUpAItem(int itemId, eng::Vec2 p);
     bool useProp_lightning(eng::Vec2 t);
-    void destroyTesks_lightning(eng::Vec2 cell);
+    void destroyTesks_lightning(Cell cell);
     void useProp_lightning_create(eng::Vec2 t);
     void useProp_lightning_over(eng::Node* node, void* data);
     bool useProp_bomb(eng::Vec2 t);
@@ -86,9 +93,28 @@ public:
     void useProp_up();
     void scoreAnimProp(eng::Vec2 p, int points);
 
-    // The cell under a point, by the grid of the block in cell (0, 0);
-    // (0, 0) also when no occupied cell is under it.
-    eng::Vec2 getMapPos(eng::Vec2 p);
+    // The occupied cell under a point, by the grid of the block in cell
+    // (0, 0), or Cell::none().
+    Cell cellAt(eng::Vec2 p) const;
+    // The same, but (0, 0) when no occupied cell is under the point.
+    Cell getMapPos(eng::Vec2 p);
+
+    // --- feedback ---
+    // A touch on a block where the target does not fit: the block shakes.
+    void shakeNoFit(Tesk* block);
+    void shakeNoFitDone(eng::Node* block);
+    // Finds a group where the target fits, every block of it on screen,
+    // highest first; false when there is none. Changes nothing.
+    bool findFit(ELSTYPE kind, Tesk* group[4]) const;
+    // The hint: a gentle highlight on one group where the target fits, on
+    // the first levels and whenever the player has not matched for a while.
+    void updateHint();
+    void clearHint();
+    const eng::RefList<eng::Sprite>& getHints() const { return m_hints; }
+    const eng::RefList<Tesk>& getHintGroup() const { return m_hintGroup; }
+    // Frames without a match before the hint shows on this level.
+    int hintDelayFrames() const;
+    DangerWarning* getDangerWarning() const { return m_danger; }
 
     // --- inspection ---
     // The block of a cell, or null for an empty or off-board cell.
@@ -109,17 +135,26 @@ protected:
 private:
     GameScene* gameScene() const;
     int levelRow() const;
-    // The rectangle getMapPos tests for a cell.
+    // The rectangle cellAt tests for a cell.
     eng::Rect cellRect(int column, int row) const;
-    // True when the point lies on the occupied cell getMapPos gave for it.
-    bool isOnBlock(eng::Vec2 cell, eng::Vec2 p) const;
     static bool onBoard(int column, int row);
     void runScoreLabel(eng::Node* label, eng::Vec2 p);
+    // The block under a point, as dealWithTouch finds it.
+    Tesk* blockAt(eng::Vec2 p) const;
+    bool fitAt(int column, int row, ELSTYPE kind, Tesk* group[4]) const;
+    bool hintStillFits() const;
+    void showHint(Tesk* const group[4]);
+    float highestBlockY() const;
 
     Tesk* m_tesks[kRows][kColumns] = {};  // [row][column]; the blocks are children of the board
-    ELSTYPE m_elsType = 0;
+    ELSTYPE m_elsType = kShapeStraight;
     eng::Ref<eng::Sprite> m_elsSprite;  // a child of the HUD panel
     eng::RefList<Tesk> m_candidates;
     eng::RefList<eng::Sprite> m_tips;
     float m_speed = 0.0f;
+    DangerWarning* m_danger = nullptr;
+    eng::RefList<Tesk> m_hintGroup;
+    Cell m_hintCells[4];
+    eng::RefList<eng::Sprite> m_hints;
+    int m_framesSinceMatch = 0;
 };

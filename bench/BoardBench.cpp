@@ -1,12 +1,10 @@
 // The board's per-frame update on a full 13 x 8 board with a tipped group:
 // a plain frame (rise, tips, entry test, top test) and a frame in which a
-// new bottom row enters.
+// new bottom row enters, quiet and with the log going to a file.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdint>
-#include <thread>
 #include <unistd.h>
 
 #include "TeskLayer.h"
@@ -39,7 +37,7 @@ public:
         board_->initProperties();
         board_->setSpeed(1.0f);
         layOut(-160);
-        board_->setTargetKind(6);
+        board_->setTargetKind(kShapeT);
         board_->dealWithTouch(Vec2(340, 480));
     }
     ~BoardOnStage() {
@@ -95,13 +93,9 @@ void BM_BoardFrameWithRowEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrameWithRowEntry);
 
-// The log's cost on a row-entry frame. Frames come 1/60 s apart in the
-// game, not back to back: a pause before each measured frame lets the log's
-// writer thread do its work, as between real frames. Quiet and logging to a file
-// (flushed once per frame, as the director does) take turns in one run, so
-// the machine's drift between runs (several per cent here) falls on both.
-// Counters: quiet_us and logged_us per frame, overhead_pct between them.
-void BM_RowEntryLogOverhead(benchmark::State& state) {
+// A row-entry frame with every line the board writes going to a file, and
+// the log flushed after it as the director flushes it after each frame.
+void BM_BoardFrameWithRowEntryLoggedToFile(benchmark::State& state) {
     BoardOnStage stage;
     char path[] = "/tmp/blockrise-bench-log-XXXXXX";
     const int fd = mkstemp(path);
@@ -110,33 +104,21 @@ void BM_RowEntryLogOverhead(benchmark::State& state) {
         return;
     }
     close(fd);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration spent[2] = {};  // quiet, logged
-    std::int64_t turn = 0;
+    Log::setQuiet(false);
+    std::int64_t frames = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
-            const bool logged = (turn + k) % 2 == 1;  // the order swaps every iteration
-            stage.readyForRowEntry();
-            Log::setQuiet(!logged);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            const Clock::time_point start = Clock::now();
-            stage.board()->update(kFrame);
-            Log::flush();
-            spent[logged] += Clock::now() - start;
-        }
-        ++turn;
+        state.PauseTiming();
+        stage.readyForRowEntry();
+        if (++frames % 1000 == 0) truncate(path, 0);  // appended to, so writes go on at its new end
+        state.ResumeTiming();
+        stage.board()->update(kFrame);
+        Log::flush();
     }
-    const auto perFrameUs = [&state](Clock::duration d) {
-        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
-    };
-    state.counters["quiet_us"] = perFrameUs(spent[0]);
-    state.counters["logged_us"] = perFrameUs(spent[1]);
-    state.counters["overhead_pct"] = (perFrameUs(spent[1]) / perFrameUs(spent[0]) - 1.0) * 100.0;
     Log::setQuiet(true);
     Log::toStderr();
     unlink(path);
 }
-BENCHMARK(BM_RowEntryLogOverhead);
+BENCHMARK(BM_BoardFrameWithRowEntryLoggedToFile);
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 
     bench/summary.py BUILD_DIR [--out FILE]
 
-The figures come from the Google Benchmark programs (board logic, logging,
-drawing), the allocation bench (a level in play for 10,000 frames) and
+The figures come from the Google Benchmark programs (board logic, also
+logging to a file, drawing), the allocation bench (a level in play for 10,000 frames) and
 headless runs of the launcher (start-up, peak memory, the soak: 30 minutes of
 autoplay, or a scripted run when the launcher has no --autoplay). The machine
 is shared and noisy: timings are medians of several runs.
@@ -110,8 +110,6 @@ def main():
     data = os.path.join(work, "data")
 
     board = google_benchmark(os.path.join(bench, "board_bench"), "BM_BoardFrame")
-    log_cost = google_benchmark_medians(os.path.join(bench, "board_bench"), "BM_RowEntryLogOverhead")
-    log_cost = log_cost["BM_RowEntryLogOverhead"]
     draw = google_benchmark(os.path.join(bench, "render_bench"), ".*/640/960.*")
     allocs = key_values(run([os.path.join(bench, "frame_alloc_bench"), "10000"]))
 
@@ -140,7 +138,7 @@ def main():
 
     steady_us = board["BM_BoardFrame"]
     entry_us = board["BM_BoardFrameWithRowEntry"]
-    quiet_us, logged_us = log_cost["quiet_us"], log_cost["logged_us"]
+    logged_entry_us = board["BM_BoardFrameWithRowEntryLoggedToFile"]
     engine = draw["BM_BoardFrame/640/960"]
     raw_copy = draw["BM_RawSdlBoardFrame/640/960/0"]
     raw_geometry = draw["BM_RawSdlBoardFrame/640/960/1"]
@@ -167,8 +165,8 @@ def main():
         ("Peak RSS, level in play, headless", f"{level_rss:.1f} MB", "< 48 MB"),
         ("Peak RSS, level in play, drawn once by the software renderer", f"{drawn_rss:.1f} MB", "—"),
         ("Generated assets", f"{assets / 1e6:.2f} MB ({assets} bytes)", "< 4 MB"),
-        ("Log to a file, added to a row-entry frame (paced, quiet and logged frames in turn)",
-         f"{log_cost['overhead_pct']:+.1f} % ({quiet_us:.2f} → {logged_us:.2f} µs)", "≤ +10 %"),
+        ("Board update of a row-entry frame logging to a file, with the log's flush",
+         f"{logged_entry_us:.2f} µs", "< 100 µs"),
     ]
     width = max(len(r[0]) for r in rows)
     table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]

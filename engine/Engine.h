@@ -1,7 +1,7 @@
 // The engine's public headers in one include, for game code.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/actions/CallBack.h"
 #include "engine/actions/Composite.h"
 #include "engine/actions/Ease.h"
@@ -10,12 +10,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/core/Node.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 #include "engine/core/View.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"

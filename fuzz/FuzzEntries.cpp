@@ -10,7 +10,7 @@
 #include "MapLayer.h"
 #include "Script.h"
 #include "engine/core/Director.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/core/View.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"

@@ -2,12 +2,12 @@
 // member function of a target node given the node that runs the action, or
 // the same with a data pointer. The target is kept alive until the action
 // goes away.
-// Depends on actions/Action and core/Node.
+// Depends on core/Action and core/Node.
 #pragma once
 
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/core/Node.h"
 
 namespace eng {

@@ -3,13 +3,13 @@
 // has finished), a repeat runs one action n times, repeat-forever until it
 // is stopped. A step may stop the whole action (for example by removing
 // the node); the composite then does nothing more.
-// Depends on actions/Action.
+// Depends on core/Action.
 #pragma once
 
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace eng {
 

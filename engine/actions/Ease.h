@@ -1,9 +1,9 @@
 // Eases: wrap a timed action and bend its progress by a curve. The curves
 // are plain functions of t in 0..1 so they can be checked on their own.
-// Depends on actions/Action.
+// Depends on core/Action.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace eng {
 

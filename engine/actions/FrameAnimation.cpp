@@ -13,7 +13,7 @@ FrameList* FrameList::create(const std::vector<std::string>& frameNames, float d
     for (const std::string& name : frameNames) {
         SpriteFrame* f = SpriteFrameCache::shared().frame(name);
         if (!f) {
-            log("FrameList: missing frame \"%s\"", name.c_str());
+            logWarning("FrameList: missing frame \"%s\"", name.c_str());
             continue;
         }
         frames.push_back(f);

@@ -1,12 +1,12 @@
 // Frame animation: shows a list of sprite frames one after the other on a
 // sprite, a fixed delay per frame, optionally several loops.
-// Depends on actions/Action, core/Sprite, render/SpriteFrame.
+// Depends on core/Action, core/Sprite, render/SpriteFrame.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace eng {

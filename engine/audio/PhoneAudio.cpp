@@ -71,7 +71,7 @@ int PhoneAudio::callIntWithFile(const char* method, const char* signature, const
 }
 
 void PhoneAudio::reportFailure(std::set<std::string>& failed, const char* what, const std::string& file) {
-    if (failed.insert(file).second) log("PhoneAudio: cannot %s \"%s\"", what, file.c_str());
+    if (failed.insert(file).second) logWarning("PhoneAudio: cannot %s \"%s\"", what, file.c_str());
 }
 
 void PhoneAudio::preloadMusic(const std::string& file) {

@@ -18,6 +18,8 @@ public:
     virtual bool launch() = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
+    // The main loop has ended: the program is about to end.
+    virtual void willEnd() {}
 
     // Launches the game; returns 0.
     int run();

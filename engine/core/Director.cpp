@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
-#include "engine/data/SettingsStore.h"
 #include "engine/system/Log.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/Renderer.h"
@@ -155,7 +155,7 @@ void Director::endNow() {
     tasks_.clear();
     letRunningSceneGo();
     ReleasePool::current().drain();
-    SettingsStore::shared().flush();  // the program ends: every set is on disk
+    if (Application* app = Application::shared()) app->willEnd();
     Log::flush();
 }
 

@@ -5,15 +5,15 @@
 // the running scene through the installed renderer. An overlay (a modal
 // dialog of the platform) draws above the running scene and stays up across
 // scene changes; tasks can be queued for the next frame.
-// Depends on core, input, render/Renderer and data/SettingsStore (flushed at the end).
+// Depends on core, input, render/Renderer and system/Log.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/BackKeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"

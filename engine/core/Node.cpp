@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/Touch.h"
@@ -17,8 +17,18 @@
 namespace eng {
 
 namespace {
-unsigned long long nextArrival = 0;
+
+// Calls `f` on each child of a retained copy of `children`, so that `f` may
+// add or remove children, or release the last other reference to one.
+template <typename F>
+void forEachOfCopy(const std::vector<Node*>& children, F f) {
+    std::vector<Node*> copy = children;
+    for (Node* c : copy) c->retain();
+    for (Node* c : copy) f(c);
+    for (Node* c : copy) c->release();
 }
+
+}  // namespace
 
 Node* Node::create() {
     Node* n = new Node();
@@ -51,7 +61,6 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->parent_ = this;
     child->zOrder_ = zOrder;
     if (tag != kNoTag) child->tag_ = tag;
-    child->arrival_ = ++nextArrival;
     auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                [](int z, const Node* n) { return z < n->zOrder_; });
     children_.insert(at, child);
@@ -78,12 +87,9 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    std::vector<Node*> copy = children_;
-    for (Node* c : copy) c->retain();
-    for (Node* c : copy) {
+    forEachOfCopy(children_, [&](Node* c) {
         if (c->parent_ == this) detachChild(c, cleanup);
-    }
-    for (Node* c : copy) c->release();
+    });
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -96,7 +102,6 @@ void Node::reorderChild(Node* child, int zOrder) {
     if (it == children_.end()) return;
     children_.erase(it);
     child->zOrder_ = zOrder;
-    child->arrival_ = ++nextArrival;
     // The newest arrival goes after every child of its z-order.
     auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                [](int z, const Node* n) { return z < n->zOrder_; });
@@ -121,43 +126,31 @@ Node* Node::getChildByTag(int tag) const {
 // --- stage ---
 
 void Node::onEnter() {
-    std::vector<Node*> copy = children_;
-    for (Node* c : copy) c->retain();
-    for (Node* c : copy) {
+    forEachOfCopy(children_, [this](Node* c) {
         if (c->parent_ == this) c->onEnter();
-    }
-    for (Node* c : copy) c->release();
+    });
     resumeSchedulesAndActions();
     running_ = true;
 }
 
 void Node::onEntryFinished() {
-    std::vector<Node*> copy = children_;
-    for (Node* c : copy) c->retain();
-    for (Node* c : copy) {
+    forEachOfCopy(children_, [this](Node* c) {
         if (c->parent_ == this) c->onEntryFinished();
-    }
-    for (Node* c : copy) c->release();
+    });
 }
 
 void Node::onExit() {
     pauseSchedulesAndActions();
     running_ = false;
-    std::vector<Node*> copy = children_;
-    for (Node* c : copy) c->retain();
-    for (Node* c : copy) {
+    forEachOfCopy(children_, [this](Node* c) {
         if (c->parent_ == this) c->onExit();
-    }
-    for (Node* c : copy) c->release();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAll();
-    std::vector<Node*> copy = children_;
-    for (Node* c : copy) c->retain();
-    for (Node* c : copy) c->cleanup();
-    for (Node* c : copy) c->release();
+    forEachOfCopy(children_, [](Node* c) { c->cleanup(); });
 }
 
 // --- actions ---

@@ -28,6 +28,9 @@ public:
     // Registers this layer with the touch dispatcher; called on stage.
     virtual void registerWithTouchDispatcher();
     void unregisterFromTouchDispatcher();
+    // A paused layer takes no touches.
+    bool touchesPaused() const override { return isPaused(); }
+    unsigned long touchPauseCount() const override { return pauseCount(); }
 
     void setBackKeyEnabled(bool enabled);
     bool isBackKeyEnabled() const { return backKeyEnabled_; }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/core/Node.h"
 
 namespace eng {

@@ -7,7 +7,7 @@
 // the next frame, if scheduled between frames), whoever scheduled it. The
 // snapshots live in buffers that keep their capacity, so a steady frame
 // allocates nothing.
-// Depends on core/Node and actions/Action.
+// Depends on core/Node and core/Action.
 #pragma once
 
 #include <vector>

@@ -38,7 +38,7 @@ bool Sprite::initWithFile(const std::string& imageFile) {
     fromFrame_ = false;
     Texture* tex = TextureCache::shared().get(imageFile);
     if (!tex) {
-        log("Sprite: missing image \"%s\", showing a placeholder", imageFile.c_str());
+        logWarning("Sprite: missing image \"%s\", showing a placeholder", imageFile.c_str());
         showPlaceholder(imageFile);
         return false;
     }
@@ -52,7 +52,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
     fromFrame_ = true;
     SpriteFrame* f = SpriteFrameCache::shared().frame(frameName);
     if (!f) {
-        log("Sprite: missing frame \"%s\", showing a placeholder", frameName.c_str());
+        logWarning("Sprite: missing frame \"%s\", showing a placeholder", frameName.c_str());
         showPlaceholder(frameName);
         return false;
     }

@@ -2,10 +2,10 @@
 // and the design resolution mapped onto it. Only the exact-fit policy
 // exists: the design area fills the whole frame, x and y scaled apart.
 // Until the game sets its design size, design units are frame pixels.
-// Depends on core/Geometry.
+// Depends on base/Geometry.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace eng {
 

@@ -39,13 +39,13 @@ bool AssetFiles::exists(const std::string& name) {
 std::optional<std::vector<char>> AssetFiles::read(const std::string& name) {
     if (installedSource()) {
         auto data = installedSource()->read(name);
-        if (!data) log("AssetFiles: cannot read \"%s\" (not in the app's package)", name.c_str());
+        if (!data) logWarning("AssetFiles: cannot read \"%s\" (not in the app's package)", name.c_str());
         return data;
     }
     std::string why;
     auto bytes = readWholeFile(fullPath(name), &why);
     if (!bytes) {
-        log("AssetFiles: cannot read \"%s\" (%s)", name.c_str(), why.c_str());
+        logWarning("AssetFiles: cannot read \"%s\" (%s)", name.c_str(), why.c_str());
         return std::nullopt;
     }
     return std::vector<char>(bytes->begin(), bytes->end());

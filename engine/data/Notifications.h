@@ -1,6 +1,6 @@
 // Notification centre: observers by (target, name), called inside post in
 // the order they were added. Adding or removing observers while a post is
-// running is safe. Depends on core/RefCounted (the posted object).
+// running is safe. Depends on base/RefCounted (the posted object).
 #pragma once
 
 #include <functional>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 

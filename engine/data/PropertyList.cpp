@@ -5,12 +5,12 @@
 #include <tinyxml.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "engine/data/AssetFiles.h"
+#include "engine/data/RealText.h"
 #include "engine/data/XmlGuard.h"
 #include "engine/system/Log.h"
 
@@ -44,12 +44,6 @@ long long toInteger(double v) {
     if (v >= kMax) return std::numeric_limits<long long>::max();
     if (v <= -kMax) return std::numeric_limits<long long>::min();
     return static_cast<long long>(v);
-}
-
-std::string realToText(double v) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
 }
 
 std::string textOf(const TiXmlElement& e) {
@@ -176,7 +170,7 @@ std::string PlistValue::asString() const {
     switch (kind_) {
         case Kind::String: return text_;
         case Kind::Integer: return std::to_string(integer_);
-        case Kind::Real: return realToText(real_);
+        case Kind::Real: return realText(real_);
         case Kind::Bool: return bool_ ? "true" : "false";
         default: return {};
     }
@@ -254,12 +248,12 @@ std::optional<PlistValue> parsePropertyList(const std::string& text, std::string
 std::optional<PlistValue> loadPropertyList(const std::string& assetName) {
     auto text = AssetFiles::readText(assetName);
     if (!text) {
-        log("PropertyList: cannot read \"%s\"", assetName.c_str());
+        logWarning("PropertyList: cannot read \"%s\"", assetName.c_str());
         return std::nullopt;
     }
     std::string error;
     auto value = parsePropertyList(*text, &error);
-    if (!value) log("PropertyList: \"%s\" is not a valid plist (%s)", assetName.c_str(), error.c_str());
+    if (!value) logWarning("PropertyList: \"%s\" is not a valid plist (%s)", assetName.c_str(), error.c_str());
     return value;
 }
 
@@ -267,7 +261,7 @@ Dictionary* Dictionary::createFromAsset(const std::string& assetName) {
     auto value = loadPropertyList(assetName);
     if (!value) return nullptr;
     if (!value->isDict()) {
-        log("Dictionary: the root of \"%s\" is not a dict", assetName.c_str());
+        logWarning("Dictionary: the root of \"%s\" is not a dict", assetName.c_str());
         return nullptr;
     }
     return autoreleased(new Dictionary(std::move(*value)));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 

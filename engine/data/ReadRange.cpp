@@ -10,14 +10,14 @@ namespace eng {
 
 int clampRead(int value, int low, int high, const char* what) {
     const int kept = value < low ? low : value > high ? high : value;
-    if (kept != value) log("%s=%d is outside %d..%d; read as %d", what, value, low, high, kept);
+    if (kept != value) logWarning("%s=%d is outside %d..%d; read as %d", what, value, low, high, kept);
     return kept;
 }
 
 float clampRead(float value, float low, float high, const char* what) {
     const float kept = std::isnan(value) ? low : value < low ? low : value > high ? high : value;
     if (!(kept == value)) {
-        log("%s=%f is outside %g..%g; read as %g", what, static_cast<double>(value), static_cast<double>(low),
+        logWarning("%s=%f is outside %g..%g; read as %g", what, static_cast<double>(value), static_cast<double>(low),
             static_cast<double>(high), static_cast<double>(kept));
     }
     return kept;

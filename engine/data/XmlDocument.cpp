@@ -85,16 +85,16 @@ bool loadXmlAsset(const std::string& assetName, XmlDocument& doc) {
     auto data = AssetFiles::read(assetName);
     if (!data) {
         doc.parse(nullptr, 0);
-        log("XmlDocument: \"%s\" is missing or cannot be read", assetName.c_str());
+        logWarning("XmlDocument: \"%s\" is missing or cannot be read", assetName.c_str());
         return false;
     }
     if (data->empty()) {
         doc.parse(nullptr, 0);
-        log("XmlDocument: \"%s\" is empty", assetName.c_str());
+        logWarning("XmlDocument: \"%s\" is empty", assetName.c_str());
         return false;
     }
     if (!doc.parse(data->data(), data->size())) {
-        log("XmlDocument: \"%s\" is not well-formed XML: %s", assetName.c_str(), doc.errorText().c_str());
+        logWarning("XmlDocument: \"%s\" is not well-formed XML: %s", assetName.c_str(), doc.errorText().c_str());
         return false;
     }
     return true;

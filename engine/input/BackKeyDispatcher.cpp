@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 // BackKeyDispatcher: delivers the platform's back key to the handler that
 // enabled key input last: the screen on top (a dialog over a menu, the
 // pause board over the HUD). When it goes, the one below hears the key.
-// Depends on core/RefCounted (the handler's owner is kept alive while it
+// Depends on base/RefCounted (the handler's owner is kept alive while it
 // handles the key).
 #pragma once
 

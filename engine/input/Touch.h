@@ -1,9 +1,9 @@
 // Touch: one finger on the screen, in design units, and the interface of
 // objects that handle touches.
-// Depends on core/Geometry.
+// Depends on base/Geometry.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace eng {
 
@@ -35,6 +35,11 @@ public:
     virtual void onTouchMoved(Touch* touch);
     virtual void onTouchEnded(Touch* touch);
     virtual void onTouchCancelled(Touch* touch);
+    // While true, no touch is offered to the handler.
+    virtual bool touchesPaused() const { return false; }
+    // Changes each time the handler is paused: a change while a finger is
+    // down ends that touch for it as cancelled.
+    virtual unsigned long touchPauseCount() const { return 0; }
 };
 
 }  // namespace eng

@@ -3,18 +3,18 @@
 
 #include <algorithm>
 
-#include "engine/core/Node.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 namespace {
 
 // The owner of a live handler entry, or of a claim's entry; null once removed.
 template <class Entry>
-Node* liveOwner(const std::shared_ptr<Entry>& e) {
+RefCounted* liveOwner(const std::shared_ptr<Entry>& e) {
     return e->alive ? e->owner : nullptr;
 }
 template <class Claim>
-Node* liveOwner(const Claim& c) {
+RefCounted* liveOwner(const Claim& c) {
     return liveOwner(c.entry);
 }
 
@@ -25,25 +25,25 @@ public:
     template <class Entries>
     explicit RetainedOwners(const Entries& entries) {
         for (const auto& item : entries) {
-            if (Node* owner = liveOwner(item)) {
+            if (RefCounted* owner = liveOwner(item)) {
                 owner->retain();
                 owners_.push_back(owner);
             }
         }
     }
     ~RetainedOwners() {
-        for (Node* n : owners_) n->release();
+        for (RefCounted* owner : owners_) owner->release();
     }
     RetainedOwners(const RetainedOwners&) = delete;
     RetainedOwners& operator=(const RetainedOwners&) = delete;
 
 private:
-    std::vector<Node*> owners_;
+    std::vector<RefCounted*> owners_;
 };
 
 }  // namespace
 
-void TouchDispatcher::addHandler(TouchHandler* handler, Node* owner, int priority, bool swallows) {
+void TouchDispatcher::addHandler(TouchHandler* handler, RefCounted* owner, int priority, bool swallows) {
     if (!handler || hasHandler(handler)) return;
     auto e = std::make_shared<Entry>();
     e->handler = handler;
@@ -105,11 +105,11 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
     RetainedOwners keep(snapshot);
     for (const auto& e : snapshot) {
         if (!e->alive) continue;
-        if (e->owner && e->owner->isPaused()) continue;
+        if (e->handler->touchesPaused()) continue;
         if (e->handler->onTouchBegan(touch)) {
             auto it = active_.find(id);
             if (it == active_.end() || it->second.touch.get() != touch) return;
-            it->second.claimedBy.push_back({e, e->owner ? e->owner->pauseCount() : 0});
+            it->second.claimedBy.push_back({e, e->handler->touchPauseCount()});
             if (e->swallows) break;
         }
     }
@@ -143,10 +143,10 @@ void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
     for (const Claim& claim : claimed) {
         const auto& e = claim.entry;
         if (!e->alive) continue;
-        if (phase == Phase::Moved && e->owner && e->owner->isPaused()) continue;
+        if (phase == Phase::Moved && e->handler->touchesPaused()) continue;
         // A finger lifted from a node that was paused meanwhile did not lift on it.
         const bool pausedMeanwhile =
-            e->owner && (e->owner->isPaused() || e->owner->pauseCount() != claim.ownerPausesAtClaim);
+            e->handler->touchesPaused() || e->handler->touchPauseCount() != claim.pausesAtClaim;
         switch (phase) {
             case Phase::Moved: e->handler->onTouchMoved(t); break;
             case Phase::Ended:

@@ -2,13 +2,13 @@
 // equal priorities the one that registered last comes first, so an overlay
 // takes touches before what lies under it). A touch goes down to each
 // handler until one claims it and swallows; a claimed touch's moves and end
-// go to the handlers that claimed it. Handlers whose node is paused take no
-// touches, and a touch whose claimer's node was paused while it was down
+// go to the handlers that claimed it. Handlers that are paused (a layer is
+// while its node is) take no touches, and a touch whose claimer was paused while it was down
 // ends for that claimer as cancelled, never as a lift. A handler that is removed (its node left the stage) loses the
 // touches it claimed and hears nothing more of them; a second touch-down
 // with an id that is still down cancels the first for its claimers. Handlers may register or unregister anything from inside a
 // handler: dispatch works on a snapshot and keeps the nodes alive.
-// Depends on core/Node and input/Touch.
+// Depends on base/RefCounted and input/Touch.
 #pragma once
 
 #include <map>
@@ -19,15 +19,15 @@
 
 namespace eng {
 
-class Node;
+class RefCounted;
 
 // The priority menus use: before every ordinary handler.
 inline constexpr int kMenuTouchPriority = -128;
 
 class TouchDispatcher {
 public:
-    // `owner` is the node that is the handler (kept alive while it handles).
-    void addHandler(TouchHandler* handler, Node* owner, int priority, bool swallows);
+    // `owner` is the object that is the handler (kept alive while it handles).
+    void addHandler(TouchHandler* handler, RefCounted* owner, int priority, bool swallows);
     void removeHandler(TouchHandler* handler);
     bool hasHandler(const TouchHandler* handler) const;
     std::size_t handlerCount() const { return entries_.size(); }
@@ -42,7 +42,7 @@ public:
 private:
     struct Entry {
         TouchHandler* handler = nullptr;
-        Node* owner = nullptr;
+        RefCounted* owner = nullptr;
         int priority = 0;
         bool swallows = false;
         unsigned long long order = 0;
@@ -50,7 +50,7 @@ private:
     };
     struct Claim {
         std::shared_ptr<Entry> entry;
-        unsigned long ownerPausesAtClaim = 0;
+        unsigned long pausesAtClaim = 0;
     };
     struct ActiveTouch {
         std::unique_ptr<Touch> touch;

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "engine/data/AssetFiles.h"
+#include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
 namespace eng {
@@ -76,9 +79,9 @@ struct Fonts::Impl {
         if (file.empty()) {
             file = firstFontFile();
             if (file.empty()) {
-                log("Fonts: no font file in \"%s\"", AssetFiles::fullPath("fonts").c_str());
+                logWarning("Fonts: no font file in \"%s\"", AssetFiles::fullPath("fonts").c_str());
             } else {
-                log("Fonts: no font \"%s\", using \"%s\"", fontName.c_str(), file.c_str());
+                logWarning("Fonts: no font \"%s\", using \"%s\"", fontName.c_str(), file.c_str());
             }
         }
         files[key] = file;
@@ -101,8 +104,13 @@ struct Fonts::Impl {
         const auto key = std::make_pair(path, pointSize(size));
         auto it = open.find(key);
         if (it != open.end()) return it->second;
-        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), key.second, 0);
-        if (!f) log("Fonts: cannot open \"%s\": %s", path.c_str(), TTF_GetError());
+        // Only a regular file: a named pipe would hold the game up at open.
+        std::string why;
+        FILE* stream = openRegularFileStream(path, &why);
+        SDL_RWops* rw = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+        if (stream && !rw) std::fclose(stream);
+        TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, key.second, 0) : nullptr;
+        if (!f) logWarning("Fonts: cannot open \"%s\": %s", path.c_str(), rw ? TTF_GetError() : why.c_str());
         open[key] = f;
         return f;
     }
@@ -127,7 +135,7 @@ Fonts::Impl* Fonts::impl() {
     if (!impl_->started) {
         if (TTF_WasInit() == 0) {
             if (TTF_Init() != 0) {
-                log("Fonts: SDL_ttf could not start: %s", TTF_GetError());
+                logWarning("Fonts: SDL_ttf could not start: %s", TTF_GetError());
                 impl_->failed = true;
                 return nullptr;
             }
@@ -145,7 +153,7 @@ Size Fonts::measure(const std::string& fontName, float size, const std::string& 
     int w = 0;
     int h = TTF_FontHeight(f);
     if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) {
-        log("Fonts: cannot measure \"%s\": %s", text.c_str(), TTF_GetError());
+        logWarning("Fonts: cannot measure \"%s\": %s", text.c_str(), TTF_GetError());
         return {0, static_cast<float>(TTF_FontHeight(f))};
     }
     return {static_cast<float>(w), static_cast<float>(h)};
@@ -161,7 +169,7 @@ Texture* Fonts::render(const std::string& fontName, float size, const std::strin
     }
     SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) {
-        log("Fonts: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
+        logWarning("Fonts: cannot render \"%s\": %s", text.c_str(), TTF_GetError());
         return nullptr;
     }
     Texture* texture = Texture::fromSurface(text, surface);

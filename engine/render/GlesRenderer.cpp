@@ -64,7 +64,7 @@ GLuint compile(GLenum kind, const char* source) {
     if (ok != GL_TRUE) {
         char info[512] = {};
         glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        log("GlesRenderer: shader does not compile: %s", info);
+        logWarning("GlesRenderer: shader does not compile: %s", info);
         glDeleteShader(shader);
         return 0;
     }
@@ -84,7 +84,7 @@ GLuint link(const char* vertexSource, const char* fragmentSource) {
         if (ok != GL_TRUE) {
             char info[512] = {};
             glGetProgramInfoLog(program, sizeof info, nullptr, info);
-            log("GlesRenderer: shader program does not link: %s", info);
+            logWarning("GlesRenderer: shader program does not link: %s", info);
             glDeleteProgram(program);
             program = 0;
         }
@@ -119,7 +119,7 @@ GlesRenderer::~GlesRenderer() {
 
 void GlesRenderer::setOutputSize(int width, int height) {
     if (width <= 0 || height <= 0) {
-        log("GlesRenderer: ignoring output size %d x %d", width, height);
+        logWarning("GlesRenderer: ignoring output size %d x %d", width, height);
         return;
     }
     outputW_ = width;
@@ -129,7 +129,7 @@ void GlesRenderer::setOutputSize(int width, int height) {
 
 void GlesRenderer::setDesignSize(Size size) {
     if (size.width <= 0 || size.height <= 0) {
-        log("GlesRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
+        logWarning("GlesRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
             static_cast<double>(size.height));
         return;
     }
@@ -142,7 +142,7 @@ bool GlesRenderer::makeGlObjects() {
     if (program_) return true;
     // With no current context GL answers nothing; try again next frame.
     if (!glGetString(GL_VERSION)) {
-        if (!warnedNoContext_) log("GlesRenderer: no current GL ES context, drawing nothing");
+        if (!warnedNoContext_) logWarning("GlesRenderer: no current GL ES context, drawing nothing");
         warnedNoContext_ = true;
         return false;
     }
@@ -233,7 +233,7 @@ unsigned GlesRenderer::uploadTexture(const Texture& texture, int rows) const {
                  whole ? texture.rgba().data() : nullptr);
     if (!whole) uploadRows(texture, 0, rows);
     if (glGetError() != GL_NO_ERROR) {
-        log("GlesRenderer: cannot make a %d x %d texture for \"%s\"", texture.width(), texture.height(),
+        logWarning("GlesRenderer: cannot make a %d x %d texture for \"%s\"", texture.width(), texture.height(),
             texture.name().c_str());
         glDeleteTextures(1, &name);
         return 0;
@@ -278,6 +278,8 @@ unsigned GlesRenderer::glTextureFor(Texture& texture) {
     // No handle yet, or one of another renderer: make ours.
     if (!h) {
         if (texture.width() <= 0 || texture.height() <= 0) return 0;
+        texture.rgba();
+        if (texture.isBlank()) return 0;  // drawn transparent, at no cost
         h = startTexture(texture, texture.height());
         finishTexture(texture, *h, 0);
     } else if (h->rowsUploaded < texture.height()) {
@@ -292,6 +294,8 @@ bool GlesRenderer::prepare(Texture& texture) {
     const int rows = std::max(1, static_cast<int>(kUploadStripBytes / (static_cast<std::size_t>(texture.width()) * 4)));
     Handle* h = handleOf(texture);
     if (!h) {
+        texture.rgba();
+        if (texture.isBlank()) return true;  // nothing to send: drawn transparent
         h = startTexture(texture, rows);
         if (h->rowsUploaded >= texture.height()) finishTexture(texture, *h, 0);
     } else {
@@ -485,7 +489,7 @@ std::vector<uint8_t> GlesRenderer::readPixels() {
 bool GlesRenderer::writePng(const std::string& path) {
     const std::vector<uint8_t> pixels = readPixels();
     if (pixels.empty()) {
-        log("GlesRenderer: no frame to write to \"%s\"", path.c_str());
+        logWarning("GlesRenderer: no frame to write to \"%s\"", path.c_str());
         return false;
     }
     return writeRgbaPng(path, outputW_, outputH_, pixels);

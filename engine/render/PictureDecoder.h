@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/render/Texture.h"
 
 namespace eng {

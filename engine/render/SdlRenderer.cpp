@@ -2,6 +2,8 @@
 // Depends on render/Renderer, render/Texture, the log, SDL and SDL_image.
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/render/PngFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -51,7 +53,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, Size des
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
-        log("SdlRenderer: no renderer for the window: %s", SDL_GetError());
+        logWarning("SdlRenderer: no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
     auto renderer = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
@@ -66,12 +68,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h) {
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int w, int h, Size design) {
     SDL_Surface* surface = w > 0 && h > 0 ? rgbaSurface(w, h) : nullptr;
     if (!surface) {
-        log("SdlRenderer: no %d x %d offscreen surface: %s", w, h, SDL_GetError());
+        logWarning("SdlRenderer: no %d x %d offscreen surface: %s", w, h, SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
-        log("SdlRenderer: no software renderer: %s", SDL_GetError());
+        logWarning("SdlRenderer: no software renderer: %s", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -110,7 +112,7 @@ void SdlRenderer::useDesignSize(Size size) {
 
 void SdlRenderer::setDesignSize(Size size) {
     if (size.width <= 0 || size.height <= 0) {
-        log("SdlRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
+        logWarning("SdlRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
             static_cast<double>(size.height));
         return;
     }
@@ -138,13 +140,15 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
     if (h && textures_.count(h)) return h->texture;
     // No handle yet, or one of another renderer: make ours.
     if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
+    const std::vector<uint8_t>& pixels = texture.rgba();
+    if (texture.isBlank()) return nullptr;  // drawn transparent, at no cost
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
                                        texture.height());
     if (!t) {
-        log("SdlRenderer: cannot make a texture for \"%s\": %s", texture.name().c_str(), SDL_GetError());
+        logWarning("SdlRenderer: cannot make a texture for \"%s\": %s", texture.name().c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, texture.rgba().data(), texture.width() * 4);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), texture.width() * 4);
     texture.releasePixels();  // SDL keeps its own copy; the file gives them again if ever needed
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -205,7 +209,7 @@ void SdlRenderer::keepFrame() {
         if (!kept_) return;
     }
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, kept_->pixels, kept_->pitch) != 0) {
-        log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
         SDL_FreeSurface(kept_);
         kept_ = nullptr;
     }
@@ -219,7 +223,7 @@ std::vector<uint8_t> SdlRenderer::readPixels() {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(w > 0 ? w : 0) * static_cast<std::size_t>(h > 0 ? h : 0) * 4);
     if (pixels.empty() ||
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-        log("SdlRenderer: cannot read the output back: %s", SDL_GetError());
+        logWarning("SdlRenderer: cannot read the output back: %s", SDL_GetError());
         return {};
     }
     return pixels;
@@ -228,24 +232,21 @@ std::vector<uint8_t> SdlRenderer::readPixels() {
 bool SdlRenderer::writePng(const std::string& path) {
     if (!target_) return writeKeptFrame(path);
     SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(target_, path.c_str()) != 0) {
-        log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
-        return false;
-    }
-    return true;
+    return writeSurfacePng(path, target_);
 }
 
 bool SdlRenderer::writeKeptFrame(const std::string& path) const {
     if (!kept_) {
-        log("SdlRenderer: no kept frame to write to \"%s\" (see setKeepFrames)", path.c_str());
+        logWarning("SdlRenderer: no kept frame to write to \"%s\" (see setKeepFrames)", path.c_str());
         return false;
     }
     SDL_Surface* scaled = rgbaSurface(static_cast<int>(std::lround(design_.width)),
                                       static_cast<int>(std::lround(design_.height)));
     if (!scaled) return false;
     SDL_SetSurfaceBlendMode(kept_, SDL_BLENDMODE_NONE);
-    bool ok = SDL_BlitScaled(kept_, nullptr, scaled, nullptr) == 0 && IMG_SavePNG(scaled, path.c_str()) == 0;
-    if (!ok) log("SdlRenderer: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+    const bool blitted = SDL_BlitScaled(kept_, nullptr, scaled, nullptr) == 0;
+    if (!blitted) logWarning("SdlRenderer: cannot scale the frame for \"%s\": %s", path.c_str(), SDL_GetError());
+    const bool ok = blitted && writeSurfacePng(path, scaled);
     SDL_FreeSurface(scaled);
     return ok;
 }

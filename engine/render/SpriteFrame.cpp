@@ -45,29 +45,29 @@ bool SpriteFrameCache::addAtlas(const std::string& plistName) {
     if (hasAtlas(plistName)) return true;
     auto atlas = loadPropertyList(plistName);
     if (!atlas || !atlas->isDict()) {
-        log("SpriteFrameCache: cannot load atlas \"%s\"", plistName.c_str());
+        logWarning("SpriteFrameCache: cannot load atlas \"%s\"", plistName.c_str());
         return false;
     }
     const PlistValue* image = atlas->find("image");
     const PlistValue* frames = atlas->find("frames");
     if (!image || !frames || !frames->isDict()) {
-        log("SpriteFrameCache: atlas \"%s\" lacks \"image\" or \"frames\"", plistName.c_str());
+        logWarning("SpriteFrameCache: atlas \"%s\" lacks \"image\" or \"frames\"", plistName.c_str());
         return false;
     }
     const std::string imageName = imagePath(plistName, image->asString());
     Texture* texture = TextureCache::shared().get(imageName);
     if (!texture) {
-        log("SpriteFrameCache: atlas \"%s\" has no image \"%s\"", plistName.c_str(), imageName.c_str());
+        logWarning("SpriteFrameCache: atlas \"%s\" has no image \"%s\"", plistName.c_str(), imageName.c_str());
         return false;
     }
     for (const auto& [name, entry] : frames->entries()) {
         Rect rect;
         if (!readFrameRect(entry, rect) || !insideTexture(rect, *texture)) {
-            log("SpriteFrameCache: frame \"%s\" of \"%s\" has no valid rectangle", name.c_str(), plistName.c_str());
+            logWarning("SpriteFrameCache: frame \"%s\" of \"%s\" has no valid rectangle", name.c_str(), plistName.c_str());
             continue;
         }
         if (frames_.count(name)) {
-            log("SpriteFrameCache: frame \"%s\" of \"%s\" replaces an earlier one", name.c_str(), plistName.c_str());
+            logWarning("SpriteFrameCache: frame \"%s\" of \"%s\" replaces an earlier one", name.c_str(), plistName.c_str());
         }
         auto* frame = new SpriteFrame(name, texture, rect);
         frames_[name] = frame;

@@ -9,8 +9,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
 #include "engine/render/Texture.h"
 
 namespace eng {

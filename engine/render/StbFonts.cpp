@@ -94,12 +94,12 @@ struct Fonts::Impl {
             const auto* bytes = reinterpret_cast<const unsigned char*>(face->data.data());
             const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
             if (offset < 0 || !stbtt_InitFont(&face->info, bytes, offset)) {
-                log("Fonts: cannot open \"%s\"", name.c_str());
+                logWarning("Fonts: cannot open \"%s\"", name.c_str());
                 return nullptr;
             }
             return face;
         }
-        log("Fonts: no font \"%s\" in \"fonts\"", fontName.c_str());
+        logWarning("Fonts: no font \"%s\" in \"fonts\"", fontName.c_str());
         return nullptr;
     }
 };

@@ -48,12 +48,17 @@ void Texture::setPixels(std::vector<uint8_t> rgba, bool decoded) const {
         rgba_ = std::move(rgba);
         return;
     }
-    log("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
-    rgba_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    showNothing();
+}
+
+void Texture::showNothing() const {
+    logWarning("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
+    std::vector<uint8_t>().swap(rgba_);
+    blank_ = true;
 }
 
 void Texture::releasePixels() {
-    if (file_.empty() || !decoded_) return;
+    if (file_.empty() || !decoded_ || blank_) return;
     std::vector<uint8_t>().swap(rgba_);
     decoded_ = false;
 }
@@ -63,7 +68,7 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> r
     const std::size_t expected = static_cast<std::size_t>(width > 0 ? width : 0) *
                                  static_cast<std::size_t>(height > 0 ? height : 0) * 4;
     if (rgba_.size() != expected) {
-        log("Texture: \"%s\" has %zu bytes for %d x %d pixels", name_.c_str(), rgba_.size(), width, height);
+        logWarning("Texture: \"%s\" has %zu bytes for %d x %d pixels", name_.c_str(), rgba_.size(), width, height);
         rgba_.resize(expected);
     }
 }
@@ -96,9 +101,11 @@ Texture* TextureCache::get(const std::string& name) {
     for (auto& [known, texture] : textures_) {
         if (known == name) return texture.get();
     }
-    Texture* texture = name.empty() ? nullptr : Texture::loadAsset(name);
+    std::string why;
+    Texture* texture = name.empty() ? nullptr : Texture::loadAsset(name, &why);
     if (!texture) {
-        log("TextureCache: missing image \"%s\"", name.c_str());
+        if (why.empty()) logWarning("TextureCache: missing image \"%s\"", name.c_str());
+        else logWarning("TextureCache: cannot load image \"%s\" (%s)", name.c_str(), why.c_str());
         return nullptr;
     }
     textures_.emplace_back(name, texture);

@@ -18,7 +18,7 @@ JNIEnv* JavaClass::environment() {
 bool JavaClass::threw(JNIEnv* env, const std::string& what) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
-    log("%s threw an exception", what.c_str());
+    logWarning("%s threw an exception", what.c_str());
     return true;
 }
 
@@ -27,7 +27,7 @@ jclass JavaClass::get(JNIEnv* env) {
     jclass local = env->FindClass(name_.c_str());
     if (env->ExceptionCheck()) env->ExceptionClear();
     if (!local) {
-        if (!missingReported_) log("JavaClass: missing %s", name_.c_str());
+        if (!missingReported_) logWarning("JavaClass: missing %s", name_.c_str());
         missingReported_ = true;
         return nullptr;
     }
@@ -45,7 +45,7 @@ jmethodID JavaClass::staticMethod(JNIEnv* env, const char* method, const char* s
     jmethodID id = env->GetStaticMethodID(cls, method, signature);
     if (env->ExceptionCheck()) env->ExceptionClear();
     if (!id) {
-        log("JavaClass: missing %s.%s", name_.c_str(), key.c_str());
+        logWarning("JavaClass: missing %s.%s", name_.c_str(), key.c_str());
         return nullptr;
     }
     methods_[key] = id;

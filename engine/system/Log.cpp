@@ -1,165 +1,75 @@
-// Log: line output to stderr, a file or a capture buffer; the engine
-// thread's lines go through LogWriter. With a line sink (the phone's log)
-// every line is formatted and handed over at once.
+// Log: lines formatted on the caller's thread and written under one lock.
 #include "engine/system/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
-#include <thread>
-
-#include "engine/system/LogRecords.h"
 
 namespace eng {
 namespace {
 
-// Which thread runs: its thread pointer where the compiler reads it in one
-// instruction (every line asks), its id otherwise.
-#if __has_builtin(__builtin_thread_pointer)
-using ThreadMark = const void*;
-inline ThreadMark thisThread() { return __builtin_thread_pointer(); }
-#else
-using ThreadMark = std::thread::id;
-inline ThreadMark thisThread() { return std::this_thread::get_id(); }
-#endif
-
-// Where a line goes, kept in one byte that follows the other settings.
-enum class Route : std::uint8_t {
-    Quiet,   // nowhere
-    Record,  // the engine thread's lines are recorded, other threads' written at once
-    AtOnce,  // every line formatted and written at once: a capture or a line sink
-};
-
-// What every line reads comes first and shares one cache line: the route,
-// the engine thread and the writer's recording members (LogWriter's first).
-struct alignas(64) LogState {
-    std::atomic<Route> route{Route::Record};
-    // The thread that flushes once per frame: its lines are only recorded,
-    // and formatted and written by `writer` (the others are written at once).
-    std::atomic<ThreadMark> engineThread{};
-    LogWriter writer;
-    std::atomic<Log::LineSink> sink{nullptr};
+struct LogState {
+    std::mutex lock;
     std::atomic<bool> quiet{false};
     std::atomic<bool> capturing{false};
+    std::atomic<LogLevel> most{LogLevel::Trace};
+    Log::Sink sink = nullptr;  // null: written to `out`
     FILE* out = stderr;
     bool ownsFile = false;
+    int fileError = 0;  // the first failed write to the file, as an errno
     std::string captured;
-    // Lines may also come from the settings store's writer thread.
-    std::mutex lock;
 
     LogState() { std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16); }
-    ~LogState() {
-        writer.drain(out);
-        std::fflush(out);
-        if (ownsFile) std::fclose(out);
+    ~LogState() { closeFile(); }
+    // False when a write to the file, its flush or its close failed.
+    bool closeFile() {
+        noteFailure(std::fflush(out) != 0);
+        if (ownsFile) noteFailure(std::fclose(out) != 0);
+        const bool ok = !ownsFile || fileError == 0;
+        out = stderr;
+        ownsFile = false;
+        return ok;
+    }
+    void noteFailure(bool failed) {
+        if (failed && ownsFile && fileError == 0) fileError = errno != 0 ? errno : EIO;
     }
 };
 
-__attribute__((always_inline)) inline LogState& state() {
+LogState& state() {
     static LogState s;
     return s;
 }
 
-// Formats the line now and writes it: other threads' lines, the phone's log
-// and captures. Kept out of log() so that recording needs no line buffer.
-__attribute__((noinline)) void writeAtOnce(LogState& s, Log::LineSink sink, const char* format, va_list args) {
+void write(LogLevel level, const char* format, va_list args) {
+    LogState& s = state();
+    if (!s.capturing && (s.quiet || level > s.most)) return;
     char line[1024];
-    int n = std::vsnprintf(line, sizeof line, format, args);
-    if (n < 0) {
-        return;
-    }
-    std::size_t len = static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    if (n < 0) return;
+    const std::size_t len = std::min(static_cast<std::size_t>(n), sizeof line - 1);
     std::lock_guard guard(s.lock);
     if (s.capturing) {
-        s.captured.append(line, len);
-        s.captured.push_back('\n');
-        return;
-    }
-    if (sink) {
-        line[len] = '\0';
-        sink(line);
-        return;
-    }
-    line[len] = '\n';  // one write per line: the writer thread writes to the same file
-    std::fwrite(line, 1, len + 1, s.out);
-}
-
-void updateRoute(LogState& s) {
-    Route route = Route::Record;
-    if (s.capturing) route = Route::AtOnce;
-    else if (s.quiet) route = Route::Quiet;
-    else if (s.sink.load()) route = Route::AtOnce;
-    s.route = route;
-}
-
-}  // namespace
-
-void log(const char* format, ...) {
-    LogState& s = state();
-    const Route route = s.route.load(std::memory_order_relaxed);
-    if (route == Route::Quiet) {
-        return;
-    }
-    va_list args;
-    va_start(args, format);
-    if (route == Route::Record && thisThread() == s.engineThread.load(std::memory_order_relaxed)) {
-        s.writer.record(format, args);
+        s.captured.append(line, len).push_back('\n');
+    } else if (s.sink) {
+        s.sink(level, line);
     } else {
-        writeAtOnce(s, s.sink.load(), format, args);
+        line[len] = '\n';
+        s.noteFailure(std::fwrite(line, 1, len + 1, s.out) != len + 1);
     }
-    va_end(args);
 }
-
-void Log::toStderr() {
-    LogState& s = state();
-    s.writer.drain(s.out);
-    std::fflush(s.out);
-    if (s.ownsFile) std::fclose(s.out);
-    s.out = stderr;
-    s.ownsFile = false;
-    s.sink = nullptr;
-    updateRoute(s);
-}
-
-void Log::toSink(LineSink sink) {
-    toStderr();
-    state().sink = sink;
-    updateRoute(state());
-}
-
-bool Log::toFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "a");
-    if (!f) {
-        return false;
-    }
-    toStderr();
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
-    state().out = f;
-    state().ownsFile = true;
-    return true;
-}
-
-void Log::setQuiet(bool quiet) {
-    state().quiet = quiet;
-    updateRoute(state());
-}
-bool Log::quiet() { return state().quiet; }
-void Log::flush() {
-    LogState& s = state();
-    s.engineThread.store(thisThread(), std::memory_order_relaxed);
-    s.writer.handOver(s.out);
-}
-
-namespace {
 
 [[noreturn]] void onTerminate() {
-    LogState& s = state();
-    // Lines still recorded are written first, unless the writer itself failed.
-    if (thisThread() == s.engineThread.load()) s.writer.drain(s.out);
-    std::fflush(s.out);
-    std::fflush(stderr);
+    std::fflush(nullptr);  // every stream, without waiting for the lock
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     const char* what = "std::terminate";
     try {
@@ -175,20 +85,120 @@ namespace {
 
 }  // namespace
 
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Info, format, args);
+    va_end(args);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Error, format, args);
+    va_end(args);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Warning, format, args);
+    va_end(args);
+}
+
+void logTrace(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Trace, format, args);
+    va_end(args);
+}
+
+void Log::toStderr() {
+    LogState& s = state();
+    std::lock_guard guard(s.lock);
+    s.closeFile();
+    s.sink = nullptr;
+}
+
+namespace {
+
+// A log file to append to: a regular file or a character device, opened
+// without waiting (a named pipe with no reader would hold the game up).
+FILE* openLogFile(const std::string& path, std::string* why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+    struct stat info {};
+    std::string problem;
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        problem = "it is not a regular file";
+    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        problem = std::strerror(errno);
+    }
+    FILE* f = problem.empty() ? ::fdopen(fd, "a") : nullptr;
+    if (!f && problem.empty()) problem = std::strerror(errno);
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        if (why) *why = problem;
+    }
+    return f;
+}
+
+}  // namespace
+
+bool Log::toFile(const std::string& path, std::string* why) {
+    FILE* f = openLogFile(path, why);
+    if (!f) return false;
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+    LogState& s = state();
+    std::lock_guard guard(s.lock);
+    s.closeFile();
+    s.sink = nullptr;
+    s.out = f;
+    s.ownsFile = true;
+    s.fileError = 0;
+    return true;
+}
+
+bool Log::closeFile(std::string* why) {
+    LogState& s = state();
+    std::lock_guard guard(s.lock);
+    const bool ok = s.closeFile();
+    if (!ok && why) *why = std::strerror(s.fileError);
+    s.fileError = 0;
+    return ok;
+}
+
+void Log::toSink(Sink sink) {
+    LogState& s = state();
+    std::lock_guard guard(s.lock);
+    s.closeFile();
+    s.sink = sink;
+}
+
+void Log::setLevel(LogLevel most) { state().most = most; }
+void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+bool Log::quiet() { return state().quiet; }
+
+void Log::flush() {
+    LogState& s = state();
+    std::lock_guard guard(s.lock);
+    s.noteFailure(std::fflush(s.out) != 0);
+}
+
 void Log::flushOnFatalError() { std::set_terminate(onTerminate); }
 
 void Log::startCapture() {
-    std::lock_guard guard(state().lock);
-    state().capturing = true;
-    updateRoute(state());
-    state().captured.clear();
+    LogState& s = state();
+    std::lock_guard guard(s.lock);
+    s.captured.clear();
+    s.capturing = true;
 }
 
 std::string Log::stopCapture() {
     LogState& s = state();
     std::lock_guard guard(s.lock);
     s.capturing = false;
-    updateRoute(s);
     std::string out;
     out.swap(s.captured);
     return out;

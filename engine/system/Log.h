@@ -1,39 +1,46 @@
-// Log: one formatted line at a time. On the engine thread (the one that
-// calls flush, once per frame) a line is only recorded, its format and
-// arguments copied, and flush hands the frame's lines to a writer thread
-// that formats and writes them (LogRecords), so a frame that logs a lot
-// pays almost nothing for it. Lines of other threads, and every line while
-// capturing, are formatted and written at once.
+// Log: one formatted line at a time, at a level, handed at once to the one
+// sink: stderr (the default), a file, or a function such as the phone's log.
+// A lock keeps every line whole and in order, whichever thread writes it.
 // Depends on the C++ standard library only.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 namespace eng {
 
-// Writes one line (a newline is added). Formats nothing while quiet.
+enum class LogLevel { Error, Warning, Info, Trace };
+
+// Each writes one line (a newline is added); log() is at info level.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 class Log {
 public:
-    // stderr is the default destination.
+    // Takes one line, without its newline.
+    using Sink = void (*)(LogLevel level, const char* line);
+
     static void toStderr();
-    // Appends to a file; false (and stderr kept) if it cannot be opened.
-    static bool toFile(const std::string& path);
-    // Hands every line (no newline) to `sink` instead, unbuffered: the
-    // phone's log. toStderr or toFile ends it.
-    using LineSink = void (*)(const char* line);
-    static void toSink(LineSink sink);
+    // Appends to a file (a regular file or a device such as /dev/null,
+    // opened without waiting); false, with `why` set, and the sink kept if it
+    // cannot be opened.
+    static bool toFile(const std::string& path, std::string* why = nullptr);
+    // Writes out and closes the log file, then goes back to stderr; false with
+    // `why` set when any line, the flush or the close failed (a full disk).
+    static bool closeFile(std::string* why = nullptr);
+    static void toSink(Sink sink);
+    // Lines of a level above `most` are dropped; every level is written by default.
+    static void setLevel(LogLevel most);
     static void setQuiet(bool quiet);
     static bool quiet();
-    // Hands the lines recorded so far to the writer thread.
+    // Writes out what stderr or the file still buffers (the director, after each frame).
     static void flush();
-    // An uncaught exception or std::terminate first flushes the log, then
-    // writes "fatal error: ..." to stderr unbuffered, then aborts.
+    // An uncaught exception or std::terminate flushes the log, then writes
+    // "fatal error: ..." to stderr and aborts.
     static void flushOnFatalError();
 
-    // Tests read what was logged: while capturing, lines go to memory.
+    // Tests read what was logged: while capturing, every line goes to memory.
     static void startCapture();
     static std::string stopCapture();
 };

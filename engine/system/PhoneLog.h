@@ -1,5 +1,6 @@
 // PhoneLog: the log on the phone goes to the phone's own log, one entry per
-// line, at info priority under the game's tag "Blockrise".
+// line under the game's tag "Blockrise", at the priority of its level
+// (trace at info, so that it is kept).
 // Depends on Log; <android/log.h> in the .cpp.
 #pragma once
 

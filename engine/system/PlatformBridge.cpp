@@ -50,7 +50,7 @@ bool PlatformBridge::call(const std::string& className, const std::string& metho
     // The arguments are passed as varargs, so they must be what the signature says.
     const char* expected = args.empty() ? "()V" : "(I)V";
     if (signature != expected) {
-        log("PlatformBridge: %s.%s%s cannot be called as %s", className.c_str(), method.c_str(), signature.c_str(),
+        logWarning("PlatformBridge: %s.%s%s cannot be called as %s", className.c_str(), method.c_str(), signature.c_str(),
             expected);
         return false;
     }
@@ -61,7 +61,7 @@ bool PlatformBridge::call(const std::string& className, const std::string& metho
 bool PlatformBridge::callRegistered(const std::string& key, const std::vector<int>& args) {
     auto it = methods_.find(key);
     if (it == methods_.end() || !it->second) {
-        log("PlatformBridge: missing %s", key.c_str());
+        logWarning("PlatformBridge: missing %s", key.c_str());
         return false;
     }
     // A copy, so a method that re-registers itself stays alive while it runs.
@@ -77,18 +77,18 @@ bool PlatformBridge::callJava(const std::string& className, const std::string& m
     jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     if (got == JNI_EDETACHED) got = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
     if (got != JNI_OK || !env) {
-        log("PlatformBridge: no JNI environment for %s.%s%s", className.c_str(), method.c_str(), signature.c_str());
+        logWarning("PlatformBridge: no JNI environment for %s.%s%s", className.c_str(), method.c_str(), signature.c_str());
         return false;
     }
     jclass cls = env->FindClass(className.c_str());
     if (clearException(env) || !cls) {
-        log("PlatformBridge: missing %s", methodKey(className, method, signature).c_str());
+        logWarning("PlatformBridge: missing %s", methodKey(className, method, signature).c_str());
         return false;
     }
     jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
     if (clearException(env) || !id) {
         env->DeleteLocalRef(cls);
-        log("PlatformBridge: missing %s", methodKey(className, method, signature).c_str());
+        logWarning("PlatformBridge: missing %s", methodKey(className, method, signature).c_str());
         return false;
     }
     if (args.empty()) {
@@ -97,7 +97,7 @@ bool PlatformBridge::callJava(const std::string& className, const std::string& m
         env->CallStaticVoidMethod(cls, id, static_cast<jint>(args[0]));
     }
     if (clearException(env)) {
-        log("PlatformBridge: %s threw an exception", methodKey(className, method, signature).c_str());
+        logWarning("PlatformBridge: %s threw an exception", methodKey(className, method, signature).c_str());
     }
     env->DeleteLocalRef(cls);
     return true;

@@ -56,7 +56,7 @@ bool CharMapLabel::initWithText(const std::string& text, const std::string& imag
     cellHeight_ = cellHeight;
     first_ = firstChar;
     texture_ = TextureCache::shared().get(imageFile);
-    if (!texture_) log("CharMapLabel: missing image \"%s\"", imageFile.c_str());
+    if (!texture_) logWarning("CharMapLabel: missing image \"%s\"", imageFile.c_str());
     setString(text);
     return texture_ != nullptr;
 }

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
 
 class GameScene;
 class TeskLayer;

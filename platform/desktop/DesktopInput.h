@@ -6,7 +6,7 @@
 // Depends on the engine (Director, TouchDispatcher) and the plain entry points (AppEntry).
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 class SessionRecorder;
 

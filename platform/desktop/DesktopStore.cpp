@@ -29,7 +29,7 @@ void ask(int code) {
         {{"Confirm", [code] { reportNextFrame(code, true); }}, {"Cancel", [code] { reportNextFrame(code, false); }}},
         [code] { reportNextFrame(code, false); });
     if (!panel) {
-        log("DesktopStore: no panel for product %d, declined", code);
+        logWarning("DesktopStore: no panel for product %d, declined", code);
         reportNextFrame(code, false);
         return;
     }

@@ -19,7 +19,7 @@ void GlesWindowContext::requestForNextWindow() {
 std::unique_ptr<GlesWindowContext> GlesWindowContext::open(SDL_Window* window) {
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        log("GlesWindowContext: no GL ES 2 context: %s", SDL_GetError());
+        logWarning("GlesWindowContext: no GL ES 2 context: %s", SDL_GetError());
         return nullptr;
     }
     // The runner paces frames itself.

@@ -7,7 +7,9 @@
 #include "DesktopInput.h"
 #include "FrameTimes.h"
 #include "Launcher.h"
+#include "StopSignals.h"
 #include "AppEntry.h"
+#include "GameApp.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
@@ -16,9 +18,6 @@ using namespace eng;
 
 namespace {
 
-// The surface of a headless run is exactly the design area.
-constexpr int kWidth = 640;
-constexpr int kHeight = 960;
 constexpr long kDefaultFrames = 300;
 constexpr long kFramesTimedUpFront = 1L << 20;
 
@@ -36,10 +35,13 @@ int HeadlessRunner::run() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
 
     NullRenderer nothing;
     Director::instance().setRenderer(&nothing);
-    startGame(kWidth, kHeight, autoplay_ ? std::nullopt : options_.level);
+    // The surface of a headless run is exactly the design area.
+    startGame(static_cast<int>(GameApp::kDesignWidth), static_cast<int>(GameApp::kDesignHeight),
+              autoplay_ ? std::nullopt : options_.level);
     const long frames = lastFrame();
     // As fast as it can, yet each frame is exactly one step: the clock the
     // frames are paced by moves one step per frame.
@@ -48,6 +50,11 @@ int HeadlessRunner::run() {
     FrameTimes times;
     if (options_.frameTimes && frames < kFramesTimedUpFront) times.reserve(static_cast<std::size_t>(frames));
     for (; frame < frames && !Director::instance().hasEnded(); ++frame) {
+        if (StopSignals::received()) {
+            Director::instance().end();
+            app::frame();  // lets the scene go and writes what is pending
+            break;
+        }
         DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
         if (autoplay_) autoplay_->beforeFrame();

@@ -9,6 +9,7 @@
 #include "Launcher.h"
 #include "SdlHandles.h"
 #include "SessionRecorder.h"
+#include "StopSignals.h"
 #include "WindowEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
@@ -32,7 +33,7 @@ WindowHandle openWindow(int width, int height, bool gles) {
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (gles ? SDL_WINDOW_OPENGL : SDL_WINDOW_ALLOW_HIGHDPI);
     WindowHandle window(SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          flags));
-    if (!window) log("WindowRunner: no window: %s", SDL_GetError());
+    if (!window) logWarning("WindowRunner: no window: %s", SDL_GetError());
     return window;
 }
 
@@ -72,17 +73,18 @@ public:
 }  // namespace
 
 int WindowRunner::run() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
     {
         SdlSession sdl;
         if (!sdl.started()) {
-            log("WindowRunner: SDL could not start: %s", SDL_GetError());
+            logWarning("WindowRunner: SDL could not start: %s", SDL_GetError());
             return 1;
         }
         const bool wantsGles = options_.renderer == WindowRenderer::Gles;
         WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight, wantsGles);
         if (!window) return 1;
         std::unique_ptr<GlesWindowContext> gl = wantsGles ? GlesWindowContext::open(window.get()) : nullptr;
-        if (wantsGles && !gl) log("WindowRunner: no GL ES 2, drawing through the SDL renderer");
+        if (wantsGles && !gl) logWarning("WindowRunner: no GL ES 2, drawing through the SDL renderer");
         std::unique_ptr<SdlRenderer> renderer =
             gl ? nullptr : SdlRenderer::forWindow(window.get(), {GameApp::kDesignWidth, GameApp::kDesignHeight});
         if (!gl && !renderer) return 1;
@@ -110,14 +112,19 @@ void WindowRunner::startRecording(SessionRecorder& recorder) const {
     if (recorder.open(options_.recordFile, options_)) {
         DesktopInput::setRecorder(&recorder);
     } else {
-        std::fprintf(stderr, "blockrise: cannot write the recording %s\n", options_.recordFile.c_str());
+        std::fprintf(stderr, "blockrise: cannot write the recording %s (%s)\n", options_.recordFile.c_str(),
+                     recorder.error().c_str());
     }
 }
 
 void WindowRunner::finishRecording(SessionRecorder& recorder) const {
     DesktopInput::setRecorder(nullptr);
-    if (!options_.recordFile.empty() && recorder.finish(frame_)) {
+    if (!recorder.isOpen()) return;
+    if (recorder.finish(frame_)) {
         std::printf("blockrise: session recorded in %s\n", options_.recordFile.c_str());
+    } else if (!recorder.error().empty()) {
+        std::fprintf(stderr, "blockrise: the recording %s is incomplete (%s)\n", options_.recordFile.c_str(),
+                     recorder.error().c_str());
     }
 }
 
@@ -125,6 +132,7 @@ void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
     Director& director = Director::instance();
     while (!director.hasEnded()) {
+        if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
         // The frames are paced by app::frame; the window only waits for the next step.

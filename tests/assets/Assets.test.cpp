@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
 #include "engine/render/Fonts.h"

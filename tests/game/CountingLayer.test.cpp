@@ -165,9 +165,44 @@ TEST_F(CountingLayerTest, ReplayWhileCountingStopsTheCountAndShowsTheReadyBoard)
 TEST_F(CountingLayerTest, ButtonsReactDuringThePopIn) {
     Ref<CountingLayer> result(showResult(100, true));
     frames(3);
-    tap(kReplay.x, kReplay.y);
+    tapOn(result->getMenu()->getChildren().at(1));  // replay, where it is drawn now
     EXPECT_EQ(result->getParent(), nullptr);
     EXPECT_NE(gameScene()->getReadyLayer(), nullptr);
+}
+
+// The buttons grow and fade in with the board: never drawn outside it, never
+// more opaque than it, whole and at their places once it has popped in.
+TEST_F(CountingLayerTest, TheButtonsPopInWithTheBoard) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "win" : "loss");
+        CountingLayer* result = showResult(100, won);
+        Node* board = findPicture(result, "u_c_board.png");
+        ASSERT_NE(board, nullptr);
+        for (int frame = 1; frame <= kPopFrames; frame += 6) {
+            SCOPED_TRACE(frame);
+            frames(frame == 1 ? 1 : 6);
+            const Rect inside = board->worldBox();
+            for (Node* child : result->getMenu()->getChildren()) {
+                auto* button = dynamic_cast<SpriteMenuItem*>(child);
+                ASSERT_NE(button, nullptr);
+                const Rect box = button->worldBox();
+                EXPECT_GE(box.minX(), inside.minX());
+                EXPECT_LE(box.maxX(), inside.maxX());
+                EXPECT_GE(box.minY(), inside.minY());
+                EXPECT_LE(box.maxY(), inside.maxY());
+                EXPECT_NEAR(button->getNormalImage()->getOpacity(), board->getOpacity(), 1);
+            }
+        }
+        frames(kPopFrames);
+        const std::vector<Vec2> at = won ? std::vector<Vec2>{kNext, kReplay, kMenu} : std::vector<Vec2>{kReplay, kMenu};
+        ASSERT_GE(result->getMenu()->getChildren().size(), at.size());  // a win's chest comes after them
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            auto* button = static_cast<SpriteMenuItem*>(result->getMenu()->getChildren()[i]);
+            EXPECT_EQ(testing_support::centreOf(button), at[i]);
+            EXPECT_EQ(button->getNormalImage()->getOpacity(), 255);
+        }
+        result->removeFromParent();
+    }
 }
 
 TEST_F(CountingLayerTest, NextReplacesTheSceneWithAFreshMap) {

@@ -72,7 +72,7 @@ protected:
 TEST_F(GameSceneTest, SurviveLevelShowsTheClockAndIsWonOnTheTickThatShowsTheTarget) {
     GameScene* g = start({"3,0,0.1"});
     EXPECT_EQ(GameScene::getGameMode(), kGameModeTime);
-    EXPECT_EQ(hudTime(), "00:00");
+    EXPECT_EQ(hudTime(), "0:00");
     std::vector<std::string> shown;
     for (int i = 0; i < 4; ++i) {
         tick();
@@ -82,6 +82,19 @@ TEST_F(GameSceneTest, SurviveLevelShowsTheClockAndIsWonOnTheTickThatShowsTheTarg
     EXPECT_EQ(shown, (std::vector<std::string>{"0:00", "0:01", "0:02", "0:03"}));
     EXPECT_TRUE(showsPicture("g_pass.png"));
     EXPECT_FALSE(showsPicture("g_over.png"));
+}
+
+// The clock once read "00:00" on the first frame, ran into the score's tray
+// and then jumped to "0:00": it shows the first tick's text from the start.
+TEST_F(GameSceneTest, TheClockShowsTheFirstTicksTextFromTheFirstFrame) {
+    for (const char* row : {"30,0,0.1", "75,300,0.1", "0,40,0.1"}) {
+        SCOPED_TRACE(row);
+        GameScene* g = start({row});
+        const std::string first = hudTime();
+        tick();
+        EXPECT_EQ(first, hudTime());
+        EXPECT_EQ(g->getPanelLayer()->getScoreLabel()->getString(), "0");
+    }
 }
 
 TEST_F(GameSceneTest, ScoreLevelIsWonOnTheTickAfterTheGoalIsReached) {
@@ -106,7 +119,9 @@ TEST_F(GameSceneTest, CountdownWarnsAtFiveAndIsLostWhenTheClockDropsBelowZero) {
     for (int i = 0; i < 9; ++i) {
         tick();
         shown.push_back(hudTime());
-        EXPECT_EQ(timeWarningShown(), g->getm_gameTime() <= 5) << "clock " << g->getm_gameTime();
+        // The warning pulses from 5 down to 0; the GAME OVER banner then takes its place.
+        EXPECT_EQ(timeWarningShown(), g->getm_gameTime() <= 5 && g->getm_gameTime() >= 0)
+            << "clock " << g->getm_gameTime();
         EXPECT_EQ(g->getGameIsDone(), g->getm_gameTime() < 0) << "clock " << g->getm_gameTime();
     }
     EXPECT_EQ(shown.front(), "0:08");
@@ -190,7 +205,7 @@ TEST_F(GameSceneTest, ResultScreenComesAfterTheBannerHalfASecondLaterForALoss) {
 TEST_F(GameSceneTest, AFingerHeldOnTheBoardAcrossTheEndOfTheLevelIsLetGo) {
     GameScene* g = start({"30,0,0.1"});
     seconds(2);
-    g->getTeskLayer()->setTargetKind(1);  // square: fits anywhere on a full board
+    g->getTeskLayer()->setTargetKind(kShapeSquare);  // square: fits anywhere on a full board
     const Vec2 onBlock = testing_support::centreOf(g->getTeskLayer()->getTesk(4, 10));
     down(onBlock.x, onBlock.y);
     ASSERT_FALSE(g->getTeskLayer()->getCandidates().empty());
@@ -263,7 +278,7 @@ TEST_F(GameSceneTest, APausedBoardTakesNoTouches) {
     GameScene* g = start({"60,0,0.1"});
     seconds(2);
     TeskLayer* board = g->getTeskLayer();
-    board->setTargetKind(1);  // square: fits anywhere on a full board
+    board->setTargetKind(kShapeSquare);  // square: fits anywhere on a full board
     tapOn(findPicture(g->getPanelLayer(), "g_u_pause.png"));
     const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
     const int blocks = blockCount();
@@ -293,7 +308,7 @@ TEST_F(GameSceneTest, AGroupHeldWhilePausingDoesNotBreakWhenTheFingerLifts) {
         GameScene* g = start({"60,0,0.1"});
         seconds(2);
         TeskLayer* board = g->getTeskLayer();
-        board->setTargetKind(1);  // square: fits anywhere on a full board
+        board->setTargetKind(kShapeSquare);  // square: fits anywhere on a full board
         const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
         const int blocks = blockCount();
         down(onBlock.x, onBlock.y);
@@ -436,7 +451,7 @@ TEST_F(GameSceneTest, AnArmedPropDoesNotSurviveAReplay) {
     EXPECT_EQ(g->getPropId(), -1);
     seconds(2);
     TeskLayer* board = g->getTeskLayer();
-    board->setTargetKind(1);
+    board->setTargetKind(kShapeSquare);
     const int lightning = GameData::shareGameData()->getPropNum(0);
     const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
     tap(onBlock.x, onBlock.y);

@@ -124,6 +124,7 @@ TEST_F(GiftLayerTest, BuyingTheLuckyPackClosesTheOfferAndHidesItsButton) {
     EXPECT_TRUE(SettingsStore::shared().getBool("gift_luckly", false));
     EXPECT_FALSE(map->getNowItem(kPayGiftLucky)->isVisible());
     EXPECT_TRUE(map->getNowItem(kPayGiftFavorable)->isVisible());
+    EXPECT_EQ(map->getNowItem(kPayGiftFavorable)->getPosition(), Vec2(40, 830)) << "moved up into the gap";
     EXPECT_TRUE(dragScrolls(map));
 }
 

@@ -1,6 +1,8 @@
 #include "MapLayer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <filesystem>
@@ -115,7 +117,8 @@ TEST_F(MapLayerTest, MapFileChildrenBecomeLevelsWithYCountedFromTheTop) {
     struct Expected {
         int x, y;
     };
-    const std::vector<Expected> expected = {{320, 129}, {10, 1800}, {77, 0}, {0, 0}, {0, 0}};
+    // As read, then moved in where a 72 x 72 button would reach past the map's edge.
+    const std::vector<Expected> expected = {{320, 129}, {36, 1793}, {77, 36}, {36, 36}, {36, 36}};
     ASSERT_EQ(map->getMapItems().size(), expected.size());
     ASSERT_EQ(map->getLevelItems().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -168,15 +171,44 @@ TEST_F(MapLayerTest, OddPositionsAndProgressAreKeptOnTheMap) {
     MapLayer* map = MapLayer::create();
     const std::string logged = Log::stopCapture();
     ASSERT_EQ(map->getMapItems().size(), 2u);
-    EXPECT_EQ(map->getMapItems()[0]->getX(), 0);
-    EXPECT_EQ(map->getMapItems()[0]->getY(), 1829);
-    EXPECT_EQ(map->getMapItems()[1]->getX(), 1361);
-    EXPECT_EQ(map->getMapItems()[1]->getY(), 0);
+    // Read into the map picture, then moved in until the whole button fits (72 x 72).
+    EXPECT_EQ(map->getMapItems()[0]->getX(), 36);
+    EXPECT_EQ(map->getMapItems()[0]->getY(), 1793);
+    EXPECT_EQ(map->getMapItems()[1]->getX(), 1325);
+    EXPECT_EQ(map->getMapItems()[1]->getY(), 36);
     EXPECT_NE(logged.find("map_data.xml y=-2147483648 is outside 0..1829; read as 0"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("MapLayer: level 1 at (1361, 0) does not fit on the map; moved to (1325, 36)"),
+              std::string::npos)
+        << logged;
     EXPECT_NE(logged.find("cur_lv=-5 is outside 0..1; read as 0"), std::string::npos) << logged;
     EXPECT_EQ(MapLayer::curLevel, 0);
     EXPECT_TRUE(button(map, 0)->isEnabled());
     EXPECT_FALSE(button(map, 1)->isEnabled());
+}
+
+// The map scrolls over its picture and no further: a button at the picture's
+// edge was cut by the screen wherever the map stood. Every button, the
+// shipped map's included, can be scrolled to where it shows whole.
+TEST_F(MapLayerTest, EveryButtonCanBeScrolledFullyOnScreen) {
+    const std::vector<Vec2> edges = {{1361, 900}, {1340, 1829}, {0, 0}, {700, 1829}, {1361, 0}};
+    for (const bool shipped : {false, true}) {
+        SCOPED_TRACE(shipped ? "shipped map" : "map at the edges");
+        if (!shipped) useMapFile(mapFile(edges));
+        MapLayer* map = MapLayer::create();
+        ASSERT_NE(map, nullptr);
+        for (std::size_t i = 0; i < map->getLevelItems().size(); ++i) {
+            SCOPED_TRACE(i);
+            const Rect box = map->getLevelItems()[i]->boundingBox();  // in map coordinates
+            // The scroll that brings the button nearest the screen's middle, within the clamps.
+            const float sx = std::clamp(320 - (box.minX() + box.maxX()) / 2, -721.0f, 0.0f);
+            const float sy = std::clamp(480 - (box.minY() + box.maxY()) / 2, -869.0f, 0.0f);
+            EXPECT_GE(box.minX() + sx, 0);
+            EXPECT_LE(box.maxX() + sx, 640);
+            EXPECT_GE(box.minY() + sy, 0);
+            EXPECT_LE(box.maxY() + sy, 960);
+        }
+        AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
+    }
 }
 
 TEST_F(MapLayerTest, LayoutOfTheFixedParts) {
@@ -228,7 +260,14 @@ TEST_F(MapLayerTest, BoughtPacksHaveNoButton) {
     ASSERT_NE(map->getNowItem(5), nullptr);
     EXPECT_EQ(map->getNowItem(5)->getPosition(), Vec2(40, 830));
 
+    // Without the lucky pack the favourable one takes the top place: no gap.
+    SettingsStore::shared().setBool("gift_favorable", false);
     SettingsStore::shared().setBool("gift_luckly", true);
+    MapLayer* withoutLucky = MapLayer::create();
+    ASSERT_NE(withoutLucky->getNowItem(6), nullptr);
+    EXPECT_EQ(withoutLucky->getNowItem(6)->getPosition(), Vec2(40, 830));
+
+    SettingsStore::shared().setBool("gift_favorable", true);
     MapLayer* later = MapLayer::create();
     EXPECT_EQ(later->getNowItem(5), nullptr);
     EXPECT_EQ(findPicture(later, "gift_luckly.png"), nullptr);

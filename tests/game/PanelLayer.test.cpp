@@ -58,7 +58,7 @@ protected:
 
 TEST_F(PanelLayerTest, ClockAndScoreTexts) {
     PanelLayer* hud = startWith();
-    EXPECT_EQ(hud->getTimeLabel()->getString(), "00:00");
+    EXPECT_EQ(hud->getTimeLabel()->getString(), "0:00");
     EXPECT_EQ(hud->getScoreLabel()->getString(), "0");
 
     const struct {
@@ -297,7 +297,7 @@ TEST_F(PanelLayerTest, TouchesOnTheBarsNeverReachTheBoard) {
     ASSERT_EQ(GameScene::gameMode, kGameModeTimeScore);
     seconds(2);
     TeskLayer* board = gameScene()->getTeskLayer();
-    board->setTargetKind(1);  // square: fits anywhere on a full board
+    board->setTargetKind(kShapeSquare);  // square: fits anywhere on a full board
     auto blockUnder = [board](Vec2 p) {
         return testing_support::findNode(board, [p](Node* n) {
             return dynamic_cast<Tesk*>(n) && n->worldBox().containsPoint(p);

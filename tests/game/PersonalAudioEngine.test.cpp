@@ -10,7 +10,7 @@
 
 #include "StaticData.h"
 #include "engine/audio/RecordingAudio.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/system/Log.h"
 

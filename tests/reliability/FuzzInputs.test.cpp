@@ -10,7 +10,7 @@
 
 #include "FuzzEntries.h"
 #include "engine/core/Director.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/system/Log.h"

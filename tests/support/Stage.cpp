@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/View.h"
 #include "engine/ui/MenuItem.h"

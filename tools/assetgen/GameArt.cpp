@@ -34,6 +34,33 @@ Canvas tipHighlight() {
     return c;
 }
 
+// The hint: a soft glowing ring round a block, pulsed by the game.
+Canvas hintGlow() {
+    Canvas c(80, 80);
+    Shape outer = roundRect(2, 2, 76, 76, 14);
+    c.fill(subtract(outer, grow(outer, -8)), solid(withAlpha(hex(0xfff4a0), 0.9f)));
+    c.fill(subtract(grow(outer, -8), grow(outer, -14)), solid(withAlpha(hex(0xffffff), 0.35f)));
+    c.fill(grow(outer, -14), solid(withAlpha(hex(0xffffff), 0.12f)));
+    return c;
+}
+
+// The limit at the top of the board: a red line with a light core.
+Canvas limitLine() {
+    Canvas c(640, 10);
+    c.fill(roundRect(0, 0, 640, 10, 5), solid(withAlpha(hex(0xff3020), 0.55f)));
+    c.fill(roundRect(0, 3, 640, 4, 2), solid(hex(0xff6a50)));
+    c.fill(roundRect(0, 4, 640, 2, 1), solid(withAlpha(hex(0xffe0d0), 0.9f)));
+    return c;
+}
+
+// The danger warning: red from the limit fading away down the board.
+Canvas dangerGlow() {
+    Canvas c(640, 180);
+    c.fill(roundRect(0, 0, 640, 180, 0), linear3({0, 0}, {0, 180}, withAlpha(hex(0xff1a10), 0.95f),
+                                                withAlpha(hex(0xff3a20), 0.45f), withAlpha(hex(0xff3a20), 0.0f)));
+    return c;
+}
+
 Canvas itemBadge(int item) {
     Canvas c(50, 50);
     const Color rims[5] = {hex(0xe0a000), hex(0x1c8fa8), hex(0x5a4cd8), hex(0xd0461c), hex(0x1e98ae)};
@@ -89,8 +116,10 @@ Canvas topBar() {
     Shape window = roundRect(30, 20, 138, 80, 16);
     c.fill(grow(window, 3), solid(hex(0x173d7a)));
     c.fill(window, linear({0, 20}, {0, 100}, hex(0x0f2a55), hex(0x1d4a8c)));
-    // Trays behind the clock and the score.
-    for (auto [x, w] : {std::pair{174.0f, 166.0f}, std::pair{348.0f, 196.0f}}) {
+    // Trays behind the clock and the score. The clock's text starts at x 230
+    // and is up to five cells of 24 ("99:59" ends at 350); the score's star
+    // ends at 400, where its figure starts.
+    for (auto [x, w] : {std::pair{174.0f, 180.0f}, std::pair{358.0f, 186.0f}}) {
         Shape tray = roundRect(x, 28, w, 58, 18);
         c.fill(tray, solid(withAlpha(hex(0x0c2248), 0.55f)));
         c.fill(roundRect(x + 8, 80, w - 16, 3, 1.5f), solid(withAlpha(pal::white, 0.18f)));
@@ -132,7 +161,8 @@ Canvas emblem(bool clock) {
     if (clock) {
         iconClock(c, {24, 25}, 21);
     } else {
-        iconStar(c, {24, 24}, 22);
+        // Clear of the clock's tray, which ends at the picture's left edge + 2.
+        iconStar(c, {27, 24}, 19);
     }
     return c;
 }
@@ -242,6 +272,9 @@ void makeGameAtlases(Output& out) {
         game.add("g_item_" + std::to_string(i) + ".png", itemBadge(i));
     }
     game.add("g_tips_top.png", tipHighlight());
+    game.add("g_hint.png", hintGlow());
+    game.add("g_limit_line.png", limitLine());
+    game.add("g_danger_glow.png", dangerGlow());
     for (int k = 0; k < 7; ++k) {
         game.add("g_els_" + std::to_string(k) + ".png", targetShape(k));
     }

@@ -18,7 +18,7 @@ void setUpPhoneServices(const std::string& dataDirectory) {
     AssetFiles::setSource(std::make_unique<PackagedAssets>());
     AudioEngine::installBackend(std::make_unique<PhoneAudio>());
     if (!SettingsStore::shared().open(dataDirectory)) {
-        log("PhoneSetUp: settings store in \"%s\" could not be opened; values live in memory only",
+        logWarning("PhoneSetUp: settings store in \"%s\" could not be opened; values live in memory only",
             dataDirectory.c_str());
     }
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../render/TempAssetRoot.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/system/Log.h"
 
 using namespace eng;

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "../render/TempAssetRoot.h"
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
 #include "engine/data/XmlDocument.h"

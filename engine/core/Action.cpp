@@ -1,5 +1,5 @@
 // Action bases: start, stop and the stepping of timed and instant actions.
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,5 @@
 // Reference counting and the per-frame release pool.
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 

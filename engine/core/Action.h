@@ -6,7 +6,7 @@
 // Depends on core (RefCounted, Node).
 #pragma once
 
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 namespace eng {
 

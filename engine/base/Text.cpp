@@ -1,5 +1,5 @@
 // Text: formatting into strings.
-#include "engine/core/Text.h"
+#include "engine/base/Text.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/core/RefCounted.h"
+#include "engine/base/RefCounted.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Geometry: the parts that are not header-only.
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 #include <algorithm>
 
