@@ -1,23 +1,31 @@
 // The whole app in a Java VM, as the phone runs it: the activity is
 // created and resumed, its surface comes up with a GL context current on
 // the renderer's thread, frames are drawn by the OpenGL ES renderer, a
-// touch on play opens the first-play help and the back key closes it, a
-// purchase goes through the activity's dialog, the app goes to the
-// background and comes back. The game's log lines arrive in the phone's log.
+// touch on play opens the first-play help and back (the callback of new
+// Android versions, the key of old ones) closes it, a purchase goes through
+// the activity's dialog, a second finger is ignored, the system recreates
+// the activity, another app takes the audio focus, the app goes to the
+// background and comes back, and at last it quits. The game's log lines
+// arrive in the phone's log.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <fstream>
 #include <iterator>
 
 #include "AppEntry.h"
+#include "ExitLayer.h"
 #include "GameData.h"
+#include "MainMenuLayer.h"
 #include "MainMenuScene.h"
 #include "Pay.h"
 #include "PhoneJava.h"
 #include "StderrCapture.h"
 #include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/GlesRenderer.h"
 #include "support/HeadlessGl.h"
 
@@ -45,6 +53,53 @@ void drive(JNIEnv* env, const char* method, const char* signature, Args... args)
     env->CallStaticVoidMethod(run, id, args...);
     ASSERT_FALSE(javaThrew(env)) << method;
 }
+
+// Calls a static method of the run driver that answers a text or a yes/no.
+template <typename... Args>
+std::string driveForText(JNIEnv* env, const char* method, const char* signature, Args... args) {
+    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jmethodID id = run ? env->GetStaticMethodID(run, method, signature) : nullptr;
+    if (!id) return "no method " + std::string(method);
+    auto text = static_cast<jstring>(env->CallStaticObjectMethod(run, id, args...));
+    if (javaThrew(env) || !text) return "threw";
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string out = chars;
+    env->ReleaseStringUTFChars(text, chars);
+    return out;
+}
+
+bool driveForYesNo(JNIEnv* env, const char* method) {
+    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jmethodID id = run ? env->GetStaticMethodID(run, method, "()Z") : nullptr;
+    return id && env->CallStaticBooleanMethod(run, id) && !javaThrew(env);
+}
+
+// Calls the driver's pointers(action, actionIndex, "id:x,y ...").
+void fingers(JNIEnv* env, int action, int actionIndex, const char* spec) {
+    jstring text = env->NewStringUTF(spec);
+    drive(env, "pointers", "(IILjava/lang/String;)V", action, actionIndex, text);
+    env->DeleteLocalRef(text);
+}
+
+// Every touch the game hears, before anything else does (it takes them all).
+class TouchProbe : public TouchHandler {
+public:
+    TouchProbe() { Director::instance().touchDispatcher().addHandler(this, nullptr, -100000, true); }
+    ~TouchProbe() override { Director::instance().touchDispatcher().removeHandler(this); }
+    bool onTouchBegan(Touch* touch) override { return heard("began", touch); }
+    void onTouchMoved(Touch* touch) override { heard("moved", touch); }
+    void onTouchEnded(Touch* touch) override { heard("ended", touch); }
+    void onTouchCancelled(Touch* touch) override { heard("cancelled", touch); }
+    const std::string& log() const { return log_; }
+
+private:
+    bool heard(const char* what, Touch* touch) {
+        const Vec2 at = touch->getLocation();
+        log_ += std::string(what) + " " + std::to_string(std::lround(at.x)) + "," + std::to_string(std::lround(at.y)) + "\n";
+        return true;
+    }
+    std::string log_;
+};
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -77,7 +132,7 @@ private:
     long reads_ = 0;
 };
 
-TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
+TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
     std::filesystem::remove_all(BLOCKRISE_RUN_FILES);
     OneStepPerFrame clock;
     inJava([](JNIEnv* env) {
@@ -85,6 +140,7 @@ TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
         ASSERT_TRUE(gl.ok()) << gl.error();
         StderrCapture phoneLog;
 
+        drive(env, "sdk", "(I)V", 36);
         drive(env, "start", "(II)V", kWidth, kHeight);
         drive(env, "frames", "(I)V", 10);
         ASSERT_NE(dynamic_cast<MainMenuScene*>(Director::instance().getRunningScene()), nullptr);
@@ -96,7 +152,15 @@ TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
         ASSERT_EQ(menu.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
         EXPECT_GT(coloursIn(menu, kWidth, kHeight), 50u);
         EXPECT_TRUE(gles->writePng(BLOCKRISE_RUN_SHOT));
-        EXPECT_TRUE(contains(takeCalls(env), "MediaPlayer.setDataSource menu.mp3"));
+        const std::string started = takeCalls(env);
+        EXPECT_TRUE(contains(started, "MediaPlayer.setDataSource menu.mp3"));
+        // The volume keys set the music's volume, and the game holds the audio focus.
+        EXPECT_TRUE(contains(started, "Activity.setVolumeControlStream 3\n")) << started;
+        EXPECT_TRUE(contains(started, "AudioManager.requestAudioFocus\n")) << started;
+
+        // Edge to edge: the surface's frame keeps clear of the bars and the cutout.
+        EXPECT_TRUE(contains(started, "Window.setDecorFitsSystemWindows false")) << started;
+        EXPECT_EQ(driveForText(env, "insets", "(IIIII)Ljava/lang/String;", 0, 60, 0, 120, 90), "0,90,0,120");
 
         drive(env, "touch", "(IFF)V", 0, kPlayX, kPlayY);
         drive(env, "frames", "(I)V", 2);
@@ -108,8 +172,8 @@ TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
         ASSERT_NE(menuScene, nullptr);
         EXPECT_NE(menuScene->getHelpLayer(), nullptr);
         EXPECT_TRUE(contains(fileText(std::string(BLOCKRISE_RUN_FILES) + "/settings.txt"), "first"));
-        // The back key closes it.
-        drive(env, "back", "()V");
+        // Back, as Android 13 and later deliver it, closes it.
+        drive(env, "backByCallback", "()V");
         drive(env, "frames", "(I)V", 2);
         EXPECT_EQ(menuScene->getHelpLayer(), nullptr);
 
@@ -122,6 +186,65 @@ TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
         drive(env, "answerPurchase", "(Z)V", JNI_FALSE);
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
 
+        {
+            // The touch is the first finger's, by its id, until it lifts: a
+            // second finger neither moves it nor, once the first is gone, takes it over.
+            TouchProbe probe;
+            fingers(env, 0, 0, "7:100,200");                // the first finger down
+            fingers(env, 5, 1, "7:100,200 9:500,800");      // a second one
+            fingers(env, 2, 0, "7:110,210 9:520,820");      // both move
+            fingers(env, 2, 0, "9:530,830 7:120,220");      // listed in another order
+            fingers(env, 6, 1, "9:530,830 7:120,220");      // the first lifts
+            fingers(env, 2, 0, "9:540,840");                // the second moves on alone
+            fingers(env, 1, 0, "9:540,840");                // and lifts
+            EXPECT_EQ(probe.log(), "began 100,760\nmoved 110,750\nmoved 120,740\nended 120,740\n");
+        }
+
+        // The system recreates the activity (a configuration change it did
+        // not take itself) while a purchase dialog is open: the game goes on
+        // in the new one, its music with it, and the purchase is answered.
+        Scene* running = Director::instance().getRunningScene();
+        Pay::getInstance()->cPay(3);
+        ASSERT_TRUE(driveForYesNo(env, "dialogShowing"));
+        takeCalls(env);
+        drive(env, "recreate", "()V");
+        const std::string recreated = takeCalls(env);
+        EXPECT_FALSE(driveForYesNo(env, "dialogShowing"));
+        EXPECT_TRUE(contains(recreated, "AlertDialog.dismiss")) << recreated;
+        EXPECT_FALSE(contains(recreated, "MediaPlayer.release")) << recreated;
+        EXPECT_FALSE(contains(recreated, "MediaPlayer.setDataSource")) << recreated;
+        EXPECT_TRUE(contains(recreated, "MediaPlayer.start\n")) << recreated;
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
+        const uint64_t beforeNewFrames = Director::instance().getFrameCount();
+        drive(env, "frames", "(I)V", 5);
+        EXPECT_EQ(Director::instance().getFrameCount(), beforeNewFrames + 5);
+        EXPECT_EQ(Director::instance().getRunningScene(), running);
+        EXPECT_GT(gles->quadsLastFrame(), 10);
+        // The answered purchase is closed: the next one is asked and credited.
+        Pay::getInstance()->cPay(3);
+        drive(env, "answerPurchase", "(Z)V", JNI_TRUE);
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 2);
+
+        // On Android 12 and earlier back comes as the key.
+        drive(env, "sdk", "(I)V", 32);
+        drive(env, "recreate", "()V");
+        drive(env, "backByKey", "()V");
+        drive(env, "frames", "(I)V", 2);
+        ASSERT_NE(menuScene->getMenuLayer(), nullptr);
+        EXPECT_NE(menuScene->getMenuLayer()->getExitLayer(), nullptr) << "the main menu asks whether to quit";
+        drive(env, "backByKey", "()V");
+        drive(env, "frames", "(I)V", 2);
+        EXPECT_EQ(menuScene->getMenuLayer()->getExitLayer(), nullptr);
+        drive(env, "sdk", "(I)V", 36);
+        drive(env, "recreate", "()V");
+
+        // Another app takes the audio focus for a while: the music waits for it.
+        takeCalls(env);
+        drive(env, "audioFocus", "(I)V", -2);
+        EXPECT_EQ(takeCalls(env), "MediaPlayer.pause\n");
+        drive(env, "audioFocus", "(I)V", 1);
+        EXPECT_EQ(takeCalls(env), "MediaPlayer.start\n");
+
         takeCalls(env);
         const uint64_t framesBefore = Director::instance().getFrameCount();
         drive(env, "background", "()V");
@@ -133,11 +256,28 @@ TEST(PhoneRun, StartsPlaysGoesToTheBackgroundAndComesBack) {
         drive(env, "frames", "(I)V", 5);
         EXPECT_EQ(Director::instance().getFrameCount(), framesBefore + 5);
         EXPECT_GT(gles->quadsLastFrame(), 10);
-        EXPECT_EQ(takeCalls(env), "MediaPlayer.pause\nMediaPlayer.start\n");
+        EXPECT_EQ(takeCalls(env),
+                  "MediaPlayer.pause\nAudioManager.abandonAudioFocusRequest\nAudioManager.requestAudioFocus\n"
+                  "MediaPlayer.start\n");
+
+        // The game quits: the activity finishes; what the game asks after
+        // that shows no dialog (a purchase is refused), and the process ends
+        // only once the GL thread has stopped.
+        drive(env, "quitAndPause", "()V");
+        const int bombsAtQuit = GameData::shareGameData()->getPropNum(kPropBomb);
+        Pay::getInstance()->cAbout();
+        Pay::getInstance()->cPay(3);
+        EXPECT_FALSE(driveForYesNo(env, "dialogShowing"));
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombsAtQuit);
+        const std::string quitting = takeCalls(env);
+        EXPECT_TRUE(contains(quitting, "Activity.finish\n")) << quitting;
+        EXPECT_FALSE(contains(quitting, "AlertDialog.show")) << quitting;
+        EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
 
         const std::string log = phoneLog.stop();
         EXPECT_TRUE(contains(log, "Blockrise I ")) << log;
         EXPECT_TRUE(contains(log, " MainMenuLayer::clickPlay\n")) << log;
+        EXPECT_TRUE(contains(log, " payFail\n")) << log;
         // Every picture, atlas, font and sound of the menu came out of the package.
         EXPECT_FALSE(contains(log, "missing")) << log;
         EXPECT_FALSE(contains(log, "cannot")) << log;

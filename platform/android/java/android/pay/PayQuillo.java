@@ -1,5 +1,8 @@
 package android.pay;
 
+import java.util.ArrayList;
+import java.util.List;
+
 /**
  * The game's payment and service class. The game library calls the four
  * static methods on the engine's thread (the renderer's thread); the
@@ -8,13 +11,19 @@ package android.pay;
  *
  * The platform work itself (the purchase dialog, the pages, quitting) is
  * done by a {@link Host} that the activity installs, so this class needs no
- * platform classes and compiles on its own.
+ * platform classes and compiles on its own. The game outlives activities:
+ * an answer that comes while no activity is there (one went, the next is
+ * not yet created) waits for the next one's engine thread.
  */
 public final class PayQuillo {
 
     /** What the activity does for the payment class. */
     public interface Host {
-        /** Shows the purchase dialog for a product on the UI thread; reports the choice once. */
+        /**
+         * Shows the purchase dialog for a product on the UI thread; reports
+         * the choice once, also when the dialog cannot be shown or goes away
+         * with its activity unanswered (then as a failure).
+         */
         void showPurchaseDialog(Product product, PurchaseListener listener);
         /** Runs a task on the engine's thread (the renderer's event queue). */
         void runOnEngineThread(Runnable task);
@@ -22,7 +31,7 @@ public final class PayQuillo {
         void openPage(String url);
         /** Shows a short text in a dialog. */
         void showMessage(String title, String text);
-        /** Closes the activity and ends the process. */
+        /** Closes the activity and ends the process once the engine's thread has stopped. */
         void quit();
     }
 
@@ -58,15 +67,27 @@ public final class PayQuillo {
     static final String ABOUT_TEXT = "Blockrise, a block puzzle.";
 
     private static Host host;
+    // Engine-thread work that came while no host was there.
+    private static final List<Runnable> waiting = new ArrayList<>();
     // One purchase dialog at a time; a second request while one is open fails.
     private static boolean purchaseOpen;
 
     private PayQuillo() {}
 
-    /** Called by the activity when it is created (null when it goes away). */
+    /**
+     * Called by the activity when it is created (null when it goes away,
+     * after it has answered its open purchase). Work that waited for a host
+     * goes to the new one's engine thread.
+     */
     public static synchronized void setHost(Host newHost) {
         host = newHost;
-        purchaseOpen = false;
+        if (newHost == null) {
+            return;
+        }
+        for (Runnable task : waiting) {
+            newHost.runOnEngineThread(task);
+        }
+        waiting.clear();
     }
 
     /** Starts the purchase of the product with the given code. */
@@ -88,7 +109,7 @@ public final class PayQuillo {
                 }
                 answered = true;
                 endPurchase();
-                h.runOnEngineThread(new Runnable() {
+                runOnEngineThread(new Runnable() {
                     @Override
                     public void run() {
                         report(code, paid);
@@ -116,21 +137,17 @@ public final class PayQuillo {
 
     /** Quits the game. */
     public static void exitGame() {
+        // Only an activity may end the process, after its engine thread has
+        // stopped; with none there, no frame runs that could ask.
         Host h = currentHost();
         if (h != null) {
             h.quit();
-        } else {
-            System.exit(0);
         }
     }
 
     /** The platform's own music setting changed (called on any thread). */
     public static void musicSettingChanged(final boolean on) {
-        Host h = currentHost();
-        if (h == null) {
-            return;
-        }
-        h.runOnEngineThread(new Runnable() {
+        runOnEngineThread(new Runnable() {
             @Override
             public void run() {
                 setJniMusic(on);
@@ -149,6 +166,15 @@ public final class PayQuillo {
 
     private static synchronized Host currentHost() {
         return host;
+    }
+
+    // On the current host's engine thread, or on the next host's.
+    private static synchronized void runOnEngineThread(Runnable task) {
+        if (host != null) {
+            host.runOnEngineThread(task);
+        } else {
+            waiting.add(task);
+        }
     }
 
     private static synchronized boolean beginPurchase() {

@@ -2,8 +2,9 @@ package android.app;
 
 import android.content.Context;
 import android.content.DialogInterface;
+import org.blockrise.test.Calls;
 
-/** Stand-in: the dialog shown last can be answered by a test. */
+/** Stand-in: the dialog shown last can be answered by a test; shows and dismissals are recorded. */
 public class AlertDialog implements DialogInterface {
     private static AlertDialog shown;
 
@@ -21,6 +22,19 @@ public class AlertDialog implements DialogInterface {
         shown = null;
         if (listener != null) {
             listener.onClick(null, 0);
+        }
+    }
+
+    /** Whether a dialog is up (shown, not answered or dismissed). */
+    public static boolean isAnyShowing() {
+        return shown != null;
+    }
+
+    @Override
+    public void dismiss() {
+        Calls.add("AlertDialog.dismiss");
+        if (shown == this) {
+            shown = null;
         }
     }
 
@@ -53,6 +67,7 @@ public class AlertDialog implements DialogInterface {
         }
 
         public AlertDialog show() {
+            Calls.add("AlertDialog.show");
             shown = new AlertDialog(positive, negative);
             return shown;
         }

@@ -1,6 +1,7 @@
 package android.content;
 
 import android.content.res.AssetManager;
+import android.media.AudioManager;
 import java.io.File;
 
 /**
@@ -9,12 +10,25 @@ import java.io.File;
  * named by "blockrise.test.files".
  */
 public class Context {
+    public static final String AUDIO_SERVICE = "audio";
+
+    private static final Context APPLICATION = new Context();
+    private static final AudioManager AUDIO = new AudioManager();
+
     public AssetManager getAssets() {
         return new AssetManager(System.getProperty("blockrise.test.assets", "."));
     }
 
     public File getFilesDir() {
         return new File(System.getProperty("blockrise.test.files", "."));
+    }
+
+    public Context getApplicationContext() {
+        return APPLICATION;
+    }
+
+    public Object getSystemService(String name) {
+        return AUDIO_SERVICE.equals(name) ? AUDIO : null;
     }
 
     public void startActivity(Intent intent) {}

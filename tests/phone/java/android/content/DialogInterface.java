@@ -2,6 +2,8 @@ package android.content;
 
 /** Stand-in. */
 public interface DialogInterface {
+    void dismiss();
+
     interface OnClickListener {
         void onClick(DialogInterface dialog, int which);
     }

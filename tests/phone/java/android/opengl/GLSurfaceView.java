@@ -9,6 +9,8 @@ import javax.microedition.khronos.opengles.GL10;
  * Stand-in: there is no thread of its own; queued events run at once on
  * the caller's thread, and a test plays the surface's part through
  * surfaceReady and drawFrame (with a GL context current on its thread).
+ * Detached from its window (its parent let it go), its GL thread has
+ * ended, as the real view's does: nothing more runs.
  */
 public class GLSurfaceView extends View {
     public interface Renderer {
@@ -21,6 +23,7 @@ public class GLSurfaceView extends View {
 
     private Renderer renderer;
     private boolean paused;
+    private boolean threadEnded;
 
     public GLSurfaceView(Context context) {}
 
@@ -33,7 +36,9 @@ public class GLSurfaceView extends View {
     }
 
     public void queueEvent(Runnable event) {
-        event.run();
+        if (!threadEnded) {
+            event.run();
+        }
     }
 
     public void onPause() {
@@ -44,6 +49,16 @@ public class GLSurfaceView extends View {
         paused = false;
     }
 
+    @Override
+    protected void onDetachedFromWindow() {
+        threadEnded = true;
+    }
+
+    /** Stand-in only: whether the view's GL thread still runs. */
+    public boolean isThreadRunning() {
+        return !threadEnded;
+    }
+
     public void surfaceReady(int width, int height) {
         renderer.onSurfaceCreated(null, null);
         renderer.onSurfaceChanged(null, width, height);
@@ -51,7 +66,7 @@ public class GLSurfaceView extends View {
 
     /** One frame, as the real view draws it: none while paused. */
     public void drawFrame() {
-        if (!paused) {
+        if (!paused && !threadEnded) {
             renderer.onDrawFrame(null);
         }
     }

@@ -15,7 +15,9 @@ import java.util.Map;
  * MediaPlayer, the effects through a SoundPool, both read from the app's
  * packaged assets (stored uncompressed, so they open as file descriptors).
  * The game library calls these static methods on the engine's thread; a
- * false or 0 result means the file could not be played.
+ * false or 0 result means the file could not be played. While another app
+ * holds the audio focus the music stays quiet: what the game starts or
+ * resumes then waits for the focus to come back.
  */
 public final class BlockriseAudio {
     private static final int MAX_STREAMS = 8;
@@ -24,6 +26,9 @@ public final class BlockriseAudio {
     private static MediaPlayer music;
     private static String musicFile;
     private static boolean musicPaused;
+    private static boolean hasFocus = true;
+    // The music would play but waits for the focus.
+    private static boolean waitingForFocus;
     private static float musicVolume = 1f;
     private static SoundPool effects;
     private static final Map<String, Integer> sounds = new HashMap<>();
@@ -52,8 +57,8 @@ public final class BlockriseAudio {
         }
         music.setLooping(loop);
         music.seekTo(0);
-        music.start();
         musicPaused = false;
+        startOrWait();
         return true;
     }
 
@@ -62,20 +67,50 @@ public final class BlockriseAudio {
             music.pause();
         }
         musicPaused = false;
+        waitingForFocus = false;
     }
 
     static synchronized void pauseMusic() {
         if (music != null && music.isPlaying()) {
             music.pause();
             musicPaused = true;
+        } else if (waitingForFocus) {
+            musicPaused = true;
         }
+        waitingForFocus = false;
     }
 
     static synchronized void resumeMusic() {
         if (music != null && musicPaused) {
-            music.start();
+            startOrWait();
         }
         musicPaused = false;
+    }
+
+    /** Another app took the audio focus (the activity's AudioFocus, on the UI thread). */
+    static synchronized void focusLost() {
+        hasFocus = false;
+        if (music != null && music.isPlaying()) {
+            music.pause();
+            waitingForFocus = true;
+        }
+    }
+
+    /** The focus is the game's (again). */
+    static synchronized void focusGained() {
+        hasFocus = true;
+        if (music != null && waitingForFocus) {
+            music.start();
+        }
+        waitingForFocus = false;
+    }
+
+    private static void startOrWait() {
+        if (hasFocus) {
+            music.start();
+        } else {
+            waitingForFocus = true;
+        }
     }
 
     static synchronized void setMusicVolume(float volume) {
@@ -185,5 +220,6 @@ public final class BlockriseAudio {
         music = null;
         musicFile = null;
         musicPaused = false;
+        waitingForFocus = false;
     }
 }

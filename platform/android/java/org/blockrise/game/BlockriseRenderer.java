@@ -9,6 +9,11 @@ import javax.microedition.khronos.opengles.GL10;
  * surface exists, runs one frame per draw call and forwards touches, the
  * back key and the activity's pause and resume. All calls arrive on the
  * renderer's thread, which is the engine's thread.
+ *
+ * The game lives as long as the process, an activity and its renderer
+ * only until the system recreates them: the phone's services are set up
+ * and the game started once per process; a later renderer's surface is a
+ * rebuilt graphics context for the game that runs.
  */
 public class BlockriseRenderer implements GLSurfaceView.Renderer {
     static {
@@ -21,10 +26,11 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
     public static final int TOUCH_UP = 2;
     public static final int TOUCH_CANCEL = 3;
 
+    // Once per process, whichever renderer comes first.
+    private static boolean gameStarted;
+
     private final String dataDirectory;
-    private boolean started;
-    private int width;
-    private int height;
+    private boolean hadSurface;
 
     /** dataDirectory: where the game keeps its settings (the app's files folder). */
     public BlockriseRenderer(String dataDirectory) {
@@ -33,24 +39,25 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
 
     @Override
     public void onSurfaceCreated(GL10 gl, EGLConfig config) {
-        // The first start waits for the size in onSurfaceChanged; a later
-        // creation means the graphics context was rebuilt.
-        if (started) {
-            nativeInit(width, height);
-        }
+        // The first start waits for the size in onSurfaceChanged.
+        hadSurface = false;
     }
 
     @Override
     public void onSurfaceChanged(GL10 gl, int w, int h) {
-        width = w;
-        height = h;
-        if (!started) {
-            started = true;
+        if (!gameStarted) {
+            gameStarted = true;
             nativeSetUp(dataDirectory);
             nativeInit(w, h);
+        } else if (!hadSurface) {
+            // A new context (this view's first, or the old one was lost):
+            // the game restores its graphics, then takes the size.
+            nativeInit(w, h);
+            nativeResize(w, h);
         } else {
             nativeResize(w, h);
         }
+        hadSurface = true;
     }
 
     @Override

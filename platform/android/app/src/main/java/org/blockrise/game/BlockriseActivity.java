@@ -4,18 +4,31 @@ import android.app.Activity;
 import android.app.AlertDialog;
 import android.content.ActivityNotFoundException;
 import android.content.Intent;
+import android.graphics.Insets;
+import android.media.AudioManager;
 import android.net.Uri;
 import android.opengl.GLSurfaceView;
+import android.os.Build;
 import android.os.Bundle;
 import android.pay.PayQuillo;
 import android.view.KeyEvent;
-import android.view.MotionEvent;
+import android.view.WindowInsets;
+import android.widget.FrameLayout;
+import android.window.OnBackInvokedCallback;
+import android.window.OnBackInvokedDispatcher;
 
 /**
- * The app's one activity: a GLSurfaceView drawn by BlockriseRenderer.
- * Touches, the back key, pause and resume go to the renderer's thread (the
+ * The app's one activity: a GLSurfaceView drawn by BlockriseRenderer, laid
+ * out clear of the system bars and the cutout. Touches (one finger, see
+ * SingleTouch), back, pause and resume go to the renderer's thread (the
  * engine's thread) through queueEvent; the payment class's platform work is
  * done here, on the UI thread.
+ *
+ * The manifest keeps the activity through configuration changes; if the
+ * system recreates it anyway, the game goes on in the new one (set-up runs
+ * once per process, see BlockriseRenderer) and this one answers its open
+ * purchase before it goes. Quitting ends the process only after the GL
+ * thread has stopped.
  */
 public class BlockriseActivity extends Activity implements PayQuillo.Host {
     static {
@@ -23,21 +36,44 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         System.loadLibrary("c++_shared");
     }
 
+    // How the process ends once the game's thread has stopped (a test puts its own).
+    static Runnable processEnd = new Runnable() {
+        @Override
+        public void run() {
+            System.exit(0);
+        }
+    };
+
+    private FrameLayout frame;
     private GLSurfaceView view;
     private BlockriseRenderer renderer;
+    private AudioFocus audioFocus;
+    private final SingleTouch touch = new SingleTouch();
+    private OnBackInvokedCallback backCallback;
+    private AlertDialog purchaseDialog;
+    private PayQuillo.PurchaseListener openPurchase;
+    private AlertDialog messageDialog;
     private boolean quitting;
 
     @Override
     protected void onCreate(Bundle state) {
         super.onCreate(state);
-        PackagedAssets.use(getAssets());
-        BlockriseAudio.use(getAssets());
+        PackagedAssets.use(getApplicationContext().getAssets());
+        BlockriseAudio.use(getApplicationContext().getAssets());
+        setVolumeControlStream(AudioManager.STREAM_MUSIC);
+        audioFocus = new AudioFocus(getApplicationContext());
         renderer = new BlockriseRenderer(getFilesDir().getAbsolutePath());
         view = new GLSurfaceView(this);
         view.setEGLContextClientVersion(2);
         view.setPreserveEGLContextOnPause(true);
         view.setRenderer(renderer);
-        setContentView(view);
+        view.setOnTouchListener((v, event) -> touch.handle(event, this::sendTouch));
+        frame = new FrameLayout(this);
+        frame.setBackgroundColor(0xff000000);
+        frame.addView(view);
+        layOutClearOfSystemBars();
+        setContentView(frame);
+        listenForBack();
         PayQuillo.setHost(this);
     }
 
@@ -50,12 +86,14 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
             }
         });
         view.onPause();
+        audioFocus.abandon();
         super.onPause();
     }
 
     @Override
     protected void onResume() {
         super.onResume();
+        audioFocus.request();
         view.onResume();
         view.queueEvent(new Runnable() {
             @Override
@@ -67,57 +105,92 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
 
     @Override
     protected void onDestroy() {
+        // A later answer goes to the next activity's engine thread.
         PayQuillo.setHost(null);
+        closeDialogs();
+        if (backCallback != null) {
+            getOnBackInvokedDispatcher().unregisterOnBackInvokedCallback(backCallback);
+        }
         super.onDestroy();
-        if (quitting) {
-            System.exit(0);
+        if (quitting && isFinishing()) {
+            // Detached, the view stops its GL thread and waits for it: no
+            // frame runs while the process ends.
+            frame.removeView(view);
+            processEnd.run();
         }
     }
 
-    @Override
-    public boolean onTouchEvent(MotionEvent event) {
-        final int action = touchAction(event.getActionMasked());
-        if (action < 0) {
-            return super.onTouchEvent(event);
+    // Edge to edge (from Android 11; on 15 and later always): the frame's
+    // padding keeps the game's surface off the bars and the cutout.
+    private void layOutClearOfSystemBars() {
+        if (Build.VERSION.SDK_INT < Build.VERSION_CODES.R) {
+            return;
         }
-        final float x = event.getX();
-        final float y = event.getY();
-        view.queueEvent(new Runnable() {
-            @Override
-            public void run() {
-                renderer.touch(action, x, y);
-            }
+        getWindow().setDecorFitsSystemWindows(false);
+        frame.setOnApplyWindowInsetsListener((v, insets) -> {
+            Insets clear = insets.getInsets(WindowInsets.Type.systemBars() | WindowInsets.Type.displayCutout());
+            v.setPadding(clear.left, clear.top, clear.right, clear.bottom);
+            return insets;
         });
-        return true;
+    }
+
+    // Android 13 and later deliver back to a callback (predictive back);
+    // earlier versions send the key.
+    private void listenForBack() {
+        if (Build.VERSION.SDK_INT < Build.VERSION_CODES.TIRAMISU) {
+            return;
+        }
+        backCallback = this::sendBack;
+        getOnBackInvokedDispatcher().registerOnBackInvokedCallback(OnBackInvokedDispatcher.PRIORITY_DEFAULT,
+                backCallback);
     }
 
     @Override
     public boolean onKeyDown(int keyCode, KeyEvent event) {
-        if (keyCode != KeyEvent.KEYCODE_BACK) {
+        if (keyCode != KeyEvent.KEYCODE_BACK || backCallback != null) {
             return super.onKeyDown(keyCode, event);
         }
+        sendBack();
+        return true;
+    }
+
+    private void sendBack() {
         view.queueEvent(new Runnable() {
             @Override
             public void run() {
                 renderer.backKey();
             }
         });
-        return true;
     }
 
-    static int touchAction(int masked) {
-        switch (masked) {
-            case MotionEvent.ACTION_DOWN:
-                return BlockriseRenderer.TOUCH_DOWN;
-            case MotionEvent.ACTION_MOVE:
-                return BlockriseRenderer.TOUCH_MOVE;
-            case MotionEvent.ACTION_UP:
-                return BlockriseRenderer.TOUCH_UP;
-            case MotionEvent.ACTION_CANCEL:
-                return BlockriseRenderer.TOUCH_CANCEL;
-            default:
-                return -1;
+    private void sendTouch(final int action, final float x, final float y) {
+        view.queueEvent(new Runnable() {
+            @Override
+            public void run() {
+                renderer.touch(action, x, y);
+            }
+        });
+    }
+
+    // The activity goes: its dialogs with it, an open purchase answered as a failure.
+    private void closeDialogs() {
+        if (messageDialog != null) {
+            messageDialog.dismiss();
+            messageDialog = null;
         }
+        if (purchaseDialog != null) {
+            purchaseDialog.dismiss();
+            purchaseDialog = null;
+        }
+        if (openPurchase != null) {
+            PayQuillo.PurchaseListener unanswered = openPurchase;
+            openPurchase = null;
+            unanswered.onPurchaseResult(false);
+        }
+    }
+
+    private boolean isGoing() {
+        return isFinishing() || isDestroyed();
     }
 
     // PayQuillo.Host: called on the engine's thread, shown on the UI thread.
@@ -127,15 +200,29 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         runOnUiThread(new Runnable() {
             @Override
             public void run() {
-                new AlertDialog.Builder(BlockriseActivity.this)
+                if (isGoing()) {
+                    listener.onPurchaseResult(false);
+                    return;
+                }
+                openPurchase = listener;
+                purchaseDialog = new AlertDialog.Builder(BlockriseActivity.this)
                         .setTitle(product.name)
                         .setMessage("Price: " + product.price)
-                        .setPositiveButton("Buy", (dialog, which) -> listener.onPurchaseResult(true))
-                        .setNegativeButton("Cancel", (dialog, which) -> listener.onPurchaseResult(false))
-                        .setOnCancelListener(dialog -> listener.onPurchaseResult(false))
+                        .setPositiveButton("Buy", (dialog, which) -> answerPurchase(true))
+                        .setNegativeButton("Cancel", (dialog, which) -> answerPurchase(false))
+                        .setOnCancelListener(dialog -> answerPurchase(false))
                         .show();
             }
         });
+    }
+
+    private void answerPurchase(boolean paid) {
+        PayQuillo.PurchaseListener listener = openPurchase;
+        openPurchase = null;
+        purchaseDialog = null;
+        if (listener != null) {
+            listener.onPurchaseResult(paid);
+        }
     }
 
     @Override
@@ -148,6 +235,9 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         runOnUiThread(new Runnable() {
             @Override
             public void run() {
+                if (isGoing()) {
+                    return;
+                }
                 try {
                     startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url)));
                 } catch (ActivityNotFoundException e) {
@@ -162,10 +252,16 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         runOnUiThread(new Runnable() {
             @Override
             public void run() {
-                new AlertDialog.Builder(BlockriseActivity.this)
+                if (isGoing()) {
+                    return;
+                }
+                if (messageDialog != null) {
+                    messageDialog.dismiss();
+                }
+                messageDialog = new AlertDialog.Builder(BlockriseActivity.this)
                         .setTitle(title)
                         .setMessage(text)
-                        .setPositiveButton("OK", null)
+                        .setPositiveButton("OK", (dialog, which) -> messageDialog = null)
                         .show();
             }
         });

@@ -1,0 +1,6 @@
+package android.window;
+
+/** Stand-in. */
+public interface OnBackInvokedCallback {
+    void onBackInvoked();
+}
