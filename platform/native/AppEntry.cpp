@@ -131,6 +131,8 @@ void touch(TouchAction action, float x, float y) {
 
 void back() { Director::instance().backKeyDispatcher().dispatchBack(); }
 
+void wheel(float dx, float dy) { Director::instance().backKeyDispatcher().dispatchWheel(dx, dy); }
+
 void pause() {
     if (Application* game = Application::shared()) game->enterBackground();
 }
