@@ -331,7 +331,7 @@ void MapLayer::scrollTo(Vec2 to) {
 // Only as far as needed: a level already in view leaves the map where it is.
 void MapLayer::scrollToLevel(int index) {
     if (index < 0 || index >= static_cast<int>(m_mapItems.size())) return;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     const Vec2 at(static_cast<float>(m_mapItems[index]->getX()), static_cast<float>(m_mapItems[index]->getY()));
     Vec2 to = m_lvMenu->getPosition();
     const float left = at.x + to.x, bottom = at.y + to.y;
