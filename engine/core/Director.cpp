@@ -21,7 +21,7 @@ constexpr double kDecodeSliceMs = 4.0;
 Director::Director() = default;
 Director::~Director() = default;
 
-Director& Director::instance() {
+Director& Director::shared() {
     // Never destroyed: nodes may still reach the director while the
     // process winds down.
     static Director* director = new Director();
@@ -126,7 +126,7 @@ void Director::runFrame(int steps) {
             drewLastFrame_ = true;
         }
     }
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     Log::flush();
 }
 
@@ -144,7 +144,7 @@ void Director::step() {
     applyPendingScene();
     runQueuedTasks();
     scheduler_.tick(static_cast<float>(interval_));
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     ++frames_;
 }
 
@@ -154,7 +154,7 @@ void Director::endNow() {
     setOverlay(nullptr);
     tasks_.clear();
     letRunningSceneGo();
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     if (Application* app = Application::shared()) app->willEnd();
     Log::flush();
 }
@@ -171,7 +171,7 @@ void Director::reset() {
     setOverlay(nullptr);
     tasks_.clear();
     letRunningSceneGo();
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     scheduler_.clear();
     touches_.clear();
     backKeys_.clear();

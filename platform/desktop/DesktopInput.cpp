@@ -2,6 +2,7 @@
 
 #include "AppEntry.h"
 #include "SessionRecorder.h"
+#include "engine/base/Text.h"
 #include "engine/core/Director.h"
 
 using namespace eng;
@@ -19,7 +20,7 @@ void DesktopInput::setRecorder(SessionRecorder* r) { recorder = r; }
 // another size sees exactly the same points.
 void DesktopInput::touch(TouchPhase phase, Vec2 design) {
     if (recorder) recorder->touch(currentFrame, phase, design);
-    TouchDispatcher& touches = Director::instance().touchDispatcher();
+    TouchDispatcher& touches = Director::shared().touchDispatcher();
     switch (phase) {
         case TouchPhase::Down: touches.touchBegan(0, design); break;
         case TouchPhase::Move: touches.touchMoved(0, design); break;
@@ -30,6 +31,13 @@ void DesktopInput::touch(TouchPhase phase, Vec2 design) {
 void DesktopInput::backKey() {
     if (recorder) recorder->event(currentFrame, "key back");
     app::back();
+}
+
+void DesktopInput::wheel(float dx, float dy) {
+    if (recorder) {
+        recorder->event(currentFrame, stringf("wheel %g %g", static_cast<double>(dx), static_cast<double>(dy)).c_str());
+    }
+    app::wheel(dx, dy);
 }
 
 void DesktopInput::background() {

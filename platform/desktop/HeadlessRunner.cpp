@@ -38,7 +38,7 @@ int HeadlessRunner::run() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
 
     NullRenderer nothing;
-    Director::instance().setRenderer(&nothing);
+    Director::shared().setRenderer(&nothing);
     // The surface of a headless run is exactly the design area.
     startGame(static_cast<int>(GameApp::kDesignWidth), static_cast<int>(GameApp::kDesignHeight),
               autoplay_ ? std::nullopt : options_.level);
@@ -46,12 +46,12 @@ int HeadlessRunner::run() {
     // As fast as it can, yet each frame is exactly one step: the clock the
     // frames are paced by moves one step per frame.
     long frame = 0;
-    app::useClock([&frame] { return static_cast<double>(frame) * Director::instance().getAnimationInterval(); });
+    app::useClock([&frame] { return static_cast<double>(frame) * Director::shared().getAnimationInterval(); });
     FrameTimes times;
     if (options_.frameTimes && frames < kFramesTimedUpFront) times.reserve(static_cast<std::size_t>(frames));
-    for (; frame < frames && !Director::instance().hasEnded(); ++frame) {
+    for (; frame < frames && !Director::shared().hasEnded(); ++frame) {
         if (StopSignals::received()) {
-            Director::instance().end();
+            Director::shared().end();
             app::frame();  // lets the scene go and writes what is pending
             break;
         }
@@ -67,6 +67,6 @@ int HeadlessRunner::run() {
     app::useClock(nullptr);
     Log::flush();
     if (options_.frameTimes) times.report(options_.frameTimesFile);
-    Director::instance().setRenderer(nullptr);
+    Director::shared().setRenderer(nullptr);
     return 0;
 }

@@ -25,7 +25,7 @@ void WindowEvents::pump() {
 
 void WindowEvents::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: eng::Director::instance().end(); break;
+        case SDL_QUIT: eng::Director::shared().end(); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
@@ -41,6 +41,11 @@ void WindowEvents::handle(const SDL_Event& e) {
                 touch(TouchPhase::Up, e.button.x, e.button.y);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            DesktopInput::wheel(flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y));
+            break;
+        }
         case SDL_KEYDOWN:
             if (isBackKey(e.key)) DesktopInput::backKey();
             break;

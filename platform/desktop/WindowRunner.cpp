@@ -1,5 +1,6 @@
 #include "WindowRunner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "AppEntry.h"
@@ -52,23 +53,27 @@ void installAudio() {
 class DirectorOnWindow {
 public:
     explicit DirectorOnWindow(SdlRenderer* renderer) {
-        Director::instance().setRenderer(renderer);
+        Director::shared().setRenderer(renderer);
         // A new screen's pictures are decoded on a worker and uploaded before
         // it shows; until then the window keeps showing the last frame.
         PictureDecoder::shared().setMode(PictureDecoder::Mode::Worker);
-        Director::instance().holdFramesForPictures(true);
+        Director::shared().holdFramesForPictures(true);
     }
     ~DirectorOnWindow() {
-        Director::instance().holdFramesForPictures(false);
+        Director::shared().holdFramesForPictures(false);
         PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
-        Director::instance().setRenderer(nullptr);
-        Director::instance().reset();
+        Director::shared().setRenderer(nullptr);
+        Director::shared().reset();
         TextureCache::shared().dropBackendHandles();
         AudioEngine::end();
     }
     DirectorOnWindow(const DirectorOnWindow&) = delete;
     DirectorOnWindow& operator=(const DirectorOnWindow&) = delete;
 };
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace
 
@@ -130,22 +135,34 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
 
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
-    Director& director = Director::instance();
+    Director& director = Director::shared();
+    // A script or autoplay acts at exact steps, as in a headless run: the
+    // game's clock then moves one step a frame, and the window keeps real
+    // time by waiting for the steady clock between frames.
+    const bool oneStepAFrame = !script_.empty() || autoplay_;
+    const double step = director.getAnimationInterval();
+    long stepsRun = 0;
+    const auto started = std::chrono::steady_clock::now();
+    if (oneStepAFrame) app::useClock([&stepsRun, step] { return static_cast<double>(stepsRun) * step; });
     while (!director.hasEnded()) {
         if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
-        // The frames are paced by app::frame; the window only waits for the next step.
-        if (const double wait = app::secondsToNextStep(); wait > 0.0) {
+        // Otherwise the frames are paced by app::frame; the window only waits for the next step.
+        const double wait = oneStepAFrame ? static_cast<double>(stepsRun) * step - secondsSince(started)
+                                          : app::secondsToNextStep();
+        if (wait > 0.0) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             continue;
         }
         playFrame();
+        ++stepsRun;
     }
+    if (oneStepAFrame) app::useClock(nullptr);
 }
 
 void WindowRunner::playFrame() {
-    if (Director::instance().isEndRequested()) {
+    if (Director::shared().isEndRequested()) {
         // Lets the scene go; no step runs, so it is not a frame of the session.
         app::frame();
         return;
@@ -159,13 +176,13 @@ void WindowRunner::playFrame() {
     times_.start();
     const int steps = app::frame();
     times_.stop(frame_);
-    if (gl_ && Director::instance().drewLastFrame()) gl_->present();
+    if (gl_ && Director::shared().drewLastFrame()) gl_->present();
     for (int i = 0; i < steps; ++i) afterStep();
 }
 
 void WindowRunner::afterStep() {
-    if (!script_.afterFrame(frame_)) Director::instance().end();
+    if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;
-    if (options_.frames && frame_ >= *options_.frames) Director::instance().end();
+    if (options_.frames && frame_ >= *options_.frames) Director::shared().end();
 }

@@ -63,16 +63,16 @@ protected:
             std::vector<Rgba> pixels(static_cast<std::size_t>(kSide * kSide), colourOf(i));
             ASSERT_TRUE(root_.writePng(name(i), kSide, kSide, pixels));
         }
-        Director::instance().reset();
-        Director::instance().setRenderer(&renderer_);
+        Director::shared().reset();
+        Director::shared().setRenderer(&renderer_);
         PictureDecoder::shared().setMode(GetParam());
     }
     void TearDown() override {
         PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
-        Director::instance().holdFramesForPictures(false);
-        Director::instance().setRenderer(nullptr);
-        Director::instance().reset();
-        ReleasePool::current().drain();
+        Director::shared().holdFramesForPictures(false);
+        Director::shared().setRenderer(nullptr);
+        Director::shared().reset();
+        ReleasePool::shared().drain();
         TextureCache::shared().clear();
     }
 
@@ -125,7 +125,7 @@ TEST_P(PictureDecoderTest, ADrawThatCannotWaitGetsThePixelsAtOnce) {
 }
 
 TEST_P(PictureDecoderTest, ANewScreenIsDrawnOnlyOnceItsPicturesAreUploaded) {
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     director.holdFramesForPictures(true);
     Scene* screen = Scene::create();
     for (int i = 0; i < kPictures; ++i) screen->addChild(Sprite::create(name(i)));
@@ -146,7 +146,7 @@ TEST_P(PictureDecoderTest, ANewScreenIsDrawnOnlyOnceItsPicturesAreUploaded) {
 }
 
 TEST_P(PictureDecoderTest, FramesWaitNoLongerThanTheirLimit) {
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     director.holdFramesForPictures(true);
     // More pictures than frames may wait: the screen shows when the limit is up.
     Scene* screen = Scene::create();
@@ -178,7 +178,7 @@ TEST(PictureDecoderOff, PicturesAreDecodedOnFirstUseAndFramesNeverWait) {
     TextureCache::shared().clear();
     ASSERT_TRUE(root.writePng("pics/one.png", 2, 2, std::vector<Rgba>(4, colourOf(2))));
     NullRenderer renderer;
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     director.reset();
     director.setRenderer(&renderer);
     director.holdFramesForPictures(true);
