@@ -110,34 +110,29 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
     Director& director = Director::instance();
+    // The frames are paced by app::frame; every step it runs is a frame of
+    // the session, with the script's input before it and its checks after.
+    app::aroundEachStep([this] { beforeStep(); }, [this] { afterStep(); });
     while (!director.hasEnded()) {
         DesktopInput::setFrame(frame_);
         events.pump();
-        // The frames are paced by app::frame; the window only waits for the next step.
         if (const double wait = app::secondsToNextStep(); wait > 0.0) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             continue;
         }
-        playFrame();
+        app::frame();
     }
+    app::aroundEachStep(nullptr, nullptr);
 }
 
-void WindowRunner::playFrame() {
-    if (Director::instance().isEndRequested()) {
-        // Lets the scene go; no step runs, so it is not a frame of the session.
-        app::frame();
-        return;
-    }
+void WindowRunner::beforeStep() {
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     if (autoplay_) autoplay_->beforeFrame();
-    // More than one step only when catching up after a stall.
-    const int steps = app::frame();
-    if (gl_) gl_->present();
-    for (int i = 0; i < steps; ++i) afterStep();
 }
 
 void WindowRunner::afterStep() {
+    if (gl_) gl_->present();
     if (!script_.afterFrame(frame_)) Director::instance().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;
