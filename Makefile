@@ -9,6 +9,8 @@ CLANG_BUILD   ?= build-clang
 RELEASE_BUILD ?= build-release
 DEB_BUILD     ?= build-deb
 PHONE_BUILD   ?= build-phone
+WEB_BUILD     ?= build-web
+WEB_PORT      ?= 8080
 FUZZ_BUILD    ?= build-fuzz
 FUZZ_SECONDS  ?= 60
 JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
@@ -19,7 +21,7 @@ QUIETLY = ./scripts/quietly.sh
 # Our own builds turn warnings into errors.
 CONFIGURE = cmake -S . -DBLOCKRISE_WERROR=ON
 
-.PHONY: all deps build game run demo test test-asan test-clang test-release bench reliability deb soak levels levels-report phone clean
+.PHONY: all deps build game run demo test web web-run test-asan test-clang test-release bench reliability deb soak levels levels-report phone clean
 
 all: build
 
@@ -47,6 +49,20 @@ $(PHONE_BUILD)/CMakeCache.txt: | deps
 phone: build $(PHONE_BUILD)/CMakeCache.txt
 	cmake --build $(PHONE_BUILD) -j $(JOBS)
 
+# The web game (Debian's emscripten), packaging the desktop build's assets;
+# Debian's emcc needs its node modules found for -O1 and up.
+EMCC_ENV = NODE_PATH=/usr/share/nodejs
+$(WEB_BUILD)/CMakeCache.txt: | deps
+	$(EMCC_ENV) emcmake cmake -S . -DBLOCKRISE_WERROR=ON -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DBLOCKRISE_BENCH=OFF -DBLOCKRISE_ASSET_DIR=$(abspath $(BUILD))/assets $(CMAKE_ARGS)
+
+web: game $(WEB_BUILD)/CMakeCache.txt
+	$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the web game on 127.0.0.1 and prints its address.
+web-run: web
+	node platform/web/serve.mjs $(WEB_BUILD)/web $(WEB_PORT)
+
 PLAY = ./$(BUILD)/platform/blockrise
 DEMO = echo "No display: running the headless demo."; \
 	$(PLAY) --headless --quiet --seed 7 --level 0 --data-dir $(BUILD)/demo-data --script scripts/demo.txt
@@ -58,9 +74,10 @@ run: game
 demo: game
 	@$(DEMO)
 
-test: build phone
+test: build phone web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(PHONE_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WEB_BUILD) --output-on-failure
 
 test-asan: deps
 	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF $(CMAKE_ARGS)
@@ -116,4 +133,4 @@ levels-report: build
 	python3 tools/levels/levels_report.py --binary $(BUILD)/platform/blockrise --seeds 15 --jobs 4
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD) $(PHONE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(DEB_BUILD) $(PHONE_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

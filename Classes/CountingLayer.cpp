@@ -7,6 +7,7 @@
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
 #include "engine/Engine.h"
+#include "engine/base/Text.h"
 #include "engine/data/ReadRange.h"
 #include "engine/data/SettingsStore.h"
 
@@ -25,6 +26,18 @@ const Vec2 kChestAt(180, 600);
 const Vec2 kChestLabelAt(260, 600);
 constexpr int kChestGold = 10;
 constexpr int kOpenChestZ = 2;
+const Vec2 kChestGoldAt(392, 600);  // after the ";10" label, three 40-unit cells
+const Color3 kChestGoldColor(245, 168, 0);
+// The outcome line, between the score and the chest.
+const Vec2 kOutcomeAt(320, 668);
+constexpr float kOutcomeSize = 26.0f;
+const Color3 kWonColor(40, 130, 40);
+const Color3 kLostColor(190, 50, 40);
+
+std::string clockText(int seconds) {
+    if (seconds < 0) seconds = 0;
+    return stringf("%d:%02d", seconds / 60, seconds % 60);
+}
 
 Vec2 centre() {
     const Size win = Director::instance().getWinSize();
@@ -120,7 +133,30 @@ void CountingLayer::bgAnimDone(Node*) {
 
     m_countScore = 0;
     schedule(selector(&CountingLayer::coutingScore), kCountInterval);
+    addOutcome();
     if (m_won) addChest();
+}
+
+std::string CountingLayer::outcomeText(int levelNumber, bool won, const GoalMeter::Goal& goal,
+                                       const GoalMeter::Progress& reached) {
+    const std::string outcome = stringf("Level %d %s — ", levelNumber, won ? "cleared" : "failed");
+    if (goal.mode == kGameModeTime) {
+        const int lasted = won ? goal.targetTime : reached.clock;
+        return outcome + clockText(lasted) + " / " + clockText(goal.targetTime);
+    }
+    return outcome + stringf("%d / %d", reached.score, goal.targetScore);
+}
+
+void CountingLayer::addOutcome() {
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    if (!scene) return;
+    const GoalMeter::Goal goal{GameScene::gameMode, scene->getm_gameTargetTime(), scene->getm_gameTargetScore()};
+    const GoalMeter::Progress reached{scene->getShownClock(), scene->getm_gameScore(), m_won};
+    m_outcome = TextLabel::create(outcomeText(scene->getCurStage() + 1, m_won, goal, reached), "Arial", kOutcomeSize);
+    m_outcome->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_outcome->setPosition(kOutcomeAt);
+    m_outcome->setColor(m_won ? kWonColor : kLostColor);
+    addChild(m_outcome, 0);
 }
 
 void CountingLayer::addChest() {
@@ -131,6 +167,11 @@ void CountingLayer::addChest() {
     reward->setAnchorPoint(Vec2(0.0f, 0.5f));
     reward->setPosition(kChestLabelAt);
     addChild(reward, 0);
+    TextLabel* gold = TextLabel::create("gold", "Arial", 40);
+    gold->setAnchorPoint(Vec2(0.0f, 0.5f));
+    gold->setPosition(kChestGoldAt);
+    gold->setColor(kChestGoldColor);
+    addChild(gold, 0);
 }
 
 void CountingLayer::clickChest(Node*) {

@@ -1,9 +1,14 @@
 // CountingLayer: the result screen at the end of a level. The board pops
-// in with its buttons, the level's score counts up, and buttons lead to the next level
-// (after a win), a replay of the same level or the main menu. After a win
-// a reward chest waits too: tapping it opens it and grants 10 gold.
+// in with its buttons, the level's score counts up, and buttons lead to the
+// next level (after a win), a replay of the same level or the main menu.
+// After a win a reward chest waits too: tapping it opens it and grants 10
+// gold. The board says the outcome and the goal in words ("Level 2 cleared
+// — 420 / 380") and the chest what it gives ("+10 gold").
 #pragma once
 
+#include <string>
+
+#include "GoalMeter.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
@@ -11,6 +16,7 @@ class CharMapLabel;
 class Menu;
 class MenuItem;
 class SpriteMenuItem;
+class TextLabel;
 }  // namespace eng
 
 class CountingLayer : public eng::Layer {
@@ -39,6 +45,12 @@ public:
     void clickReplay(eng::Node* sender);
     void click2Menu(eng::Node* sender);
 
+    // The outcome in words: the level's number, won or lost, and what was
+    // reached against the goal (points, or time in a survive level).
+    static std::string outcomeText(int levelNumber, bool won, const GoalMeter::Goal& goal,
+                                   const GoalMeter::Progress& reached);
+    eng::TextLabel* getOutcomeLabel() const { return m_outcome; }
+
     int getCountedScore() const { return m_countScore; }
     eng::CharMapLabel* getScoreLabel() const { return m_scoreLabel; }
     eng::Menu* getMenu() const { return m_menu; }
@@ -46,6 +58,7 @@ public:
 
 private:
     void addChest();
+    void addOutcome();
     void addButton(eng::SpriteMenuItem* button);
 
     int m_countScore = 0;
@@ -55,4 +68,5 @@ private:
     eng::MenuItem* m_chest = nullptr;
     eng::CharMapLabel* m_scoreLabel = nullptr;
     eng::Menu* m_menu = nullptr;
+    eng::TextLabel* m_outcome = nullptr;
 };

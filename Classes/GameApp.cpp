@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "MainMenuScene.h"
+#include "MenuItemFactory.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
@@ -16,6 +17,7 @@ bool GameApp::launch() {
     View::shared()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
+    MenuItemFactory::installClickSound();
     director.runWithScene(MainMenuScene::create());
     return true;
 }

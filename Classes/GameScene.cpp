@@ -108,6 +108,7 @@ void GameScene::showReady() {
 void GameScene::startGame() {
     setGameIsDone(false);
     m_levelDecided = false;
+    m_levelWon = false;
     setPropId(-1);  // a prop armed in the last round is not carried into this one
     m_teskLayer = TeskLayer::create();
     if (m_teskLayer) {
@@ -120,7 +121,9 @@ void GameScene::startGame() {
         // From the first frame the HUD shows what the first tick will show.
         m_panelLayer->updateTime(getm_gameTime());
         m_panelLayer->updateScore(getm_gameScore());
+        m_panelLayer->setGoal({gameMode, getm_gameTargetTime(), getm_gameTargetScore()});
     }
+    showGoal(getm_gameTime());
 }
 
 void GameScene::initLevelData(int stage) {
@@ -167,7 +170,25 @@ void GameScene::initLevelData(int stage) {
 
 // --- services for the board and the HUD ---
 
-void GameScene::addScore(int n) { setm_gameScore(getm_gameScore() + n); }
+void GameScene::addScore(int n) {
+    setm_gameScore(getm_gameScore() + n);
+    showGoal(m_shownClock);
+}
+
+bool GameScene::isGoalMet() const {
+    if (m_levelWon) return true;
+    if (m_levelDecided) return false;
+    switch (gameMode) {
+        case kGameModeTimeScore: return getm_gameTime() - 1 >= 0 && getm_gameScore() >= getm_gameTargetScore();
+        case kGameModeScore: return getm_gameScore() >= getm_gameTargetScore();
+        default: return false;  // survival is met only by the win itself
+    }
+}
+
+void GameScene::showGoal(int shownClock) {
+    m_shownClock = shownClock;
+    if (PanelLayer* panel = getPanelLayer()) panel->showGoal({shownClock, getm_gameScore(), isGoalMet()});
+}
 
 void GameScene::addTime(int n) { setm_gameTime(getm_gameTime() + n); }
 
@@ -263,6 +284,7 @@ void GameScene::timing(float) {
         panel->updateTime(getm_gameTime());
         panel->updateScore(getm_gameScore());
     }
+    const int shown = getm_gameTime();
     switch (gameMode) {
         case kGameModeTime: timingModeTime(); break;
         case kGameModeTimeScore: timingModeTimeScore(); break;
@@ -270,6 +292,7 @@ void GameScene::timing(float) {
         default: break;
     }
     gameCheck();
+    showGoal(shown);
 }
 
 void GameScene::timingModeTime() { addTime(1); }
@@ -316,6 +339,7 @@ void GameScene::gameOverCheckTimeScore() {
 void GameScene::gameWin() {
     if (m_levelDecided) return;
     m_levelDecided = true;
+    m_levelWon = true;
     setGameIsDone(true);
     gameWinAnim();
 }
@@ -349,6 +373,7 @@ Node* GameScene::dropBanner(const char* frameName) {
 void GameScene::gameWinAnim() {
     const Size win = Director::instance().getWinSize();
     Node* banner = dropBanner("g_pass.png");
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundWin);
     banner->runAction(Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
                                         CallWithNode::create(this, &GameScene::gameWinAnimDone)}));
 }
@@ -356,6 +381,7 @@ void GameScene::gameWinAnim() {
 void GameScene::gameOverAnim() {
     const Size win = Director::instance().getWinSize();
     Node* banner = dropBanner("g_over.png");
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundLoss);
     banner->runAction(Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
                                         CallWithNodeAndData::create(this, &GameScene::gameOverAnimDone, nullptr)}));
 }

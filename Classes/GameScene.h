@@ -62,6 +62,11 @@ public:
     // Won or lost: from the decision until the next round starts.
     bool isLevelDecided() const { return m_levelDecided; }
     float getLevelSpeed() const { return m_levelSpeed; }
+    // True once the running level's goal is reached: won, or (in a score or a
+    // countdown level) sure to be won by the next tick.
+    bool isGoalMet() const;
+    // The clock as the HUD shows it (the value before the tick's step).
+    int getShownClock() const { return m_shownClock; }
     const std::string& getTip() const { return m_tip; }
     GameData* getLevelTable() const { return m_levelTable; }
     // The layers of the scene, or null once they are no longer attached.
@@ -130,6 +135,8 @@ public:
 private:
     void initProperties();
     eng::Node* dropBanner(const char* frameName);
+    // The HUD's goal meter shows this clock (as the HUD shows it) and the score now.
+    void showGoal(int shownClock);
 
     UnTouchLayer* m_unTouchLayer = nullptr;
     GiftLayer* m_giftLayer = nullptr;
@@ -152,4 +159,6 @@ private:
     int m_curStage = 0;
     GameData* m_levelTable = nullptr;  // owned: retained while the scene lives
     bool m_levelDecided = false;       // a won or lost level starts no second ending
+    bool m_levelWon = false;
+    int m_shownClock = 0;              // the clock as the HUD shows it
 };

@@ -1,6 +1,8 @@
 #include "MenuItemFactory.h"
 
+#include "PersonalAudioEngine.h"
 #include "engine/core/Sprite.h"
+#include "engine/ui/Menu.h"
 
 using namespace eng;
 
@@ -21,4 +23,8 @@ SpriteMenuItem* MenuItemFactory::createMenuItemSprite(const char* normalFrame, c
     item->setTarget(target, callback);
     item->setPosition(position);
     return item;
+}
+
+void MenuItemFactory::installClickSound() {
+    Menu::setActivationHook([](MenuItem*) { PersonalAudioEngine::sharedEngine()->playFeedback(kSoundClick); });
 }

@@ -1,5 +1,6 @@
 // MenuItemFactory: sprite menu items made from two atlas frames, the
-// pressed picture drawn half transparent, ready to put into a menu.
+// pressed picture drawn half transparent, ready to put into a menu; and the
+// click that every menu button, check box and page turn of the game makes.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -21,4 +22,7 @@ public:
 
     // The two pictures only, for the states of a toggle item.
     static eng::SpriteMenuItem* createMenuItemSprite(const char* normalFrame, const char* selectedFrame);
+
+    // From now on every activated menu item clicks (the app does this at launch).
+    static void installClickSound();
 };

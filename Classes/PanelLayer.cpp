@@ -21,6 +21,8 @@ constexpr int kMarkFrames = 20;
 constexpr float kMarkFrameDelay = 0.034f;
 constexpr float kFlySeconds = 1.0f;
 const Vec2 kMarkAnchor(0.2f, 0.2f);
+// Under the trays of the clock and the score.
+const Vec2 kGoalAt(174, 862);
 
 float slotX(int propId) { return 140.0f + 100.0f * static_cast<float>(propId); }
 
@@ -150,6 +152,9 @@ void PanelLayer::addClockAndScore() {
     m_timeLabel = addNumber(this, "0:00", Vec2(0, 0), Vec2(230, 880));
     addSprite(this, "g_u_gold.png", Vec2(1, 0), Vec2(400, 880));
     m_scoreLabel = addNumber(this, "0", Vec2(0, 0), Vec2(400, 880));
+    m_goal = GoalMeter::create();
+    m_goal->setPosition(kGoalAt);
+    addChild(m_goal, 0);
 }
 
 CharMapLabel* PanelLayer::getPropLabel(int propId) const {
@@ -163,6 +168,10 @@ void PanelLayer::updateTime(int seconds) {
 }
 
 void PanelLayer::updateScore(int score) { m_scoreLabel->setString(stringf("%d", score)); }
+
+void PanelLayer::setGoal(const GoalMeter::Goal& goal) { m_goal->setGoal(goal); }
+
+void PanelLayer::showGoal(const GoalMeter::Progress& progress) { m_goal->show(progress); }
 
 void PanelLayer::clickProp(Node* sender) {
     GameScene* scene = parentScene(this, "PanelLayer::clickProp");

@@ -3,12 +3,14 @@
 // counts, the marker over the armed prop, and items that fly from the board
 // to the bottom bar and are credited as props when they land. A touch inside
 // the top or bottom bar is the HUD's: it never reaches the board beneath.
-// The counts show the stored inventory again after every credit.
+// The counts show the stored inventory again after every credit. The goal
+// meter keeps the level's goal in view.
 #pragma once
 
 #include <vector>
 
 #include "GameData.h"
+#include "GoalMeter.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
@@ -37,6 +39,10 @@ public:
     // seconds / 60 and seconds % 60 as "%d:%02d".
     void updateTime(int seconds);
     void updateScore(int score);
+    // The level's goal in words and as a bar under the clock and the score.
+    void setGoal(const GoalMeter::Goal& goal);
+    void showGoal(const GoalMeter::Progress& progress);
+    GoalMeter* getGoalMeter() const { return m_goal; }
 
     // Prop buttons: the tag is the prop id.
     void clickProp(eng::Node* sender);
@@ -75,4 +81,5 @@ private:
     eng::CharMapLabel* m_scoreLabel = nullptr;
     eng::Menu* m_propMenu = nullptr;
     eng::Menu* m_pauseMenu = nullptr;
+    GoalMeter* m_goal = nullptr;
 };

@@ -29,3 +29,5 @@ void PersonalAudioEngine::setBackgroundMusicVolume(float volume) {
 void PersonalAudioEngine::setEffectsVolume(float volume) { AudioEngine::shared()->setEffectsVolume(volume); }
 
 void PersonalAudioEngine::purge() {}
+
+void PersonalAudioEngine::playFeedback(const char* sound) { playEffect(sound, false); }

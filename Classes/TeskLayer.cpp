@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DangerWarning.h"
 #include "GameScene.h"
 #include "PanelLayer.h"
 #include "PersonalAudioEngine.h"
@@ -60,6 +61,25 @@ const int kMatchT[4][4][6] = {
     {{-1, 1, 0, 1, 0, 2}, {1, -1, 1, 0, 1, 1}, {-1, 0, 0, -1, 0, 1}, {-1, -1, 0, -1, 0, -2}},
 };
 
+struct ShapeTable {
+    const int (*entries)[4][6];
+    int orientations;
+};
+
+// Kind 0..6 as checkTeskRound_0 .. _6 test it.
+ShapeTable shapeTable(int kind) {
+    switch (kind) {
+        case 0: return {kMatchStraight, 2};
+        case 1: return {kMatchSquare, 1};
+        case 2: return {kMatchZ, 2};
+        case 3: return {kMatchS, 2};
+        case 4: return {kMatchJ, 4};
+        case 5: return {kMatchL, 4};
+        case 6: return {kMatchT, 4};
+        default: return {nullptr, 0};
+    }
+}
+
 constexpr int kShapeKinds = 7;
 constexpr int kItemKinds = 5;
 constexpr int kLevelRows = 7;  // level index 6 and above share the last row
@@ -100,6 +120,20 @@ constexpr int kTimeUpTag = 7001;
 constexpr int kLabelZ = 31;
 constexpr uint8_t kTipOpacity = 128;
 const Color3 kGameOverTint(129, 134, 78);
+// Feedback.
+constexpr int kWarningZ = 19;  // above the blocks, below the tips
+constexpr float kShakeStep = 7.0f;
+constexpr float kShakeSeconds = 0.04f;
+constexpr float kPopFrom = 0.4f;
+constexpr float kPopSeconds = 0.25f;
+constexpr int kHintFramesEarly = 90;        // the first levels: 1.5 s after a match
+constexpr int kHintFramesLater = 8 * 60;    // later: 8 s without a match
+constexpr int kHintLevels = 3;
+constexpr float kHintPulseSeconds = 0.6f;
+constexpr uint8_t kHintDim = 60;
+constexpr uint8_t kHintBright = 220;
+// A block is on screen when its centre is between the HUD's bars.
+constexpr float kBottomBarTop = 100.0f;
 
 Vec2 cellOf(int column, int row) { return Vec2(static_cast<float>(column), static_cast<float>(row)); }
 
@@ -116,6 +150,8 @@ TeskLayer::~TeskLayer() = default;
 bool TeskLayer::init() {
     if (!Layer::init()) return false;
     initData();
+    m_danger = DangerWarning::create();
+    addChild(m_danger, kWarningZ);
     scheduleUpdate();
     setTouchEnabled(true);
     return true;
@@ -135,7 +171,9 @@ bool TeskLayer::onTouchBegan(Touch* touch) {
     const bool bomb = useProp_bomb(t);
     const bool lightning = useProp_lightning(t);
     if (bomb || lightning) return true;
-    return dealWithTouch(t);
+    if (!dealWithTouch(t)) return false;
+    if (m_candidates.size() != 4) shakeNoFit(blockAt(t));
+    return true;
 }
 
 void TeskLayer::onTouchMoved(Touch* touch) {
@@ -288,6 +326,8 @@ void TeskLayer::update(float) {
     if (!m_elsSprite) createELSTYPE();
     tesksMoveDown();
     updateTipTesks();
+    m_danger->watch(highestBlockY());
+    updateHint();
     creatNew();
     checkGameOver();
 }
@@ -313,6 +353,8 @@ void TeskLayer::stopTimeUp() {
 void TeskLayer::gameOver() {
     setTouchEnabled(false);
     unscheduleUpdate();
+    m_danger->stop();
+    clearHint();
     for (auto& row : m_tesks) {
         for (Tesk* block : row) {
             if (block) block->setColor(kGameOverTint);
@@ -327,6 +369,9 @@ void TeskLayer::createELSTYPE() {
     if (m_elsSprite) m_elsSprite->removeFromParent(true);
     Sprite* picture = Sprite::createWithSpriteFrameName(stringf("g_els_%d.png", m_elsType));
     picture->setPosition(100, 900);
+    picture->setScale(kPopFrom);
+    picture->runAction(BackOut::create(ScaleTo::create(kPopSeconds, 1.0f)));
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundNewShape);
     GameScene* scene = gameScene();
     if (PanelLayer* panel = scene ? scene->getPanelLayer() : nullptr) {
         panel->addChild(picture, 1);
@@ -443,6 +488,8 @@ void TeskLayer::destroyTesks() {
             if (i == 1) scoreAnim(block->getPosition());
             destroyTeskByMapPos(block->getMapPos());
         }
+        m_framesSinceMatch = 0;
+        clearHint();
         createELSTYPE();
     }
     m_candidates.clear();
@@ -669,4 +716,144 @@ void TeskLayer::scoreAnimProp(Vec2 p, int points) {
     const std::string text = stringf("%d", points);
     if (GameScene* scene = gameScene()) scene->addScore(points);
     runScoreLabel(CharMapLabel::create(text, "g_prop_num.png", 17, 26, '0'), p);
+}
+
+// --- feedback ---
+
+Tesk* TeskLayer::blockAt(Vec2 p) const {
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            Tesk* block = m_tesks[r][c];
+            if (!block) continue;
+            Rect box = block->rect();
+            box.origin = block->getPosition();
+            if (box.containsPoint(p)) return block;
+        }
+    }
+    return nullptr;
+}
+
+void TeskLayer::shakeNoFit(Tesk* block) {
+    if (!block) return;
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundNoFit);
+    block->runAction(Sequence::create({MoveBy::create(kShakeSeconds, Vec2(kShakeStep, 0)),
+                                       MoveBy::create(2 * kShakeSeconds, Vec2(-2 * kShakeStep, 0)),
+                                       MoveBy::create(2 * kShakeSeconds, Vec2(2 * kShakeStep, 0)),
+                                       MoveBy::create(kShakeSeconds, Vec2(-kShakeStep, 0)),
+                                       CallWithNode::create(this, &TeskLayer::shakeNoFitDone)}));
+}
+
+// Blocks only ever move up and down: the column puts x back exactly.
+void TeskLayer::shakeNoFitDone(Node* node) {
+    auto* block = dynamic_cast<Tesk*>(node);
+    if (!block) return;
+    block->setPosition(kCellSize * block->getMapPos().x, block->getPosition().y);
+}
+
+float TeskLayer::highestBlockY() const {
+    float highest = -kCellSize * kRows;
+    for (const auto& row : m_tesks) {
+        for (const Tesk* block : row) {
+            if (block) highest = std::max(highest, block->getPosition().y);
+        }
+    }
+    return highest;
+}
+
+namespace {
+
+bool onScreen(const Tesk* block) {
+    const float centre = block->getPosition().y + TeskLayer::kCellSize / 2;
+    return centre > kBottomBarTop && centre < DangerWarning::kLineY;
+}
+
+}  // namespace
+
+// The first complete entry, as checkTeskRound_base finds it, without its
+// log lines and without touching the candidates.
+bool TeskLayer::fitAt(int column, int row, ELSTYPE kind, Tesk* group[4]) const {
+    const ShapeTable shape = shapeTable(kind);
+    group[0] = getTesk(column, row);
+    if (!group[0] || !shape.entries) return false;
+    for (int o = 0; o < shape.orientations; ++o) {
+        for (int e = 0; e < 4; ++e) {
+            const int* offsets = shape.entries[o][e];
+            int found = 1;
+            for (int k = 0; k < 3; ++k) {
+                Tesk* partner = getTesk(column + offsets[2 * k], row + offsets[2 * k + 1]);
+                if (!partner) break;
+                group[found++] = partner;
+            }
+            if (found == 4) return true;
+        }
+    }
+    return false;
+}
+
+bool TeskLayer::findFit(ELSTYPE kind, Tesk* group[4]) const {
+    for (int r = kRows - 1; r > 0; --r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (!fitAt(c, r, kind, group)) continue;
+            const bool allShown = std::all_of(group, group + 4, [](const Tesk* b) {
+                return b->getMapPos().y > 0 && onScreen(b);
+            });
+            if (allShown) return true;
+        }
+    }
+    return false;
+}
+
+int TeskLayer::hintDelayFrames() const {
+    GameScene* scene = gameScene();
+    const bool early = scene && scene->getCurStage() < kHintLevels;
+    return early ? kHintFramesEarly : kHintFramesLater;
+}
+
+void TeskLayer::updateHint() {
+    ++m_framesSinceMatch;
+    if (!m_hints.empty()) {
+        if (hintStillFits()) {
+            for (std::size_t i = 0; i < 4; ++i) m_hints[i]->setPosition(m_hintGroup[i]->getPosition());
+            return;
+        }
+        clearHint();
+    }
+    if (m_framesSinceMatch < hintDelayFrames() || !m_candidates.empty()) return;
+    Tesk* group[4];
+    if (findFit(m_elsType, group)) showHint(group);
+}
+
+bool TeskLayer::hintStillFits() const {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Tesk* block = m_hintGroup[i];
+        const Vec2 cell = m_hintCells[i];
+        if (getTesk(static_cast<int>(cell.x), static_cast<int>(cell.y)) != block || block->getMapPos() != cell ||
+            !onScreen(block)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TeskLayer::showHint(Tesk* const group[4]) {
+    clearHint();
+    for (int i = 0; i < 4; ++i) {
+        Tesk* block = group[i];
+        Sprite* glow = Sprite::createWithSpriteFrameName("g_hint.png");
+        glow->setAnchorPoint(Vec2(0, 0));
+        glow->setPosition(block->getPosition());
+        glow->setOpacity(kHintDim);
+        glow->runAction(RepeatForever::create(Sequence::create(
+            {FadeTo::create(kHintPulseSeconds, kHintBright), FadeTo::create(kHintPulseSeconds, kHintDim)})));
+        addChild(glow, static_cast<int>(block->getMapPos().y) + kTipZ);
+        m_hints.push_back(glow);
+        m_hintGroup.push_back(block);
+        m_hintCells[i] = block->getMapPos();
+    }
+}
+
+void TeskLayer::clearHint() {
+    for (Sprite* glow : m_hints) removeChild(glow, true);
+    m_hints.clear();
+    m_hintGroup.clear();
 }

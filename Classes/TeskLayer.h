@@ -2,7 +2,9 @@
 // blocks that rises every frame and takes a new bottom row each time the
 // bottom row has risen one cell; the target shape is shown on the HUD, a
 // touch on a block tests the shape there and lifting the finger destroys
-// the matched group. Also the board side of the props and the item drops.
+// the matched group. Also the board side of the props and the item drops,
+// and the feedback: the limit line and its warning, the shake of a block
+// where the target does not fit, the new target's pop and the hint.
 // The board reaches the level-play scene as its parent.
 #pragma once
 
@@ -10,6 +12,7 @@
 #include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
 
+class DangerWarning;
 class GameScene;
 
 // The target shape kind: 0 straight, 1 square, 2 Z, 3 S, 4 J, 5 L, 6 T.
@@ -92,6 +95,23 @@ public:
     // (0, 0) also when no occupied cell is under it.
     eng::Vec2 getMapPos(eng::Vec2 p);
 
+    // --- feedback ---
+    // A touch on a block where the target does not fit: the block shakes.
+    void shakeNoFit(Tesk* block);
+    void shakeNoFitDone(eng::Node* block);
+    // Finds a group where the target fits, every block of it on screen,
+    // highest first; false when there is none. Changes nothing.
+    bool findFit(ELSTYPE kind, Tesk* group[4]) const;
+    // The hint: a gentle highlight on one group where the target fits, on
+    // the first levels and whenever the player has not matched for a while.
+    void updateHint();
+    void clearHint();
+    const eng::RefList<eng::Sprite>& getHints() const { return m_hints; }
+    const eng::RefList<Tesk>& getHintGroup() const { return m_hintGroup; }
+    // Frames without a match before the hint shows on this level.
+    int hintDelayFrames() const;
+    DangerWarning* getDangerWarning() const { return m_danger; }
+
     // --- inspection ---
     // The block of a cell, or null for an empty or off-board cell.
     Tesk* getTesk(int column, int row) const;
@@ -117,6 +137,12 @@ private:
     bool isOnBlock(eng::Vec2 cell, eng::Vec2 p) const;
     static bool onBoard(int column, int row);
     void runScoreLabel(eng::Node* label, eng::Vec2 p);
+    // The block under a point, as dealWithTouch finds it.
+    Tesk* blockAt(eng::Vec2 p) const;
+    bool fitAt(int column, int row, ELSTYPE kind, Tesk* group[4]) const;
+    bool hintStillFits() const;
+    void showHint(Tesk* const group[4]);
+    float highestBlockY() const;
 
     Tesk* m_tesks[kRows][kColumns] = {};  // [row][column]; the blocks are children of the board
     ELSTYPE m_elsType = 0;
@@ -124,4 +150,9 @@ private:
     eng::RefList<Tesk> m_candidates;
     eng::RefList<eng::Sprite> m_tips;
     float m_speed = 0.0f;
+    DangerWarning* m_danger = nullptr;
+    eng::RefList<Tesk> m_hintGroup;
+    eng::Vec2 m_hintCells[4];
+    eng::RefList<eng::Sprite> m_hints;
+    int m_framesSinceMatch = 0;
 };

@@ -12,6 +12,7 @@ packages=(
   openjdk-17-jdk-headless
   android-liblog-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev
+  emscripten chromium
 )
 log=""
 while [ $# -gt 0 ]; do
@@ -21,11 +22,24 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+repo=$(cd "$(dirname "$0")/.." && pwd)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes with Node.js on some machines; Debian's own package only where it is absent.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
+# The browser test's driver, from npm at the version its lock file pins;
+# puppeteer-core drives Debian's chromium and downloads no browser.
+web_test_modules() {
+  [ -d "$repo/tests/web/node_modules/puppeteer-core" ] && return 0
+  echo "Installing the browser test's npm modules into tests/web/node_modules"
+  (cd "$repo/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  web_test_modules
   exit 0
 fi
 SUDO=""
@@ -37,6 +51,7 @@ install() {
 if [ -z "$log" ]; then
   echo "installing: ${missing[*]}"
   install
+  web_test_modules
   exit 0
 fi
 echo "Installing Debian packages: ${missing[*]} (log: $log)"
@@ -46,3 +61,4 @@ if ! install >"$log" 2>&1; then
   echo "install-deps.sh: apt-get failed; its output above is kept in $log" >&2
   exit 1
 fi
+web_test_modules

@@ -109,6 +109,26 @@ void FadeOut::update(float t) {
 FadeOut* FadeOut::copy() const { return create(duration_); }
 FiniteTimeAction* FadeOut::reverse() const { return FadeIn::create(duration_); }
 
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    auto* a = new FadeTo();
+    a->initWithDuration(duration);
+    a->to_ = opacity;
+    return autoreleased(a);
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    if (target) from_ = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    if (!target_) return;
+    const float value = static_cast<float>(from_) + (static_cast<float>(to_) - static_cast<float>(from_)) * t;
+    target_->setOpacity(static_cast<uint8_t>(value + 0.5f));
+}
+
+FadeTo* FadeTo::copy() const { return create(duration_, to_); }
+
 Delay* Delay::create(float duration) {
     auto* a = new Delay();
     a->initWithDuration(duration);

@@ -1,6 +1,7 @@
 // Timed changes of one property: position (absolute or relative), scale,
-// opacity, and plain waiting. Moves add to whatever else moves the node in
-// the same frame, so several moves (and per-frame code) stack.
+// opacity (in, out or to a value), and plain waiting. Moves add to whatever
+// else moves the node in the same frame, so several moves (and per-frame
+// code) stack.
 // Depends on core/Action and core/Node.
 #pragma once
 
@@ -66,6 +67,19 @@ public:
     void update(float t) override;
     FadeOut* copy() const override;
     FiniteTimeAction* reverse() const override;
+};
+
+// Opacity from whatever it is when the action starts to `opacity`.
+class FadeTo : public IntervalAction {
+public:
+    static FadeTo* create(float duration, uint8_t opacity);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    FadeTo* copy() const override;
+
+private:
+    uint8_t from_ = 255;
+    uint8_t to_ = 255;
 };
 
 class Delay : public IntervalAction {

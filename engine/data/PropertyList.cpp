@@ -5,12 +5,12 @@
 #include <tinyxml.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "engine/data/AssetFiles.h"
+#include "engine/data/RealText.h"
 #include "engine/data/XmlGuard.h"
 #include "engine/system/Log.h"
 
@@ -44,12 +44,6 @@ long long toInteger(double v) {
     if (v >= kMax) return std::numeric_limits<long long>::max();
     if (v <= -kMax) return std::numeric_limits<long long>::min();
     return static_cast<long long>(v);
-}
-
-std::string realToText(double v) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
 }
 
 std::string textOf(const TiXmlElement& e) {
@@ -176,7 +170,7 @@ std::string PlistValue::asString() const {
     switch (kind_) {
         case Kind::String: return text_;
         case Kind::Integer: return std::to_string(integer_);
-        case Kind::Real: return realToText(real_);
+        case Kind::Real: return realText(real_);
         case Kind::Bool: return bool_ ? "true" : "false";
         default: return {};
     }

@@ -261,6 +261,8 @@ bool SettingsStore::set(const std::string& key, Value value) {
 
 void SettingsStore::flush() { writer_->flush(); }
 
+void SettingsStore::setAfterWrite(std::function<void()> hook) { writer_->setAfterWrite(std::move(hook)); }
+
 std::string SettingsStore::serialize() const {
     std::string text = std::string(kHeader) + "\n";
     for (const auto& [key, value] : values_) {

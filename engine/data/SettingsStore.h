@@ -10,6 +10,7 @@
 // Depends on the C++ standard library, POSIX file calls and Log.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,10 @@ public:
     // The value is kept in memory even when writing it fails.
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
+
+    // Called after every write of the file that succeeded (on the writer's
+    // thread): the web carries the file on into the browser's storage.
+    void setAfterWrite(std::function<void()> hook);
 
     std::string filePath() const;
     // The folder name of the app's data, which the shell takes from the game;

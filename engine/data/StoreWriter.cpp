@@ -63,15 +63,33 @@ StoreWriter::~StoreWriter() {
 }
 
 void StoreWriter::submit(Job job) {
+#ifdef BLOCKRISE_NO_THREADS
+    if (held_) {
+        pending_ = std::move(job);
+    } else {
+        write(job);
+        ++writes_;
+    }
+#else
     {
         std::lock_guard lock(mutex_);
         pending_ = std::move(job);
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_all();
+#endif
 }
 
 void StoreWriter::flush() {
+#ifdef BLOCKRISE_NO_THREADS
+    if (pending_) {
+        Job job = std::move(*pending_);
+        pending_.reset();
+        write(job);
+        ++writes_;
+    }
+    held_ = false;
+#else
     std::unique_lock lock(mutex_);
     if (!thread_.joinable()) return;
     ++flushing_;
@@ -79,6 +97,22 @@ void StoreWriter::flush() {
     idle_.wait(lock, [this] { return !pending_ && !busy_; });
     --flushing_;
     held_ = false;
+#endif
+}
+
+void StoreWriter::setAfterWrite(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    afterWrite_ = std::move(hook);
+}
+
+void StoreWriter::write(const Job& job) {
+    if (!writeFileAtomically(job.directory, job.fileName, job.text, job.writeLimit)) return;
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(mutex_);
+        hook = afterWrite_;
+    }
+    if (hook) hook();
 }
 
 long StoreWriter::writesDone() {
@@ -95,7 +129,7 @@ void StoreWriter::run() {
         pending_.reset();
         busy_ = true;
         lock.unlock();
-        writeFileAtomically(job.directory, job.fileName, job.text, job.writeLimit);
+        write(job);
         lock.lock();
         busy_ = false;
         ++writes_;

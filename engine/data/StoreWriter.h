@@ -2,11 +2,14 @@
 // that a set never waits on the disk. Each write is whole and atomic
 // (temporary file, fsync, rename, fsync of the directory): a crash leaves
 // the old or the new file. A text handed over while an older one is still
-// waiting replaces it, so a burst of sets costs one write.
+// waiting replaces it, so a burst of sets costs one write. Built without
+// threads (BLOCKRISE_NO_THREADS, the web), a job is written at once: the
+// file lives in memory there, and the after-write hook carries it further.
 // Depends on the C++ standard library, POSIX file calls and Log.
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -43,12 +46,15 @@ public:
     void flush();
     // Writes done since construction (a coalesced burst counts once).
     long writesDone();
+    // Called after every write that succeeded, on the thread that wrote it.
+    void setAfterWrite(std::function<void()> hook);
 
     // Test seam: while held, jobs wait (and coalesce) until flush().
     void holdForTesting() { std::lock_guard lock(mutex_); held_ = true; }
 
 private:
     void run();
+    void write(const Job& job);
     bool hasWork() const { return pending_ && (!held_ || flushing_ > 0); }
 
     std::mutex mutex_;
@@ -60,6 +66,7 @@ private:
     bool stopping_ = false;
     int flushing_ = 0;
     long writes_ = 0;
+    std::function<void()> afterWrite_;
     std::thread thread_;
 };
 

@@ -67,12 +67,22 @@ void Menu::onTouchMoved(Touch* touch) {
     if (selected_) selected_->selected();
 }
 
+namespace {
+std::function<void(MenuItem*)>& activationHook() {
+    static std::function<void(MenuItem*)> hook;
+    return hook;
+}
+}  // namespace
+
+void Menu::setActivationHook(std::function<void(MenuItem*)> hook) { activationHook() = std::move(hook); }
+
 void Menu::onTouchEnded(Touch*) {
     Ref<MenuItem> item = selected_;
     selected_ = Ref<MenuItem>();
     if (!item) return;
     Ref<Menu> keep(this);
     item->unselected();
+    if (activationHook()) activationHook()(item.get());
     item->activate();
 }
 

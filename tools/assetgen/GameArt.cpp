@@ -34,6 +34,33 @@ Canvas tipHighlight() {
     return c;
 }
 
+// The hint: a soft glowing ring round a block, pulsed by the game.
+Canvas hintGlow() {
+    Canvas c(80, 80);
+    Shape outer = roundRect(2, 2, 76, 76, 14);
+    c.fill(subtract(outer, grow(outer, -8)), solid(withAlpha(hex(0xfff4a0), 0.9f)));
+    c.fill(subtract(grow(outer, -8), grow(outer, -14)), solid(withAlpha(hex(0xffffff), 0.35f)));
+    c.fill(grow(outer, -14), solid(withAlpha(hex(0xffffff), 0.12f)));
+    return c;
+}
+
+// The limit at the top of the board: a red line with a light core.
+Canvas limitLine() {
+    Canvas c(640, 10);
+    c.fill(roundRect(0, 0, 640, 10, 5), solid(withAlpha(hex(0xff3020), 0.55f)));
+    c.fill(roundRect(0, 3, 640, 4, 2), solid(hex(0xff6a50)));
+    c.fill(roundRect(0, 4, 640, 2, 1), solid(withAlpha(hex(0xffe0d0), 0.9f)));
+    return c;
+}
+
+// The danger warning: red from the limit fading away down the board.
+Canvas dangerGlow() {
+    Canvas c(640, 180);
+    c.fill(roundRect(0, 0, 640, 180, 0), linear3({0, 0}, {0, 180}, withAlpha(hex(0xff1a10), 0.95f),
+                                                withAlpha(hex(0xff3a20), 0.45f), withAlpha(hex(0xff3a20), 0.0f)));
+    return c;
+}
+
 Canvas itemBadge(int item) {
     Canvas c(50, 50);
     const Color rims[5] = {hex(0xe0a000), hex(0x1c8fa8), hex(0x5a4cd8), hex(0xd0461c), hex(0x1e98ae)};
@@ -245,6 +272,9 @@ void makeGameAtlases(Output& out) {
         game.add("g_item_" + std::to_string(i) + ".png", itemBadge(i));
     }
     game.add("g_tips_top.png", tipHighlight());
+    game.add("g_hint.png", hintGlow());
+    game.add("g_limit_line.png", limitLine());
+    game.add("g_danger_glow.png", dangerGlow());
     for (int k = 0; k < 7; ++k) {
         game.add("g_els_" + std::to_string(k) + ".png", targetShape(k));
     }

@@ -82,7 +82,8 @@ void makeNumberArt(Output& out) {
     GlyphLook group{hex(0xfff27a), hex(0xff8a00), hex(0x7a1800), 3.0f};
     out.image("g_num_c.png", glyphStrip(withExtra({"+"}), 45, 75, 75, group));
     GlyphLook result{hex(0xfff0a0), hex(0xf5a800), hex(0x6e3400), 3.0f};
-    out.image("u_c_num.png", glyphStrip(withExtra({":", "\xC3\x97"}), 40, 65, 65, result));
+    // ";" is the chest's "+", in front of the gold it gives.
+    out.image("u_c_num.png", glyphStrip(withExtra({":", "+"}), 40, 65, 65, result));
 
     Atlas mapNum("map_num");
     GlyphLook level{pal::white, hex(0xf0f4ff), hex(0x1a1a2a), 2.5f};

@@ -146,4 +146,95 @@ Samples shot() {
     return finish(out);
 }
 
+Samples noFit() {
+    Samples out = blank(0.16);
+    double phase = 0.0;
+    LowPass soft(900.0);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = timeOf(i);
+        phase += (220.0 - 80.0 * std::min(1.0, t / 0.16)) / kSampleRate;
+        const double body = std::sin(2.0 * kPi * phase) + 0.3 * std::sin(4.0 * kPi * phase);
+        out[i] = static_cast<float>(soft.process(body) * std::min(1.0, t / 0.004) * decayCurve(t, 0.05));
+    }
+    return finish(out);
+}
+
+Samples newShape() {
+    Samples out = blank(0.14);
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = timeOf(i);
+        phase += (600.0 + 700.0 * std::min(1.0, t / 0.05)) / kSampleRate;
+        out[i] = static_cast<float>(std::sin(2.0 * kPi * phase) * std::min(1.0, t / 0.003) * decayCurve(t, 0.03));
+    }
+    return finish(out);
+}
+
+Samples danger() {
+    Samples out = blank(0.36);
+    Oscillator tone(Shape::Square);
+    LowPass mellow(2500.0);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = timeOf(i);
+        const double pitch = t < 0.16 ? 880.0 : 660.0;
+        const double local = t < 0.16 ? t : t - 0.16;
+        const double gate = std::min(1.0, local / 0.004) * decayCurve(local, 0.08);
+        out[i] = static_cast<float>(mellow.process(tone.next(pitch)) * gate);
+    }
+    return finish(out);
+}
+
+Samples locked() {
+    Samples out = blank(0.2);
+    Noise noise(0x11e0007u);
+    LowPass dull(700.0);
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = timeOf(i);
+        phase += 150.0 / kSampleRate;
+        const double knock = std::sin(2.0 * kPi * phase) * decayCurve(t, 0.04);
+        const double wood = dull.process(noise.next()) * decayCurve(t, 0.015);
+        out[i] = static_cast<float>((knock + 0.8 * wood) * std::min(1.0, t / 0.002));
+    }
+    return finish(out);
+}
+
+Samples levelOpen() {
+    Samples out = blank(1.0);
+    const int notes[] = {79, 84, 88, 91, 96};
+    for (int n = 0; n < 5; ++n) {
+        mixInto(out, bell(midiToHz(notes[n]), 0.15, 0.9 - 0.1 * n), secondsToSamples(0.06 * n), 0.45, false);
+    }
+    return finish(out);
+}
+
+Samples winJingle() {
+    Samples out = blank(1.8);
+    // C E G, then a held high C over a C major chord.
+    const struct {
+        int note;
+        double at;
+        double held;
+    } notes[] = {{72, 0.0, 0.12}, {76, 0.14, 0.12}, {79, 0.28, 0.12}, {84, 0.44, 0.6}, {76, 0.44, 0.6}, {79, 0.44, 0.6}};
+    for (const auto& n : notes) {
+        mixInto(out, pluck(midiToHz(n.note), n.held, 0.9), secondsToSamples(n.at), 0.5, false);
+        mixInto(out, bell(midiToHz(n.note + 12), n.held, 0.4), secondsToSamples(n.at), 0.25, false);
+    }
+    return finish(out);
+}
+
+Samples lossJingle() {
+    Samples out = blank(1.8);
+    // G F# F, then a low E that sags.
+    const struct {
+        int note;
+        double at;
+        double held;
+    } notes[] = {{67, 0.0, 0.18}, {66, 0.22, 0.18}, {65, 0.44, 0.18}, {64, 0.68, 0.7}, {52, 0.68, 0.7}};
+    for (const auto& n : notes) {
+        mixInto(out, pluck(midiToHz(n.note), n.held, 0.8), secondsToSamples(n.at), 0.5, false);
+    }
+    return finish(out);
+}
+
 }  // namespace soundgen

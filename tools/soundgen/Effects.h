@@ -12,5 +12,12 @@ Samples lightning();     // an electric zap with crackle
 Samples bomb();          // a deep explosion
 Samples buttonClick();   // a short UI click
 Samples shot();          // a quick pop
+Samples noFit();         // a soft low bump: that touch did nothing
+Samples newShape();      // a light pop as the next target arrives
+Samples danger();        // one beat of the warning: a short two-tone alarm
+Samples locked();        // a dull knock on a locked level
+Samples levelOpen();     // a sparkle as a level opens on the map
+Samples winJingle();     // a short bright fanfare
+Samples lossJingle();    // a short falling phrase
 
 }  // namespace soundgen

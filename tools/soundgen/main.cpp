@@ -74,6 +74,13 @@ int main(int argc, char** argv) {
         {"bomb", effect(soundgen::bomb), kEffect},
         {"button", effect(soundgen::buttonClick), kEffect},
         {"shot", effect(soundgen::shot), kEffect},
+        {"nofit", effect(soundgen::noFit), kEffect},
+        {"newshape", effect(soundgen::newShape), kEffect},
+        {"danger", effect(soundgen::danger), kEffect},
+        {"locked", effect(soundgen::locked), kEffect},
+        {"open", effect(soundgen::levelOpen), kEffect},
+        {"win", effect(soundgen::winJingle), kEffect},
+        {"loss", effect(soundgen::lossJingle), kEffect},
     };
     bool ok = true;
     for (const Sound& sound : sounds) {

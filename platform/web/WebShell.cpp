@@ -1,0 +1,178 @@
+// The web shell: starts the game in the page's canvas through the plain entry
+// points, as every other shell does. The page (page.js) owns the browser's
+// side: the canvas's size, the frame loop (one frame per display refresh),
+// pointer, key and visibility events and the loading bar; it calls the
+// functions exported here. Start-up: the log to the console, the assets from
+// the preloaded package, Web Audio, the store and pages, then the settings
+// store once the browser's storage answered, then a WebGL 1 context and
+// app::start.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "AppEntry.h"
+#include "GameApp.h"
+#include "GameScene.h"
+#include "WebPlatform.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/WebAudio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TreeDump.h"
+#include "engine/data/AssetFiles.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/data/WebStorage.h"
+#include "engine/system/ConsoleLog.h"
+#include "engine/system/Log.h"
+
+using namespace eng;
+
+namespace {
+
+const char* const kCanvas = "#canvas";
+const char* const kStorageFolder = "/data";
+// A browser that does not answer in this time is played in memory.
+constexpr int kStorageTimeoutMs = 2000;
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+bool contextLost = false;
+bool started = false;
+// With ?manual=1 the page's test moves the clock: one step per frame it asks for.
+bool manualClock = false;
+long manualFrames = 0;
+
+EM_JS(int, pageOption, (const char* name), {
+    const value = Module.blockriseOptions ? Module.blockriseOptions[UTF8ToString(name)] : undefined;
+    return value === undefined ? -1 : (value | 0);
+});
+
+EM_JS(void, pageStarted, (int withWebGl), {
+    if (Module.onGameStarted) Module.onGameStarted(!!withWebGl);
+});
+
+void canvasSize(int& width, int& height) {
+    emscripten_get_canvas_element_size(kCanvas, &width, &height);
+    if (width <= 0 || height <= 0) {
+        width = static_cast<int>(GameApp::kDesignWidth);
+        height = static_cast<int>(GameApp::kDesignHeight);
+    }
+}
+
+bool makeContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.depth = false;
+    attributes.stencil = false;
+    attributes.antialias = false;
+    // The page's test reads the canvas back between frames.
+    attributes.preserveDrawingBuffer = pageOption("readback") == 1;
+    context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) return false;
+    emscripten_webgl_make_context_current(context);
+    return true;
+}
+
+void startGame(WebStorage::Outcome outcome) {
+    // Kept: the folder the browser stores; otherwise a folder that lives in memory only.
+    const std::string folder = outcome == WebStorage::Outcome::Kept ? std::string(kStorageFolder) : "/memory";
+    SettingsStore::shared().open(folder + "/" + GameApp::kDataFolder);
+    if (!makeContext()) {
+        logError("WebShell: this browser gives no WebGL context");
+        pageStarted(0);
+        return;
+    }
+    const int seed = pageOption("seed");
+    if (seed >= 0) srand48(seed);
+    manualClock = pageOption("manual") == 1;
+    if (manualClock) {
+        app::useClock([] { return static_cast<double>(manualFrames) * Director::instance().getAnimationInterval(); });
+    }
+    int width = 0, height = 0;
+    canvasSize(width, height);
+    app::start(width, height);
+    started = true;
+    pageStarted(1);
+}
+
+}  // namespace
+
+extern "C" {
+
+// One frame per display refresh: app::frame runs the steps the clock says are due.
+EMSCRIPTEN_KEEPALIVE void blockrise_frame() {
+    if (!started || contextLost) return;
+    app::frame();
+    if (manualClock) ++manualFrames;
+}
+
+// Frames on demand, for the page's test: with ?manual=1 each is one step.
+EMSCRIPTEN_KEEPALIVE void blockrise_frames(int count) {
+    for (int i = 0; i < count; ++i) blockrise_frame();
+}
+
+EMSCRIPTEN_KEEPALIVE void blockrise_resize(int width, int height) {
+    if (started) app::resize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void blockrise_touch(int action, float x, float y) {
+    if (started) app::touch(action, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void blockrise_back() {
+    if (started) app::back();
+}
+
+EMSCRIPTEN_KEEPALIVE void blockrise_pause() {
+    if (started) app::pause();
+}
+
+EMSCRIPTEN_KEEPALIVE void blockrise_resume() {
+    if (started) app::resume();
+}
+
+EMSCRIPTEN_KEEPALIVE void blockrise_context_lost() { contextLost = true; }
+
+// The browser gave the context back, empty: the renderer makes its shader,
+// buffers and every texture again, as after the phone's context rebuild.
+EMSCRIPTEN_KEEPALIVE void blockrise_context_restored() {
+    contextLost = false;
+    if (!started) return;
+    emscripten_webgl_make_context_current(context);
+    int width = 0, height = 0;
+    canvasSize(width, height);
+    app::start(width, height);
+}
+
+// Whether a level-play scene runs: there the browser's back is the game's back key.
+EMSCRIPTEN_KEEPALIVE int blockrise_in_level() {
+    return started && dynamic_cast<GameScene*>(Director::instance().getRunningScene()) != nullptr;
+}
+
+// The running scene and the overlay as JSON, for the page's test.
+EMSCRIPTEN_KEEPALIVE const char* blockrise_dump() {
+    static std::string json;
+    Director& director = Director::instance();
+    Scene* scene = director.getRunningScene();
+    Node* overlay = director.getOverlay();
+    json = std::string("{\"scene\":") + (scene ? dumpTree(*scene) : "null") +
+           ",\"overlay\":" + (overlay ? dumpTree(*overlay) : "null") + "}";
+    return json.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    ConsoleLog::install(pageOption("log") == 1);
+    AssetFiles::setRoot("/assets");
+    AudioEngine::installBackend(std::make_unique<WebAudio>());
+    WebPlatform::install();
+    SettingsStore::shared().setAfterWrite([] { WebStorage::persist(); });
+    WebStorage::open(kStorageFolder, kStorageTimeoutMs, startGame);
+    return 0;
+}

@@ -1,0 +1,194 @@
+// The page around the web game: the canvas kept at 2:3 in the middle of the
+// window and sharp on high-DPI screens, one game frame per display refresh,
+// the mouse and the first finger as the game's one touch, Escape and
+// Backspace as the back key (and the browser's back while a level, its map
+// or its result screen is up: there leaving the page by mistake would lose
+// the round; on the main menu it leaves the page as usual), a hidden page as the game in the background, a
+// lost WebGL context given back to the game, the loading bar, and plain
+// messages where the game cannot run. Options from the address:
+//   ?log=all      every log line in the console (else errors and warnings)
+//   ?seed=N       seed the game's random generator
+//   ?manual=1     no frame loop: the test calls Module._blockrise_frames(n)
+//   ?readback=1   keep the drawn frame readable between frames (tests)
+"use strict";
+(function () {
+  const canvas = document.getElementById("canvas");
+  const bar = document.querySelector("#bar > div");
+  const loading = document.getElementById("loading");
+  const status = document.getElementById("status");
+  const message = document.getElementById("message");
+  const notice = document.getElementById("notice");
+  const query = new URLSearchParams(location.search);
+  const options = {
+    log: query.get("log") === "all" ? 1 : 0,
+    seed: query.has("seed") ? parseInt(query.get("seed"), 10) : -1,
+    manual: query.get("manual") === "1" ? 1 : 0,
+    readback: query.get("readback") === "1" ? 1 : 0,
+  };
+
+  function showMessage(text) {
+    loading.style.display = "none";
+    canvas.style.display = "none";
+    message.textContent = text;
+    message.style.display = "flex";
+  }
+
+  function webGlAvailable() {
+    try {
+      const probe = document.createElement("canvas");
+      return !!(window.WebGLRenderingContext && probe.getContext("webgl"));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // 2:3 inside the window, in CSS pixels; the drawing buffer in device pixels.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = window.innerWidth, h = window.innerHeight;
+    const cssWidth = Math.max(1, Math.floor(Math.min(w, h * 2 / 3)));
+    const cssHeight = Math.max(1, Math.floor(cssWidth * 3 / 2));
+    canvas.style.width = cssWidth + "px";
+    canvas.style.height = cssHeight + "px";
+    const width = Math.round(cssWidth * ratio), height = Math.round(cssHeight * ratio);
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      if (Module.calledRun && Module._blockrise_resize) Module._blockrise_resize(width, height);
+    }
+  }
+
+  // Frame timing, read by the test and the performance notes.
+  const timing = { firstFrameAt: 0, frames: 0, longest: 0, recent: [] };
+
+  function frame() {
+    const begin = performance.now();
+    Module._blockrise_frame();
+    const spent = performance.now() - begin;
+    timing.frames++;
+    if (!timing.firstFrameAt) timing.firstFrameAt = performance.now();
+    timing.longest = Math.max(timing.longest, spent);
+    timing.recent.push(spent);
+    if (timing.recent.length > 600) timing.recent.shift();
+  }
+
+  // One history entry of our own stands in front of the page while a level
+  // scene runs; the browser's back takes it away and becomes the back key.
+  let guarded = false;
+  function guardBack() {
+    if (!guarded && Module._blockrise_in_level()) {
+      history.pushState({ blockrise: true }, "");
+      guarded = true;
+    }
+  }
+
+  function loop() {
+    frame();
+    if (timing.frames % 15 === 0) guardBack();
+    requestAnimationFrame(loop);
+  }
+
+  function surfacePoint(event) {
+    const box = canvas.getBoundingClientRect();
+    return [(event.clientX - box.left) * canvas.width / box.width,
+            (event.clientY - box.top) * canvas.height / box.height];
+  }
+
+  // One touch: the first pointer down, whether mouse, finger or pen.
+  let pointer = null;
+  function unlockAudio() {
+    if (Module.webAudio) Module.webAudio.unlock();
+  }
+  function onPointer(action) {
+    return function (event) {
+      if (action === 0) {
+        unlockAudio();
+        if (pointer !== null || (event.pointerType === "mouse" && event.button !== 0)) return;
+        pointer = event.pointerId;
+        try { canvas.setPointerCapture(pointer); } catch (e) { /* not capturable */ }
+      } else if (event.pointerId !== pointer) {
+        return;
+      }
+      event.preventDefault();
+      const [x, y] = surfacePoint(event);
+      Module._blockrise_touch(action, x, y);
+      if (action >= 2) pointer = null;
+    };
+  }
+
+  function listen() {
+    canvas.addEventListener("pointerdown", onPointer(0));
+    canvas.addEventListener("pointermove", onPointer(1));
+    canvas.addEventListener("pointerup", onPointer(2));
+    canvas.addEventListener("pointercancel", onPointer(3));
+    canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+    window.addEventListener("keydown", function (event) {
+      unlockAudio();
+      if (event.key === "Escape" || event.key === "Backspace") {
+        event.preventDefault();
+        if (!event.repeat) Module._blockrise_back();
+      }
+    });
+    document.addEventListener("visibilitychange", function () {
+      if (document.hidden) Module._blockrise_pause();
+      else Module._blockrise_resume();
+    });
+    canvas.addEventListener("webglcontextlost", function (event) {
+      event.preventDefault();  // asks the browser to give it back
+      Module._blockrise_context_lost();
+    });
+    canvas.addEventListener("webglcontextrestored", function () {
+      Module._blockrise_context_restored();
+    });
+    window.addEventListener("resize", layout);
+    window.addEventListener("popstate", function () {
+      if (!guarded) return;
+      guarded = false;
+      if (Module._blockrise_in_level()) Module._blockrise_back();
+    });
+  }
+
+  window.Module = {
+    canvas: canvas,
+    blockriseOptions: options,
+    blockriseTiming: timing,
+    // The test steps frames itself, so it sets the back guard up through this.
+    blockriseGuardBack: guardBack,
+    setStatus: function (text) {
+      // "Downloading data... (12/34)"
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+      status.textContent = text ? text.replace(/\s*\(.*\)$/, "") : "";
+    },
+    onGameStarted: function (withWebGl) {
+      Module.blockriseStarted = withWebGl;
+      if (!withWebGl) {
+        showMessage("Blockrise needs WebGL, which this browser does not give. Try another browser, " +
+                    "or switch on hardware acceleration in this one's settings.");
+        return;
+      }
+      loading.style.display = "none";
+      const storage = Module.webStorage;
+      if (storage && storage.state !== "ready") {
+        notice.textContent = "This browser keeps no saved games here: progress lasts until the page closes.";
+      }
+      listen();
+      if (!options.manual) requestAnimationFrame(loop);
+    },
+    onAbort: function () {
+      showMessage("Blockrise stopped with an error. Reloading the page starts it again.");
+    },
+    preRun: [function () {
+      layout();
+    }],
+  };
+
+  if (!webGlAvailable()) {
+    // No game at all: say so instead of a black canvas.
+    window.Module.noWebGl = true;
+    addEventListener("DOMContentLoaded", function () {
+      showMessage("Blockrise needs WebGL, which this browser does not give. Try another browser, " +
+                  "or switch on hardware acceleration in this one's settings.");
+    });
+  }
+})();

@@ -1,0 +1,498 @@
+// The web game in a real browser: the built page served on 127.0.0.1, Debian's
+// chromium headless (SwiftShader's WebGL) on a fresh profile, a player's
+// first visit. The game runs with ?manual=1, so the test steps its frames
+// itself and every check is deterministic; input goes through the page's
+// own event handlers (puppeteer's mouse and touchscreen).
+//
+//   node web-game.test.mjs --web DIR --chromium PATH --gles-frames PROGRAM --out DIR
+//
+// Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { gzipSync } from "node:zlib";
+import puppeteer from "puppeteer-core";
+import { serve } from "../../platform/web/serve.mjs";
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, word, i, all) => (word.startsWith("--") ? [...pairs, [word.slice(2), all[i + 1]]] : pairs), []));
+const outDir = args.out;
+mkdirSync(outDir, { recursive: true });
+
+// A channel may be this far off (the two GL stacks filter and round
+// differently at picture edges); 99 % of the pixels must be within it.
+const TOLERANCE = 8;
+const MATCHING_NEEDED = 0.99;
+const DESIGN = { width: 640, height: 960 };
+
+const results = [];
+async function check(name, body) {
+  const began = Date.now();
+  try {
+    await body();
+    results.push(true);
+    console.log(`ok    ${name} (${Date.now() - began} ms)`);
+  } catch (error) {
+    results.push(false);
+    console.log(`FAIL  ${name}: ${error.message}`);
+  }
+}
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// --- the page's side ----------------------------------------------------
+
+class Game {
+  constructor(page) {
+    this.page = page;
+  }
+
+  async open(url) {
+    await this.page.goto(url, { waitUntil: "load" });
+    await this.page.waitForFunction(() => window.Module && Module.blockriseStarted !== undefined, { timeout: 30000 });
+    expect(await this.page.evaluate(() => Module.blockriseStarted), "the game reported no WebGL context");
+  }
+
+  frames(n) {
+    return this.page.evaluate((count) => Module._blockrise_frames(count), n);
+  }
+
+  seconds(s) {
+    return this.frames(Math.round(s * 60));
+  }
+
+  async dump() {
+    return JSON.parse(await this.page.evaluate(() => Module.UTF8ToString(Module._blockrise_dump())));
+  }
+
+  // Every node of the scene and the overlay, each with its ancestors' classes.
+  async nodes() {
+    const tree = await this.dump();
+    const all = [];
+    const walk = (node, ancestors) => {
+      if (!node) return;
+      all.push({ ...node, ancestors });
+      for (const child of node.children || []) walk(child, [...ancestors, node.class]);
+    };
+    walk(tree.scene, []);
+    walk(tree.overlay, ["overlay"]);
+    return all;
+  }
+
+  async find(predicate) {
+    return (await this.nodes()).find(predicate);
+  }
+
+  // What is on screen, for failure messages: the scene's layers and the overlay.
+  async summary() {
+    const tree = await this.dump();
+    const layers = (tree.scene?.children || []).map((n) => n.class).join(", ");
+    return `${tree.scene?.class}[${layers}]${tree.overlay ? " + " + tree.overlay.class : ""}`;
+  }
+
+  async has(className) {
+    return (await this.find((n) => n.class === className)) !== undefined;
+  }
+
+  // Where a design point (origin bottom-left) is on the page.
+  async pagePoint(x, y) {
+    const box = await this.page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    return { x: box.left + (x / DESIGN.width) * box.width, y: box.top + (1 - y / DESIGN.height) * box.height };
+  }
+
+  async click(x, y) {
+    const p = await this.pagePoint(x, y);
+    await this.page.mouse.click(p.x, p.y);
+  }
+
+  async tapWithFinger(x, y) {
+    const p = await this.pagePoint(x, y);
+    await this.page.touchscreen.tap(p.x, p.y);
+  }
+
+  // Clicks the centre of the first visible node that matches, then lets `after` seconds pass.
+  async clickNode(predicate, what, after = 0.5) {
+    const node = await this.find((n) => n.visible !== false && predicate(n));
+    expect(node, `no ${what} on screen (${await this.summary()})`);
+    const [x, y, w, h] = node.box;
+    await this.click(x + w / 2, y + h / 2);
+    await this.seconds(after);
+  }
+
+  clickFrame(name, after) {
+    return this.clickNode((n) => n.frame === name || n.image === name, name, after);
+  }
+
+  async labelText(className, x, y) {
+    const label = await this.find((n) => n.class === "CharMapLabel" && n.ancestors.includes(className) &&
+      Math.abs(n.pos[0] - x) < 1 && Math.abs(n.pos[1] - y) < 1);
+    return label ? label.text : undefined;
+  }
+
+  score() {
+    return this.labelText("PanelLayer", 400, 880);
+  }
+
+  clock() {
+    return this.labelText("PanelLayer", 230, 880);
+  }
+
+  // The canvas as RGBA rows from the top, read through a 2D canvas.
+  canvasPixels() {
+    return this.page.evaluate(() => {
+      const source = Module.canvas;
+      const copy = document.createElement("canvas");
+      copy.width = source.width;
+      copy.height = source.height;
+      const g = copy.getContext("2d");
+      g.drawImage(source, 0, 0);
+      return { width: copy.width, height: copy.height, data: Array.from(g.getImageData(0, 0, copy.width, copy.height).data) };
+    });
+  }
+
+  async screenshot(file) {
+    const canvas = await this.page.$("#canvas");
+    await canvas.screenshot({ path: file });
+  }
+}
+
+// --- frames ---------------------------------------------------------------
+
+async function decodePng(page, file) {
+  const base64 = readFileSync(file).toString("base64");
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext("2d");
+    g.drawImage(image, 0, 0);
+    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+  }, base64);
+}
+
+function compareFrames(a, b) {
+  expect(a.width === b.width && a.height === b.height, `sizes differ: ${a.width}x${a.height} and ${b.width}x${b.height}`);
+  const pixels = a.width * a.height;
+  let matching = 0;
+  let largest = 0;
+  const diff = new Uint8ClampedArray(pixels * 4);
+  for (let i = 0; i < pixels; i++) {
+    let gap = 0;
+    for (let c = 0; c < 3; c++) gap = Math.max(gap, Math.abs(a.data[i * 4 + c] - b.data[i * 4 + c]));
+    largest = Math.max(largest, gap);
+    const ok = gap <= TOLERANCE;
+    if (ok) matching++;
+    diff[i * 4] = ok ? a.data[i * 4] / 4 : 255;
+    diff[i * 4 + 1] = ok ? a.data[i * 4 + 1] / 4 : 0;
+    diff[i * 4 + 2] = ok ? a.data[i * 4 + 2] / 4 : 255;
+    diff[i * 4 + 3] = 255;
+  }
+  return { share: matching / pixels, largest, diff, width: a.width, height: a.height };
+}
+
+async function writeRgbaPng(page, frame, file) {
+  const base64 = await page.evaluate((f) => {
+    const c = document.createElement("canvas");
+    c.width = f.width;
+    c.height = f.height;
+    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(f.data), f.width, f.height), 0, 0);
+    return c.toDataURL("image/png").split(",")[1];
+  }, { width: frame.width, height: frame.height, data: Array.from(frame.data) });
+  writeFileSync(file, Buffer.from(base64, "base64"));
+}
+
+async function expectAlike(page, name, a, b) {
+  const result = compareFrames(a, b);
+  if (result.share >= MATCHING_NEEDED) return result;
+  await writeRgbaPng(page, a, path.join(outDir, `${name}-web.png`));
+  await writeRgbaPng(page, b, path.join(outDir, `${name}-other.png`));
+  await writeRgbaPng(page, { width: result.width, height: result.height, data: result.diff }, path.join(outDir, `${name}-diff.png`));
+  throw new Error(`${name}: ${(100 * result.share).toFixed(2)} % of pixels within ${TOLERANCE} (largest gap ${result.largest}); ` +
+    `see ${path.join(outDir, name + "-diff.png")}`);
+}
+
+// --- the board --------------------------------------------------------------
+
+// A block to touch whose every neighbour within three cells holds a block:
+// whatever the target shape, it fits there. Cells come from the blocks' drawn
+// boxes (80 design units each); only blocks well inside the screen, clear of
+// the HUD's bars, count as touchable.
+async function matchingBlock(game) {
+  const blocks = (await game.nodes()).filter((n) => n.class === "Tesk" && n.visible !== false);
+  const cell = (b) => [Math.round(b.box[0] / 80), Math.round(b.box[1] / 80)];
+  const occupied = new Set(blocks.map((b) => cell(b).join(",")));
+  for (const b of blocks) {
+    const [x, y, w, h] = b.box;
+    if (y < 160 || y + h > 800) continue;
+    const [c, r] = cell(b);
+    let surrounded = true;
+    for (let dc = -3; dc <= 3 && surrounded; dc++) {
+      for (let dr = -3; dr <= 3 && surrounded; dr++) {
+        const cc = c + dc;
+        if (cc < 0 || cc > 7) continue;  // the board's edge: shapes turn inward there
+        if (Math.abs(dc) + Math.abs(dr) <= 3 && !occupied.has(`${cc},${r + dr}`)) surrounded = false;
+      }
+    }
+    if (surrounded) return { x: x + w / 2, y: y + h / 2 };
+  }
+  return null;
+}
+
+// --- the run ------------------------------------------------------------------
+
+const server = await serve(args.web, 0);
+const base = `http://127.0.0.1:${server.address().port}/`;
+const profile = mkdtempSync(path.join(os.tmpdir(), "blockrise-web-profile-"));
+const chromeArgs = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
+  "--autoplay-policy=user-gesture-required", "--window-size=640,960"];
+if (process.getuid && process.getuid() === 0) chromeArgs.push("--no-sandbox");
+const browser = await puppeteer.launch({
+  executablePath: args.chromium, headless: true, userDataDir: profile, args: chromeArgs,
+  defaultViewport: { width: 640, height: 960, deviceScaleFactor: 1, hasTouch: true },
+});
+const page = await browser.newPage();
+const consoleLines = [];
+page.on("console", (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
+page.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+const game = new Game(page);
+const figures = {};
+
+try {
+  await check("first visit on a fresh profile: the main menu equals the native GL ES frame", async () => {
+    execFileSync(args["gles-frames"], ["--gtest_filter=SceneFrames.TheMainMenu"], { stdio: "ignore" });
+    const reference = path.join(path.dirname(args["gles-frames"]), "..", "frames", "main-menu-gles.png");
+    await game.open(base + "?manual=1&readback=1&seed=1");
+    expect(await game.has("MainMenuLayer") === false, "the menu is up before its first frame");
+    await game.frames(61);  // as the native frame: the scene's first frame, then one second
+    expect(await game.has("MainMenuLayer"), "no main menu");
+    const web = await game.canvasPixels();
+    const native = await decodePng(page, reference);
+    const result = await expectAlike(page, "main-menu", web, native);
+    figures.menuMatching = result.share;
+    await game.screenshot(path.join(outDir, "web-menu.png"));
+  });
+
+  await check("a lost and restored WebGL context draws the same frame again", async () => {
+    const before = await game.canvasPixels();
+    await page.evaluate(() => {
+      Module.lossSeen = 0;
+      Module.canvas.addEventListener("webglcontextlost", () => Module.lossSeen++, { once: true });
+      Module.blockriseLoseContext = Module.canvas.getContext("webgl").getExtension("WEBGL_lose_context");
+      Module.blockriseLoseContext.loseContext();
+    });
+    await page.waitForFunction(() => Module.lossSeen === 1);
+    await game.frames(2);  // nothing is drawn while it is lost
+    await page.evaluate(() => new Promise((resolve) => {
+      Module.canvas.addEventListener("webglcontextrestored", () => setTimeout(resolve, 0), { once: true });
+      Module.blockriseLoseContext.restoreContext();
+    }));
+    await game.frames(1);
+    const after = await game.canvasPixels();
+    await expectAlike(page, "context-restored", after, before);
+  });
+
+  await check("sound starts with the first touch: the Web Audio graph runs", async () => {
+    const state = () => page.evaluate(() => (Module.webAudio && Module.webAudio.context ? Module.webAudio.context.state : "none"));
+    expect(await state() !== "running", "audio ran before any touch");
+    await game.clickFrame("u_mm_play.png", 0.5);  // the first touch: Play
+    await page.waitForFunction(() => Module.webAudio.context && Module.webAudio.context.state === "running", { timeout: 5000 });
+    await game.frames(1);
+    const music = await page.evaluate(() => Module.webAudio.track && Module.webAudio.track.name);
+    expect(music === "menu.mp3", `the menu's music is not the track (${music})`);
+  });
+
+  await check("play: the first-run help, the map, level 1, a computed match, the score shows 20", async () => {
+    expect(await game.has("HelpLayer"), "the first play shows no help");
+    for (let page = 0; page < 20 && await game.has("HelpLayer"); page++) {
+      await game.clickNode((n) => n.ancestors.includes("HelpLayer") && /Item/.test(n.class), "help button", 0.5);
+    }
+    expect(!(await game.has("HelpLayer")), "the help does not close");
+    await game.seconds(1);
+    expect(await game.has("MapLayer"), "no map after the help");
+    // The first open level's button: the map opens on level 1 for a new player.
+    await game.clickNode((n) => n.ancestors.includes("MapLayer") && /Item/.test(n.class) && n.image === "u_map_blue.png" &&
+      n.enabled, "level 1 button", 1);
+    expect(await game.has("ReadyLayer"), "no ready board for level 1");
+    await game.clickFrame("g_play.png", 1);
+    expect(await game.has("TeskLayer"), "no board after play");
+    let block = null;
+    for (let wait = 0; wait < 30 && !block; wait++) {
+      await game.seconds(1);
+      block = await matchingBlock(game);
+    }
+    expect(block, "no block where the shape surely fits rose into reach");
+    expect(await game.score() === "0", `the score starts at ${await game.score()}`);
+    await game.screenshot(path.join(outDir, "web-level.png"));
+    await game.tapWithFinger(block.x, block.y);  // a finger, as on a phone
+    await game.seconds(1.2);  // the next one-second tick shows the score
+    expect(await game.score() === "20", `the score shows ${await game.score()}`);
+  });
+
+  await check("a hidden page pauses the level's clock and a shown one resumes it", async () => {
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    const start = await game.clock();
+    await setHidden(true);
+    await game.seconds(3);
+    const hidden = await game.clock();
+    expect(hidden === start, `the clock ran while hidden: ${start} -> ${hidden}`);
+    expect(!(await game.has("PauseLayer")), "hiding showed the pause board");
+    await setHidden(false);
+    await game.seconds(3.05);
+    const shown = await game.clock();
+    const secondsOf = (t) => t.split(":").reduce((m, s) => m * 60 + Number(s), 0);
+    expect(secondsOf(shown) - secondsOf(start) === 3, `the clock went ${start} -> ${shown} in 3 s after showing`);
+  });
+
+  await check("the back key: Escape and the browser's back pause a level; the store question asks, saying nothing is charged", async () => {
+    await page.keyboard.press("Escape");  // the level pauses
+    await game.frames(30);
+    expect(await game.has("PauseLayer"), "Escape did not pause the level");
+    await page.keyboard.press("Escape");  // and resumes
+    await game.frames(30);
+    expect(!(await game.has("PauseLayer")), "Escape did not resume the level");
+    await page.evaluate(() => Module.blockriseGuardBack());
+    await page.evaluate(() => history.back());  // the browser's back, in a level
+    await page.waitForFunction(() => !history.state);
+    await game.frames(30);
+    expect(await game.has("PauseLayer"), "the browser's back did not pause the level");
+    expect(page.url().startsWith(base), `the browser's back left the page for ${page.url()}`);
+    await page.keyboard.press("Escape");
+    await game.frames(30);
+    // Back to the main menu: the pause board's menu button.
+    await page.keyboard.press("Escape");
+    await game.frames(30);
+    await game.clickFrame("u_p_menu.png", 1);
+    expect(await game.has("MainMenuLayer"), "no main menu after the pause board's menu button");
+    await game.clickFrame("u_mm_shop.png", 1);
+    expect(await game.has("ShopLayer"), "no shop");
+    await game.clickFrame("u_s_buybtn.png", 0.5);
+    const panel = await game.find((n) => n.class === "ModalPanel");
+    expect(panel, "the purchase asked no question");
+    const texts = (await game.nodes()).filter((n) => n.ancestors.includes("ModalPanel")).map((n) => n.text || "").join(" ");
+    expect(/charge/i.test(texts), `the question does not say nothing is charged: "${texts}"`);
+    await game.screenshot(path.join(outDir, "web-store.png"));
+    await page.keyboard.press("Escape");  // cancel
+    await game.frames(5);
+    expect(!(await game.find((n) => n.class === "ModalPanel")), "the question stays up after cancel");
+  });
+
+  await check("settings kept: after a reload the first play skips the help", async () => {
+    const storage = await page.evaluate(() => ({ state: Module.webStorage.state, saves: Module.webStorage.saves }));
+    expect(storage.state === "ready", `the browser's storage is ${storage.state}`);
+    expect(storage.saves > 0, "nothing was written to IndexedDB");
+    await game.open(base + "?manual=1&readback=1&seed=1");
+    await game.frames(61);
+    await game.clickFrame("u_mm_play.png", 1);
+    expect(!(await game.has("HelpLayer")), "the help shows again: the first-run flag was lost");
+    expect(await game.has("MapLayer"), "no map");
+  });
+
+  await check("a page on a high-DPI screen: the canvas keeps 2:3, centred, in device pixels", async () => {
+    const wide = await browser.newPage();
+    await wide.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
+    const other = new Game(wide);
+    await other.open(base + "?manual=1");
+    await other.frames(2);
+    const layout = await wide.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [Module.canvas.width, Module.canvas.height] };
+    });
+    await wide.close();
+    expect(Math.abs(layout.width / layout.height - 2 / 3) < 0.01, `the canvas is ${layout.width} x ${layout.height}`);
+    // Whole CSS pixels: the height may be a pixel short of the window's.
+    expect(layout.height >= 798 && Math.abs(layout.left - (1000 - layout.width) / 2) <= 1 &&
+      Math.abs(layout.top - (800 - layout.height) / 2) <= 1, `not centred: ${JSON.stringify(layout)}`);
+    expect(layout.pixels[0] === layout.width * 2 && layout.pixels[1] === layout.height * 2, `drawn at ${layout.pixels} pixels`);
+  });
+
+  await check("a browser without WebGL shows a message, not a black canvas", async () => {
+    const plain = await browser.newPage();
+    await plain.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await plain.goto(base, { waitUntil: "load" });
+    await plain.waitForFunction(() => document.getElementById("message").style.display === "flex", { timeout: 30000 });
+    const text = await plain.evaluate(() => document.getElementById("message").textContent);
+    const canvasShown = await plain.evaluate(() => getComputedStyle(Module.canvas).display !== "none");
+    await plain.close();
+    expect(/WebGL/.test(text) && !canvasShown, `the page shows "${text}" (canvas shown: ${canvasShown})`);
+  });
+
+  await check("storage refused (a private window): a clear message, and the game plays on in memory", async () => {
+    const closed = await browser.newPage();
+    await closed.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("refused", "SecurityError"); } });
+    });
+    const lines = [];
+    closed.on("console", (m) => lines.push(m.text()));
+    const other = new Game(closed);
+    await other.open(base + "?manual=1");
+    await other.frames(61);
+    await other.clickFrame("u_mm_play.png", 1);
+    const notice = await closed.evaluate(() => document.getElementById("notice").textContent);
+    const onScreen = await other.summary();
+    await closed.close();
+    expect(/progress/.test(notice), `no notice on the page ("${notice}")`);
+    expect(lines.some((l) => /refused its storage.*memory/.test(l)), `no log line says so: ${lines.join(" | ")}`);
+    expect(/HelpLayer|GameScene/.test(onScreen), `the game did not play on: ${onScreen}`);
+  });
+
+  await check("figures: download size, first frame, level frame time, scene-change frame", async () => {
+    for (const name of ["blockrise.wasm", "blockrise.js", "blockrise.data"]) {
+      const bytes = readFileSync(path.join(args.web, name));
+      figures[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+    }
+    // A free-running visit: frames by requestAnimationFrame, as a player gets them.
+    const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+    const longestAfter = async (act) => {
+      await page.evaluate(() => { Module.blockriseTiming.longest = 0; });
+      await act();
+      await wait(1000);
+      return page.evaluate(() => Module.blockriseTiming.longest);
+    };
+    await page.goto(base, { waitUntil: "load" });
+    await page.waitForFunction(() => Module.blockriseTiming.frames > 30, { timeout: 30000 });
+    figures.firstFrameMs = await page.evaluate(() => Module.blockriseTiming.firstFrameAt);
+    const freeClick = (name) => game.clickNode((n) => (n.frame === name || n.image === name) && n.enabled !== false, name, 0);
+    const changes = [];
+    changes.push(await longestAfter(() => freeClick("u_mm_play.png")));  // the menu to the map
+    changes.push(await longestAfter(() => game.clickNode((n) => n.ancestors.includes("MapLayer") &&
+      /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", 0)));
+    changes.push(await longestAfter(() => freeClick("g_play.png")));  // the board and the HUD come in
+    figures.sceneChangeLongestMs = Math.max(...changes);
+    await wait(3000);
+    figures.levelFrame = await page.evaluate(() => {
+      const t = Module.blockriseTiming.recent.slice(-120).sort((a, b) => a - b);
+      return { medianMs: t[Math.floor(t.length / 2)], worstMs: t[t.length - 1], frames: t.length };
+    });
+    expect(figures.firstFrameMs > 0, "no frame was drawn");
+    console.log(`figures: ${JSON.stringify(figures)}`);
+    writeFileSync(path.join(outDir, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
+  });
+} finally {
+  writeFileSync(path.join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+
+const passed = results.filter(Boolean).length;
+const failed = results.length - passed;
+if (failed) console.log(`the page's console: ${path.join(outDir, "console.txt")}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
