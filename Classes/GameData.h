@@ -8,11 +8,8 @@
 #include "LevelData.h"
 #include "engine/base/RefCounted.h"
 
-// Prop ids.
-inline constexpr int kPropLightning = 0;
-inline constexpr int kPropHourglass = 1;
-inline constexpr int kPropBomb = 2;
-inline constexpr int kPropBoardMove = 3;
+// Prop ids: the numbers of the store keys prop_0 .. prop_3 and of the HUD's buttons.
+enum PropId { kPropLightning = 0, kPropHourglass = 1, kPropBomb = 2, kPropBoardMove = 3 };
 inline constexpr int kPropKinds = 4;
 
 // Settings-store keys of the game, each with the value read when it was never written.

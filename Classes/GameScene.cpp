@@ -201,11 +201,11 @@ void GameScene::loadAProp(int id) {
     if (m_levelDecided) return;
     setPropId(id);
     switch (id) {
-        case 1:
+        case kPropHourglass:
             addTime(kHourglassSeconds);
             useAProp();
             break;
-        case 3:
+        case kPropBoardMove:
             if (TeskLayer* board = getTeskLayer()) board->useProp_up();
             useAProp();
             break;

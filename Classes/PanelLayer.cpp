@@ -27,7 +27,7 @@ const Vec2 kGoalAt(174, 862);
 float slotX(int propId) { return 140.0f + 100.0f * static_cast<float>(propId); }
 
 // The first button sits a little further right than the spacing gives.
-float buttonX(int propId) { return propId == 0 ? 160.0f : 150.0f + 100.0f * static_cast<float>(propId); }
+float buttonX(int propId) { return propId == kPropLightning ? 160.0f : 150.0f + 100.0f * static_cast<float>(propId); }
 
 struct Pickup {
     int itemId;

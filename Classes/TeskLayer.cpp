@@ -66,25 +66,24 @@ struct ShapeTable {
     int orientations;
 };
 
-// Kind 0..6 as checkTeskRound_0 .. _6 test it.
+// Each kind's table as checkTeskRound_0 .. _6 test it.
 ShapeTable shapeTable(int kind) {
     switch (kind) {
-        case 0: return {kMatchStraight, 2};
-        case 1: return {kMatchSquare, 1};
-        case 2: return {kMatchZ, 2};
-        case 3: return {kMatchS, 2};
-        case 4: return {kMatchJ, 4};
-        case 5: return {kMatchL, 4};
-        case 6: return {kMatchT, 4};
+        case kShapeStraight: return {kMatchStraight, 2};
+        case kShapeSquare: return {kMatchSquare, 1};
+        case kShapeZ: return {kMatchZ, 2};
+        case kShapeS: return {kMatchS, 2};
+        case kShapeJ: return {kMatchJ, 4};
+        case kShapeL: return {kMatchL, 4};
+        case kShapeT: return {kMatchT, 4};
         default: return {nullptr, 0};
     }
 }
 
-constexpr int kShapeKinds = 7;
 constexpr int kItemKinds = 5;
 constexpr int kLevelRows = 7;  // level index 6 and above share the last row
 
-// Cumulative chances (percent) of shape kinds 0..6 by level.
+// Cumulative chances (percent) of the shape kinds by level, in kind order.
 const double kShapeThresholds[kLevelRows][kShapeKinds] = {
     {40, 55, 60, 65, 70, 75, 100}, {35, 45, 65, 70, 75, 80, 100}, {30, 45, 55, 65, 75, 85, 100},
     {25, 35, 45, 60, 70, 87, 100}, {20, 35, 45, 60, 75, 89, 100}, {15, 35, 50, 65, 80, 92, 100},
@@ -381,24 +380,24 @@ void TeskLayer::createELSTYPE() {
     m_elsSprite = picture;
 }
 
-int TeskLayer::createELSTYPE_byLv() {
+ELSTYPE TeskLayer::createELSTYPE_byLv() {
     const double* thresholds = kShapeThresholds[levelRow()];
     const int r = RandomDraw::modulo(100);
     for (int kind = 0; kind < kShapeKinds; ++kind) {
-        if (thresholds[kind] > r) return kind;
+        if (thresholds[kind] > r) return static_cast<ELSTYPE>(kind);
     }
-    return 0;
+    return kShapeStraight;
 }
 
 void TeskLayer::checkTeskRound(Vec2 cell, ELSTYPE kind) {
     switch (kind) {
-        case 0: checkTeskRound_0(cell); break;
-        case 1: checkTeskRound_1(cell); break;
-        case 2: checkTeskRound_2(cell); break;
-        case 3: checkTeskRound_3(cell); break;
-        case 4: checkTeskRound_4(cell); break;
-        case 5: checkTeskRound_5(cell); break;
-        case 6: checkTeskRound_6(cell); break;
+        case kShapeStraight: checkTeskRound_0(cell); break;
+        case kShapeSquare: checkTeskRound_1(cell); break;
+        case kShapeZ: checkTeskRound_2(cell); break;
+        case kShapeS: checkTeskRound_3(cell); break;
+        case kShapeJ: checkTeskRound_4(cell); break;
+        case kShapeL: checkTeskRound_5(cell); break;
+        case kShapeT: checkTeskRound_6(cell); break;
         default: break;
     }
 }
@@ -622,7 +621,7 @@ bool TeskLayer::isOnBlock(Vec2 cell, Vec2 p) const {
 
 bool TeskLayer::useProp_lightning(Vec2 t) {
     GameScene* scene = gameScene();
-    if (!scene || scene->getPropId() != 0) return false;
+    if (!scene || scene->getPropId() != kPropLightning) return false;
     const Vec2 cell = getMapPos(t);
     if (!isOnBlock(cell, t)) return false;
     destroyTesks_lightning(cell);
@@ -660,7 +659,7 @@ void TeskLayer::useProp_lightning_over(Node*, void* data) {
 
 bool TeskLayer::useProp_bomb(Vec2 t) {
     GameScene* scene = gameScene();
-    if (!scene || scene->getPropId() != 2) return false;
+    if (!scene || scene->getPropId() != kPropBomb) return false;
     const Vec2 cell = getMapPos(t);
     if (!isOnBlock(cell, t)) return false;
     const int c = static_cast<int>(cell.x);

@@ -15,8 +15,9 @@
 class DangerWarning;
 class GameScene;
 
-// The target shape kind: 0 straight, 1 square, 2 Z, 3 S, 4 J, 5 L, 6 T.
-using ELSTYPE = int;
+// The target shape kind; the number names its picture "g_els_<kind>.png".
+enum ELSTYPE { kShapeStraight = 0, kShapeSquare = 1, kShapeZ = 2, kShapeS = 3, kShapeJ = 4, kShapeL = 5, kShapeT = 6 };
+inline constexpr int kShapeKinds = 7;
 
 class TeskLayer : public eng::Layer {
 public:
@@ -55,7 +56,7 @@ public:
 
     // --- shapes, tips and matching ---
     void createELSTYPE();
-    int createELSTYPE_byLv();
+    ELSTYPE createELSTYPE_byLv();
     void checkTeskRound(eng::Vec2 cell, ELSTYPE kind);
     eng::RefList<Tesk>* checkTeskRound_0(eng::Vec2 cell);
     eng::RefList<Tesk>* checkTeskRound_1(eng::Vec2 cell);
@@ -145,7 +146,7 @@ private:
     float highestBlockY() const;
 
     Tesk* m_tesks[kRows][kColumns] = {};  // [row][column]; the blocks are children of the board
-    ELSTYPE m_elsType = 0;
+    ELSTYPE m_elsType = kShapeStraight;
     eng::Ref<eng::Sprite> m_elsSprite;  // a child of the HUD panel
     eng::RefList<Tesk> m_candidates;
     eng::RefList<eng::Sprite> m_tips;

@@ -37,7 +37,7 @@ public:
         board_->initProperties();
         board_->setSpeed(1.0f);
         layOut(-160);
-        board_->setTargetKind(6);
+        board_->setTargetKind(kShapeT);
         board_->dealWithTouch(Vec2(340, 480));
     }
     ~BoardOnStage() {

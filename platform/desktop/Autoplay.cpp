@@ -28,11 +28,6 @@ constexpr long kLongestRunFrames = 20 * 60 * kFramesPerSecond;
 // The highest block above this line is a danger a player with props answers.
 constexpr float kDangerY = 720.0f;
 
-constexpr int kLightning = 0;
-constexpr int kHourglass = 1;
-constexpr int kBomb = 2;
-constexpr int kBoardMove = 3;
-
 const char* modeName(int mode) {
     switch (mode) {
         case kGameModeTime: return "survive";
@@ -239,17 +234,17 @@ bool Autoplay::useProp(TeskLayer& board, const BoardPicture& picture, bool stuck
     const bool danger = top && centreOf(*board.getTesk(top->column, top->row)).y > kDangerY;
     if (!danger && !stuck) return false;
     PanelLayer* panel = scene_->getPanelLayer();
-    auto have = [&](int id) { return GameData::shareGameData()->getPropNum(id) > 0 && propButton(panel, id); };
-    auto press = [&](int id) { tap(centreOf(propButton(panel, id)->worldBox()), frame_); };
-    if (danger && run_.mode == kGameModeTime && have(kHourglass)) {
-        press(kHourglass);
+    auto have = [&](PropId id) { return GameData::shareGameData()->getPropNum(id) > 0 && propButton(panel, id); };
+    auto press = [&](PropId id) { tap(centreOf(propButton(panel, id)->worldBox()), frame_); };
+    if (danger && run_.mode == kGameModeTime && have(kPropHourglass)) {
+        press(kPropHourglass);
         return true;
     }
-    if (stuck && have(kBoardMove)) {
-        press(kBoardMove);
+    if (stuck && have(kPropBoardMove)) {
+        press(kPropBoardMove);
         return true;
     }
-    for (int id : {kLightning, kBomb}) {
+    for (PropId id : {kPropLightning, kPropBomb}) {
         if (!top || !have(id)) continue;
         press(id);
         tap(centreOf(*board.getTesk(top->column, top->row)), frame_ + 2);

@@ -30,7 +30,7 @@ bool onBoard(Cell c) {
 }
 
 // Every group of four occupied cells in the shape of `kind`.
-std::vector<Group> fits(const BoardPicture& board, int kind) {
+std::vector<Group> fits(const BoardPicture& board, ELSTYPE kind) {
     std::vector<Group> out;
     if (kind < 0 || kind >= static_cast<int>(kShapes.size())) return out;
     for (const Offsets& shape : kShapes[static_cast<std::size_t>(kind)]) {
@@ -82,7 +82,7 @@ std::tuple<int, int, int, int> worth(const BoardPicture& board, const Group& g) 
 
 }  // namespace
 
-std::optional<Cell> MoveChooser::choose(const BoardPicture& board, int kind) {
+std::optional<Cell> MoveChooser::choose(const BoardPicture& board, ELSTYPE kind) {
     std::optional<Cell> best;
     std::tuple<int, int, int, int> bestWorth;
     for (const Group& g : fits(board, kind)) {
@@ -97,6 +97,6 @@ std::optional<Cell> MoveChooser::choose(const BoardPicture& board, int kind) {
     return best;
 }
 
-int MoveChooser::countFits(const BoardPicture& board, int kind) {
+int MoveChooser::countFits(const BoardPicture& board, ELSTYPE kind) {
     return static_cast<int>(fits(board, kind).size());
 }

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "TeskLayer.h"
+
 struct BoardPicture {
     static constexpr int kRows = 13;
     static constexpr int kColumns = 8;
@@ -23,9 +25,9 @@ struct Cell {
 
 class MoveChooser {
 public:
-    // The cell to touch for target shape `kind` (0..6), or nothing when the
-    // shape fits nowhere that can be touched.
-    static std::optional<Cell> choose(const BoardPicture& board, int kind);
+    // The cell to touch for target shape `kind`, or nothing when the shape
+    // fits nowhere that can be touched.
+    static std::optional<Cell> choose(const BoardPicture& board, ELSTYPE kind);
     // How many places the shape fits (for tests and reports).
-    static int countFits(const BoardPicture& board, int kind);
+    static int countFits(const BoardPicture& board, ELSTYPE kind);
 };

@@ -205,7 +205,7 @@ TEST_F(GameSceneTest, ResultScreenComesAfterTheBannerHalfASecondLaterForALoss) {
 TEST_F(GameSceneTest, AFingerHeldOnTheBoardAcrossTheEndOfTheLevelIsLetGo) {
     GameScene* g = start({"30,0,0.1"});
     seconds(2);
-    g->getTeskLayer()->setTargetKind(1);  // square: fits anywhere on a full board
+    g->getTeskLayer()->setTargetKind(kShapeSquare);  // square: fits anywhere on a full board
     const Vec2 onBlock = testing_support::centreOf(g->getTeskLayer()->getTesk(4, 10));
     down(onBlock.x, onBlock.y);
     ASSERT_FALSE(g->getTeskLayer()->getCandidates().empty());
@@ -278,7 +278,7 @@ TEST_F(GameSceneTest, APausedBoardTakesNoTouches) {
     GameScene* g = start({"60,0,0.1"});
     seconds(2);
     TeskLayer* board = g->getTeskLayer();
-    board->setTargetKind(1);  // square: fits anywhere on a full board
+    board->setTargetKind(kShapeSquare);  // square: fits anywhere on a full board
     tapOn(findPicture(g->getPanelLayer(), "g_u_pause.png"));
     const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
     const int blocks = blockCount();
@@ -308,7 +308,7 @@ TEST_F(GameSceneTest, AGroupHeldWhilePausingDoesNotBreakWhenTheFingerLifts) {
         GameScene* g = start({"60,0,0.1"});
         seconds(2);
         TeskLayer* board = g->getTeskLayer();
-        board->setTargetKind(1);  // square: fits anywhere on a full board
+        board->setTargetKind(kShapeSquare);  // square: fits anywhere on a full board
         const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
         const int blocks = blockCount();
         down(onBlock.x, onBlock.y);
@@ -451,7 +451,7 @@ TEST_F(GameSceneTest, AnArmedPropDoesNotSurviveAReplay) {
     EXPECT_EQ(g->getPropId(), -1);
     seconds(2);
     TeskLayer* board = g->getTeskLayer();
-    board->setTargetKind(1);
+    board->setTargetKind(kShapeSquare);
     const int lightning = GameData::shareGameData()->getPropNum(0);
     const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
     tap(onBlock.x, onBlock.y);

@@ -297,7 +297,7 @@ TEST_F(PanelLayerTest, TouchesOnTheBarsNeverReachTheBoard) {
     ASSERT_EQ(GameScene::gameMode, kGameModeTimeScore);
     seconds(2);
     TeskLayer* board = gameScene()->getTeskLayer();
-    board->setTargetKind(1);  // square: fits anywhere on a full board
+    board->setTargetKind(kShapeSquare);  // square: fits anywhere on a full board
     auto blockUnder = [board](Vec2 p) {
         return testing_support::findNode(board, [p](Node* n) {
             return dynamic_cast<Tesk*>(n) && n->worldBox().containsPoint(p);

@@ -235,7 +235,7 @@ struct LaterHandler : TouchHandler {
 TEST_F(BoardCycleTest, BoardClaimsAndSwallowsTouchesOnBlocksOnly) {
     startBoard();
     layOut();
-    board->setTargetKind(1);
+    board->setTargetKind(kShapeSquare);
     LaterHandler later;
     Director::instance().touchDispatcher().addHandler(&later, game, 1, false);
 

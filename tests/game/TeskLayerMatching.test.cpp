@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(MatchingTest, EveryOrientationMatchesFromEachOfItsCellsAndOnlyForItsKind) {
-    for (int kind = 0; kind < 7; ++kind) {
+    for (int kind = 0; kind < kShapeKinds; ++kind) {
         for (const Shape& shape : orientations(kind)) {
             int width = 0, height = 0;
             for (auto [x, y] : shape) {
@@ -89,10 +89,10 @@ TEST_F(MatchingTest, EveryOrientationMatchesFromEachOfItsCellsAndOnlyForItsKind)
                 for (auto [x, y] : shape) cells.push_back({origin.c + x, origin.r + y});
                 isolate(cells);
                 for (Cell touched : cells) {
-                    for (int tried = 0; tried < 7; ++tried) {
+                    for (int tried = 0; tried < kShapeKinds; ++tried) {
                         SCOPED_TRACE(::testing::Message() << "shape kind " << kind << " at " << origin
                                                           << ", touched " << touched << ", tried kind " << tried);
-                        board->setTargetKind(tried);
+                        board->setTargetKind(static_cast<ELSTYPE>(tried));
                         ASSERT_TRUE(board->dealWithTouch(centre(touched)));
                         const std::vector<Cell> found = cellsOf(board->getCandidates());
                         if (tried != kind) {
@@ -111,7 +111,7 @@ TEST_F(MatchingTest, EveryOrientationMatchesFromEachOfItsCellsAndOnlyForItsKind)
 
 struct MatchCase {
     const char* name;
-    int kind;
+    ELSTYPE kind;
     std::vector<Cell> empty;
     Cell touched;
     std::vector<Cell> expected;  // in candidate order; empty for no match
@@ -142,19 +142,19 @@ TEST_P(MatchCaseTest, TouchFindsTheFirstCompleteEntryAndTipsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Board, MatchCaseTest,
     ::testing::Values(
-        MatchCase{"SquareTriesLeftFirst", 1, {}, {3, 5}, {{3, 5}, {2, 5}, {2, 6}, {3, 6}}},
-        MatchCase{"StraightAtTheLeftEdgeTakesEntry3", 0, {}, {0, 4}, {{0, 4}, {1, 4}, {2, 4}, {3, 4}}},
-        MatchCase{"StraightFallsBackToTheColumn", 0, {{6, 3}}, {7, 3}, {{7, 3}, {7, 6}, {7, 5}, {7, 4}}},
-        MatchCase{"StraightMayUseTheEnteringRow", 0, {{1, 1}, {0, 4}}, {0, 1}, {{0, 1}, {0, 3}, {0, 2}, {0, 0}}},
-        MatchCase{"TAtTheLeftEdge", 6, {}, {0, 6}, {{0, 6}, {1, 6}, {1, 5}, {2, 6}}},
-        MatchCase{"SquareInTheTopCorner", 1, {}, {7, 12}, {{7, 12}, {7, 11}, {6, 11}, {6, 12}}},
-        MatchCase{"ZSkipsAnEntryWithAHole", 2, {{2, 7}}, {4, 6}, {{4, 6}, {3, 7}, {4, 7}, {5, 6}}},
-        MatchCase{"SquareWithNoRoom", 1, {{3, 6}, {3, 4}}, {3, 5}, {}},
-        MatchCase{"NoKindOutsideTheSeven", 7, {}, {3, 5}, {}}),
+        MatchCase{"SquareTriesLeftFirst", kShapeSquare, {}, {3, 5}, {{3, 5}, {2, 5}, {2, 6}, {3, 6}}},
+        MatchCase{"StraightAtTheLeftEdgeTakesEntry3", kShapeStraight, {}, {0, 4}, {{0, 4}, {1, 4}, {2, 4}, {3, 4}}},
+        MatchCase{"StraightFallsBackToTheColumn", kShapeStraight, {{6, 3}}, {7, 3}, {{7, 3}, {7, 6}, {7, 5}, {7, 4}}},
+        MatchCase{"StraightMayUseTheEnteringRow", kShapeStraight, {{1, 1}, {0, 4}}, {0, 1}, {{0, 1}, {0, 3}, {0, 2}, {0, 0}}},
+        MatchCase{"TAtTheLeftEdge", kShapeT, {}, {0, 6}, {{0, 6}, {1, 6}, {1, 5}, {2, 6}}},
+        MatchCase{"SquareInTheTopCorner", kShapeSquare, {}, {7, 12}, {{7, 12}, {7, 11}, {6, 11}, {6, 12}}},
+        MatchCase{"ZSkipsAnEntryWithAHole", kShapeZ, {{2, 7}}, {4, 6}, {{4, 6}, {3, 7}, {4, 7}, {5, 6}}},
+        MatchCase{"SquareWithNoRoom", kShapeSquare, {{3, 6}, {3, 4}}, {3, 5}, {}},
+        MatchCase{"NoKindOutsideTheSeven", static_cast<ELSTYPE>(kShapeKinds), {}, {3, 5}, {}}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MatchingTest, TouchUpDestroysTheGroupScoresOnceAndDrawsANewTarget) {
-    board->setTargetKind(1);
+    board->setTargetKind(kShapeSquare);
     Ref<Sprite> oldTarget(board->getTargetPicture());
     const Vec2 second = at({2, 5})->getPosition();
     std::vector<Vec2> places;
@@ -192,7 +192,7 @@ TEST_F(MatchingTest, TouchUpDestroysTheGroupScoresOnceAndDrawsANewTarget) {
 
 TEST_F(MatchingTest, AGroupWithAnEnteringRowBlockLeavesThatBlock) {
     clear({{1, 1}, {0, 4}});
-    board->setTargetKind(0);
+    board->setTargetKind(kShapeStraight);
     Tesk* entering = at({0, 0});
     downOn({0, 1});
     upOn({0, 1});
@@ -205,7 +205,7 @@ TEST_F(MatchingTest, AGroupWithAnEnteringRowBlockLeavesThatBlock) {
 TEST_F(MatchingTest, MovingOntoABlockWhereTheShapeDoesNotFitDropsTheTips) {
     clear({{5, 9}, {6, 8}, {6, 10}, {7, 9}});
     clearRow(3);
-    board->setTargetKind(1);
+    board->setTargetKind(kShapeSquare);
     downOn({3, 5});
     ASSERT_EQ(board->getTips().size(), 4u);
     const Vec2 p = centre({6, 9});  // all four neighbours empty
@@ -221,7 +221,7 @@ TEST_F(MatchingTest, MovingOntoABlockWhereTheShapeDoesNotFitDropsTheTips) {
 }
 
 TEST_F(MatchingTest, MovingOntoAnotherFitRetests) {
-    board->setTargetKind(1);
+    board->setTargetKind(kShapeSquare);
     downOn({3, 5});
     const Vec2 p = centre({6, 9});
     move(p.x, p.y);
@@ -234,7 +234,7 @@ TEST_F(MatchingTest, MovingOntoAnotherFitRetests) {
 
 TEST_F(MatchingTest, TipsFollowTheRise) {
     board->setSpeed(1.0f);
-    board->setTargetKind(6);
+    board->setTargetKind(kShapeT);
     downOn({4, 7});
     frames(5);
     ASSERT_EQ(board->getTips().size(), 4u);
@@ -245,7 +245,7 @@ TEST_F(MatchingTest, TipsFollowTheRise) {
 }
 
 TEST_F(MatchingTest, ADestroyedBlockHandsItsItemOverFirst) {
-    board->setTargetKind(1);
+    board->setTargetKind(kShapeSquare);
     Tesk* carrier = at({2, 6});
     Sprite* picture = Sprite::createWithSpriteFrameName("g_item_4.png");
     carrier->addChild(picture, 1);

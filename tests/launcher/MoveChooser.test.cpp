@@ -28,17 +28,17 @@ bool occupied(const BoardPicture& p, Cell c) { return p.occupied[c.row][c.column
 
 TEST(MoveChooser, FindsEveryShapeInATurnedPosition) {
     struct Case {
-        int kind;
+        ELSTYPE kind;
         std::vector<std::string> rows;
     };
     const std::vector<Case> cases = {
-        {0, {"...#....", "...#....", "...#....", "...#....", "........"}},  // straight, standing
-        {1, {"........", "..##....", "..##....", "........"}},              // square
-        {2, {"....#...", "...##...", "...#....", "........"}},              // Z, standing
-        {3, {"...##...", "..##....", "........"}},                          // S, lying
-        {4, {"..#.....", "..###...", "........"}},                          // J
-        {5, {"..##....", "...#....", "...#....", "........"}},              // L, hanging
-        {6, {"...#....", "..###...", "........"}},                          // T, pointing up
+        {kShapeStraight, {"...#....", "...#....", "...#....", "...#....", "........"}},  // straight, standing
+        {kShapeSquare, {"........", "..##....", "..##....", "........"}},              // square
+        {kShapeZ, {"....#...", "...##...", "...#....", "........"}},              // Z, standing
+        {kShapeS, {"...##...", "..##....", "........"}},                          // S, lying
+        {kShapeJ, {"..#.....", "..###...", "........"}},                          // J
+        {kShapeL, {"..##....", "...#....", "...#....", "........"}},              // L, hanging
+        {kShapeT, {"...#....", "..###...", "........"}},                          // T, pointing up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
@@ -51,11 +51,12 @@ TEST(MoveChooser, FindsEveryShapeInATurnedPosition) {
 }
 
 TEST(MoveChooser, NothingFitsAnEmptyOrScatteredBoard) {
-    for (int kind = 0; kind < 7; ++kind) {
+    for (int k = 0; k < kShapeKinds; ++k) {
+        const auto kind = static_cast<ELSTYPE>(k);
         EXPECT_FALSE(MoveChooser::choose(picture({"........", "........"}), kind));
         EXPECT_FALSE(MoveChooser::choose(picture({"#.#.#.#.", ".#.#.#.#", "#.#.#.#."}), kind));
     }
-    EXPECT_FALSE(MoveChooser::choose(picture({"####", "####"}), 7)) << "no such shape";
+    EXPECT_FALSE(MoveChooser::choose(picture({"####", "####"}), static_cast<ELSTYPE>(kShapeKinds))) << "no such shape";
 }
 
 TEST(MoveChooser, PrefersTheGroupThatEmptiesARow) {
@@ -65,7 +66,7 @@ TEST(MoveChooser, PrefersTheGroupThatEmptiesARow) {
         "..####..",
         "........",
     });
-    const auto cell = MoveChooser::choose(p, 0);
+    const auto cell = MoveChooser::choose(p, kShapeStraight);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->row, 1) << "the four alone in row 1 close it; row 3 would keep four";
 }
@@ -77,17 +78,17 @@ TEST(MoveChooser, KeepsOffTheEnteringRowAndTouchesOnlyWhatCanBeTouched) {
         "##....##",
         "##......",
     });
-    const auto cell = MoveChooser::choose(p, 1);
+    const auto cell = MoveChooser::choose(p, kShapeSquare);
     ASSERT_TRUE(cell);
     EXPECT_GE(cell->column, 6) << "the entering row never breaks";
     EXPECT_EQ(cell->row, 1) << "the lower cell of the group, away from the HUD";
 
     const BoardPicture hidden = picture({"......##", "##....##", "##......"},
                                         {{6, 1}, {7, 1}, {6, 2}, {7, 2}, {0, 1}, {1, 1}});
-    const auto below = MoveChooser::choose(hidden, 1);
+    const auto below = MoveChooser::choose(hidden, kShapeSquare);
     ASSERT_TRUE(below);
     EXPECT_EQ(below->row, 0) << "only the entering row's blocks can be touched";
-    EXPECT_FALSE(MoveChooser::choose(picture({"##", "##"}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}), 1));
+    EXPECT_FALSE(MoveChooser::choose(picture({"##", "##"}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}), kShapeSquare));
 }
 
 }  // namespace
