@@ -48,7 +48,7 @@ void Tesk::operator delete(void* p, std::size_t size) {
     freeBlocks().push_back(p);
 }
 
-Tesk* Tesk::create(int id, TeskType kind, Vec2 cell) {
+Tesk* Tesk::create(int id, TeskType kind, Cell cell) {
     auto* block = new Tesk();
     block->m_id = id;
     block->init(kind);

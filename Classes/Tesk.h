@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "Cell.h"
 #include "engine/core/Sprite.h"
 #include "engine/input/Touch.h"
 
@@ -14,7 +15,7 @@ enum TeskType { kTeskTypeNormal = 0 };
 class Tesk : public eng::Sprite, public eng::TouchHandler {
 public:
     // A block showing "g_<id + 1>_block.png", at map position `cell`.
-    static Tesk* create(int id, TeskType kind, eng::Vec2 cell);
+    static Tesk* create(int id, TeskType kind, Cell cell);
     ~Tesk() override;
 
     // Blocks come and go a row at a time: the memory of a freed block is
@@ -32,8 +33,8 @@ public:
     // Drops the item picture; the caller resets the item id.
     void removeItem();
 
-    virtual eng::Vec2 getMapPos() const { return m_mapPos; }
-    virtual void setMapPos(eng::Vec2 cell) { m_mapPos = cell; }
+    virtual Cell getMapPos() const { return m_mapPos; }
+    virtual void setMapPos(Cell cell) { m_mapPos = cell; }
     virtual int getId() const { return m_id; }
     virtual void setId(int id) { m_id = id; }
     virtual int getItemID() const { return m_itemId; }
@@ -49,7 +50,7 @@ protected:
     Tesk() = default;
 
 private:
-    eng::Vec2 m_mapPos;            // (column, row), whole numbers
+    Cell m_mapPos;
     int m_id = 0;                  // colour 0..4
     int m_itemId = 0;              // -1 for none once the board has drawn it
     eng::Sprite* m_item = nullptr;  // a child of this block

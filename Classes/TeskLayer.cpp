@@ -134,8 +134,6 @@ constexpr uint8_t kHintBright = 220;
 // A block is on screen when its centre is between the HUD's bars.
 constexpr float kBottomBarTop = 100.0f;
 
-Vec2 cellOf(int column, int row) { return Vec2(static_cast<float>(column), static_cast<float>(row)); }
-
 void playEffect(const char* file) { PersonalAudioEngine::sharedEngine()->playEffect(file, false); }
 
 }  // namespace
@@ -237,12 +235,12 @@ void TeskLayer::initProperties() {
     addTesks();
 }
 
-Tesk* TeskLayer::addTesk(int id, Vec2 cell, Vec2 position) {
+Tesk* TeskLayer::addTesk(int id, Cell cell, Vec2 position) {
     logTrace("TeskLayer::addTesk-1");
     Tesk* block = Tesk::create(id, kTeskTypeNormal, cell);
     block->setAnchorPoint(Vec2(0, 0));
     block->setPosition(position);
-    addChild(block, static_cast<int>(cell.y));
+    addChild(block, cell.row);
     logTrace("TeskLayer::addTesk-2");
     logTrace("TeskLayer::addTesk-5");
     const int item = getRandomItemId();
@@ -257,12 +255,10 @@ Tesk* TeskLayer::addTesk(int id, Vec2 cell, Vec2 position) {
     }
     block->setItemID(item);
     logTrace("TeskLayer::addTesk-7");
-    const int column = static_cast<int>(cell.x);
-    const int row = static_cast<int>(cell.y);
-    if (onBoard(column, row)) {
-        m_tesks[row][column] = block;
+    if (onBoard(cell.column, cell.row)) {
+        m_tesks[cell.row][cell.column] = block;
     } else {
-        logWarning("TeskLayer::addTesk-off the board %d,%d", column, row);
+        logWarning("TeskLayer::addTesk-off the board %d,%d", cell.column, cell.row);
     }
     return block;
 }
@@ -274,7 +270,7 @@ void TeskLayer::addTesks() {
             const float x = kCellSize * c;
             const float y = kCellSize * r + kStartY;
             logTrace("TeskLayer::addTesks dx-%f,dy_%f", x, y);
-            Tesk* block = addTesk(colour, cellOf(c, r), Vec2(x, y));
+            Tesk* block = addTesk(colour, Cell{c, r}, Vec2(x, y));
             block->runAction(BackInOut::create(MoveBy::create(kIntroSeconds, Vec2(0, kIntroRise))));
         }
     }
@@ -299,7 +295,7 @@ void TeskLayer::creatNew() {
             Tesk* block = m_tesks[r][c];
             m_tesks[r + 1][c] = block;
             if (!block) continue;
-            block->setMapPos(cellOf(c, r + 1));
+            block->setMapPos(Cell{c, r + 1});
             reorderChild(block, r + 1);
         }
     }
@@ -308,7 +304,7 @@ void TeskLayer::creatNew() {
     for (int c = 0; c < kColumns; ++c) {
         const float x = kCellSize * c;
         logTrace("creatNew-%f,-%f", x, y);
-        addTesk(colour, cellOf(c, 0), Vec2(x, y));
+        addTesk(colour, Cell{c, 0}, Vec2(x, y));
     }
 }
 
@@ -389,7 +385,7 @@ ELSTYPE TeskLayer::createELSTYPE_byLv() {
     return kShapeStraight;
 }
 
-void TeskLayer::checkTeskRound(Vec2 cell, ELSTYPE kind) {
+void TeskLayer::checkTeskRound(Cell cell, ELSTYPE kind) {
     switch (kind) {
         case kShapeStraight: checkTeskRound_0(cell); break;
         case kShapeSquare: checkTeskRound_1(cell); break;
@@ -402,17 +398,17 @@ void TeskLayer::checkTeskRound(Vec2 cell, ELSTYPE kind) {
     }
 }
 
-RefList<Tesk>* TeskLayer::checkTeskRound_0(Vec2 cell) { return checkTeskRound_base(cell, 2, kMatchStraight); }
-RefList<Tesk>* TeskLayer::checkTeskRound_1(Vec2 cell) { return checkTeskRound_base(cell, 1, kMatchSquare); }
-RefList<Tesk>* TeskLayer::checkTeskRound_2(Vec2 cell) { return checkTeskRound_base(cell, 2, kMatchZ); }
-RefList<Tesk>* TeskLayer::checkTeskRound_3(Vec2 cell) { return checkTeskRound_base(cell, 2, kMatchS); }
-RefList<Tesk>* TeskLayer::checkTeskRound_4(Vec2 cell) { return checkTeskRound_base(cell, 4, kMatchJ); }
-RefList<Tesk>* TeskLayer::checkTeskRound_5(Vec2 cell) { return checkTeskRound_base(cell, 4, kMatchL); }
-RefList<Tesk>* TeskLayer::checkTeskRound_6(Vec2 cell) { return checkTeskRound_base(cell, 4, kMatchT); }
+RefList<Tesk>* TeskLayer::checkTeskRound_0(Cell cell) { return checkTeskRound_base(cell, 2, kMatchStraight); }
+RefList<Tesk>* TeskLayer::checkTeskRound_1(Cell cell) { return checkTeskRound_base(cell, 1, kMatchSquare); }
+RefList<Tesk>* TeskLayer::checkTeskRound_2(Cell cell) { return checkTeskRound_base(cell, 2, kMatchZ); }
+RefList<Tesk>* TeskLayer::checkTeskRound_3(Cell cell) { return checkTeskRound_base(cell, 2, kMatchS); }
+RefList<Tesk>* TeskLayer::checkTeskRound_4(Cell cell) { return checkTeskRound_base(cell, 4, kMatchJ); }
+RefList<Tesk>* TeskLayer::checkTeskRound_5(Cell cell) { return checkTeskRound_base(cell, 4, kMatchL); }
+RefList<Tesk>* TeskLayer::checkTeskRound_6(Cell cell) { return checkTeskRound_base(cell, 4, kMatchT); }
 
-RefList<Tesk>* TeskLayer::checkTeskRound_base(Vec2 cell, int orientations, const int table[][4][6]) {
-    const int c = static_cast<int>(cell.x);
-    const int r = static_cast<int>(cell.y);
+RefList<Tesk>* TeskLayer::checkTeskRound_base(Cell cell, int orientations, const int table[][4][6]) {
+    const int c = cell.column;
+    const int r = cell.row;
     Tesk* touched = getTesk(c, r);
     if (!touched) {
         m_candidates.clear();
@@ -447,7 +443,7 @@ bool TeskLayer::dealWithTouch(Vec2 p) {
             box.origin = block->getPosition();
             if (!box.containsPoint(p)) continue;
             logTrace("TeskLayer::checkTeskRound, x-%d, y-%d", c, r);
-            checkTeskRound(cellOf(c, r), m_elsType);
+            checkTeskRound(Cell{c, r}, m_elsType);
             showTipTesks();
             return true;
         }
@@ -463,7 +459,7 @@ void TeskLayer::showTipTesks() {
         tip->setAnchorPoint(Vec2(0, 0));
         tip->setOpacity(kTipOpacity);
         tip->setPosition(block->getPosition());
-        addChild(tip, static_cast<int>(block->getMapPos().y) + kTipZ);
+        addChild(tip, block->getMapPos().row + kTipZ);
         m_tips.push_back(tip);
     }
 }
@@ -495,9 +491,9 @@ void TeskLayer::destroyTesks() {
     destroyTipTesks();
 }
 
-void TeskLayer::destroyTeskByMapPos(Vec2 cell) {
-    const int c = static_cast<int>(cell.x);
-    const int r = static_cast<int>(cell.y);
+void TeskLayer::destroyTeskByMapPos(Cell cell) {
+    const int c = cell.column;
+    const int r = cell.row;
     if (r == 0) return;
     Tesk* block = getTesk(c, r);
     if (!block) return;
@@ -540,7 +536,7 @@ void TeskLayer::checkLine(Node*) {
         for (int c = 0; c < kColumns; ++c) {
             Tesk* block = m_tesks[k][c];
             if (!block) continue;
-            block->setMapPos(cellOf(c, k - 1));
+            block->setMapPos(Cell{c, k - 1});
             block->runAction(Sequence::create({BackOut::create(MoveBy::create(kDropSeconds, Vec2(0, -kCellSize))),
                                                CallWithNode::create(this, &TeskLayer::checkLine)}));
             m_tesks[k - 1][c] = block;
@@ -601,41 +597,38 @@ Rect TeskLayer::cellRect(int column, int row) const {
     return Rect(origin.x + kCellSize * column, origin.y + kCellSize * row, size.width, size.height);
 }
 
-Vec2 TeskLayer::getMapPos(Vec2 p) {
-    if (!m_tesks[0][0]) return Vec2(0, 0);
+Cell TeskLayer::cellAt(Vec2 p) const {
+    if (!m_tesks[0][0]) return Cell::none();
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            if (m_tesks[r][c] && cellRect(c, r).containsPoint(p)) return cellOf(c, r);
+            if (m_tesks[r][c] && cellRect(c, r).containsPoint(p)) return Cell{c, r};
         }
     }
-    return Vec2(0, 0);
+    return Cell::none();
 }
 
-// getMapPos answers (0, 0) for a miss too, so the answer is checked
-// against the cell it names.
-bool TeskLayer::isOnBlock(Vec2 cell, Vec2 p) const {
-    const int c = static_cast<int>(cell.x);
-    const int r = static_cast<int>(cell.y);
-    return getTesk(c, r) && cellRect(c, r).containsPoint(p);
+Cell TeskLayer::getMapPos(Vec2 p) {
+    const Cell cell = cellAt(p);
+    return cell.isNone() ? Cell{0, 0} : cell;
 }
 
 bool TeskLayer::useProp_lightning(Vec2 t) {
     GameScene* scene = gameScene();
     if (!scene || scene->getPropId() != kPropLightning) return false;
-    const Vec2 cell = getMapPos(t);
-    if (!isOnBlock(cell, t)) return false;
+    const Cell cell = cellAt(t);
+    if (cell.isNone()) return false;
     destroyTesks_lightning(cell);
     useProp_lightning_create(t);
     scene->useAProp();
     return true;
 }
 
-void TeskLayer::destroyTesks_lightning(Vec2 cell) {
-    const int r = static_cast<int>(cell.y);
+void TeskLayer::destroyTesks_lightning(Cell cell) {
+    const int r = cell.row;
     if (r == 0 || !onBoard(0, r)) return;
     for (int c = 0; c < kColumns; ++c) {
         if (Tesk* block = m_tesks[r][c]) scoreAnimProp(block->getPosition(), kPropScore);
-        destroyTeskByMapPos(cellOf(c, r));
+        destroyTeskByMapPos(Cell{c, r});
     }
 }
 
@@ -660,17 +653,17 @@ void TeskLayer::useProp_lightning_over(Node*, void* data) {
 bool TeskLayer::useProp_bomb(Vec2 t) {
     GameScene* scene = gameScene();
     if (!scene || scene->getPropId() != kPropBomb) return false;
-    const Vec2 cell = getMapPos(t);
-    if (!isOnBlock(cell, t)) return false;
-    const int c = static_cast<int>(cell.x);
-    const int r = static_cast<int>(cell.y);
+    const Cell cell = cellAt(t);
+    if (cell.isNone()) return false;
+    const int c = cell.column;
+    const int r = cell.row;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             const int c2 = c - 1 + j;
             const int r2 = r - 1 + i;
             if (!onBoard(c2, r2)) continue;
             if (Tesk* block = m_tesks[r2][c2]) scoreAnimProp(block->getPosition(), kPropScore);
-            destroyTeskByMapPos(cellOf(c2, r2));
+            destroyTeskByMapPos(Cell{c2, r2});
         }
     }
     scene->useAProp();
@@ -701,7 +694,7 @@ void TeskLayer::useProp_up() {
         for (int c = 0; c < kColumns; ++c) {
             Tesk* block = m_tesks[r][c];
             if (!block || m_tesks[r - 1][c]) continue;
-            block->setMapPos(cellOf(c, r - 1));
+            block->setMapPos(Cell{c, r - 1});
             block->runAction(BounceOut::create(MoveBy::create(kDropSeconds, Vec2(0, -kCellSize))));
             m_tesks[r - 1][c] = block;
             m_tesks[r][c] = nullptr;
@@ -746,7 +739,7 @@ void TeskLayer::shakeNoFit(Tesk* block) {
 void TeskLayer::shakeNoFitDone(Node* node) {
     auto* block = dynamic_cast<Tesk*>(node);
     if (!block) return;
-    block->setPosition(kCellSize * block->getMapPos().x, block->getPosition().y);
+    block->setPosition(kCellSize * static_cast<float>(block->getMapPos().column), block->getPosition().y);
 }
 
 float TeskLayer::highestBlockY() const {
@@ -794,7 +787,7 @@ bool TeskLayer::findFit(ELSTYPE kind, Tesk* group[4]) const {
         for (int c = 0; c < kColumns; ++c) {
             if (!fitAt(c, r, kind, group)) continue;
             const bool allShown = std::all_of(group, group + 4, [](const Tesk* b) {
-                return b->getMapPos().y > 0 && onScreen(b);
+                return b->getMapPos().row > 0 && onScreen(b);
             });
             if (allShown) return true;
         }
@@ -825,8 +818,8 @@ void TeskLayer::updateHint() {
 bool TeskLayer::hintStillFits() const {
     for (std::size_t i = 0; i < 4; ++i) {
         const Tesk* block = m_hintGroup[i];
-        const Vec2 cell = m_hintCells[i];
-        if (getTesk(static_cast<int>(cell.x), static_cast<int>(cell.y)) != block || block->getMapPos() != cell ||
+        const Cell cell = m_hintCells[i];
+        if (getTesk(cell.column, cell.row) != block || block->getMapPos() != cell ||
             !onScreen(block)) {
             return false;
         }
@@ -844,7 +837,7 @@ void TeskLayer::showHint(Tesk* const group[4]) {
         glow->setOpacity(kHintDim);
         glow->runAction(RepeatForever::create(Sequence::create(
             {FadeTo::create(kHintPulseSeconds, kHintBright), FadeTo::create(kHintPulseSeconds, kHintDim)})));
-        addChild(glow, static_cast<int>(block->getMapPos().y) + kTipZ);
+        addChild(glow, block->getMapPos().row + kTipZ);
         m_hints.push_back(glow);
         m_hintGroup.push_back(block);
         m_hintCells[i] = block->getMapPos();

@@ -43,7 +43,7 @@ public:
     void initData();
     // Reads the level speed from the scene and builds the starting rows.
     void initProperties();
-    Tesk* addTesk(int id, eng::Vec2 cell, eng::Vec2 position);
+    Tesk* addTesk(int id, Cell cell, eng::Vec2 position);
     void addTesks();
     void creatNew();
     void tesksMoveDown();
@@ -57,23 +57,23 @@ public:
     // --- shapes, tips and matching ---
     void createELSTYPE();
     ELSTYPE createELSTYPE_byLv();
-    void checkTeskRound(eng::Vec2 cell, ELSTYPE kind);
-    eng::RefList<Tesk>* checkTeskRound_0(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_1(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_2(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_3(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_4(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_5(eng::Vec2 cell);
-    eng::RefList<Tesk>* checkTeskRound_6(eng::Vec2 cell);
+    void checkTeskRound(Cell cell, ELSTYPE kind);
+    eng::RefList<Tesk>* checkTeskRound_0(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_1(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_2(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_3(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_4(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_5(Cell cell);
+    eng::RefList<Tesk>* checkTeskRound_6(Cell cell);
     // Tries each entry of each orientation in order; the first complete one
     // leaves the touched block and its three partners in the candidate list.
-    eng::RefList<Tesk>* checkTeskRound_base(eng::Vec2 cell, int orientations, const int table[][4][6]);
+    eng::RefList<Tesk>* checkTeskRound_base(Cell cell, int orientations, const int table[][4][6]);
     bool dealWithTouch(eng::Vec2 p);
     void showTipTesks();
     void updateTipTesks();
     void destroyTipTesks();
     void destroyTesks();
-    void destroyTeskByMapPos(eng::Vec2 cell);
+    void destroyTeskByMapPos(Cell cell);
     void teskAnim(int id, eng::Vec2 position);
     void teskAnim_over(eng::Node* node, void* data);
     void checkLine(eng::Node* node);
@@ -83,7 +83,7 @@ public:
     int getRandomItemId();
     void pickUpAItem(int itemId, eng::Vec2 p);
     bool useProp_lightning(eng::Vec2 t);
-    void destroyTesks_lightning(eng::Vec2 cell);
+    void destroyTesks_lightning(Cell cell);
     void useProp_lightning_create(eng::Vec2 t);
     void useProp_lightning_over(eng::Node* node, void* data);
     bool useProp_bomb(eng::Vec2 t);
@@ -92,9 +92,11 @@ public:
     void useProp_up();
     void scoreAnimProp(eng::Vec2 p, int points);
 
-    // The cell under a point, by the grid of the block in cell (0, 0);
-    // (0, 0) also when no occupied cell is under it.
-    eng::Vec2 getMapPos(eng::Vec2 p);
+    // The occupied cell under a point, by the grid of the block in cell
+    // (0, 0), or Cell::none().
+    Cell cellAt(eng::Vec2 p) const;
+    // The same, but (0, 0) when no occupied cell is under the point.
+    Cell getMapPos(eng::Vec2 p);
 
     // --- feedback ---
     // A touch on a block where the target does not fit: the block shakes.
@@ -132,10 +134,8 @@ protected:
 private:
     GameScene* gameScene() const;
     int levelRow() const;
-    // The rectangle getMapPos tests for a cell.
+    // The rectangle cellAt tests for a cell.
     eng::Rect cellRect(int column, int row) const;
-    // True when the point lies on the occupied cell getMapPos gave for it.
-    bool isOnBlock(eng::Vec2 cell, eng::Vec2 p) const;
     static bool onBoard(int column, int row);
     void runScoreLabel(eng::Node* label, eng::Vec2 p);
     // The block under a point, as dealWithTouch finds it.
@@ -153,7 +153,7 @@ private:
     float m_speed = 0.0f;
     DangerWarning* m_danger = nullptr;
     eng::RefList<Tesk> m_hintGroup;
-    eng::Vec2 m_hintCells[4];
+    Cell m_hintCells[4];
     eng::RefList<eng::Sprite> m_hints;
     int m_framesSinceMatch = 0;
 };

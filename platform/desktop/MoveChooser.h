@@ -17,12 +17,6 @@ struct BoardPicture {
     bool touchable[kRows][kColumns] = {};
 };
 
-struct Cell {
-    int column = 0;
-    int row = 0;
-    bool operator==(const Cell&) const = default;
-};
-
 class MoveChooser {
 public:
     // The cell to touch for target shape `kind`, or nothing when the shape

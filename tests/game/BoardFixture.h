@@ -20,15 +20,13 @@
 
 namespace board_test {
 
-struct Cell {
-    int c;
-    int r;
-    bool operator==(const Cell&) const = default;
-};
+}  // namespace board_test
 
 inline std::ostream& operator<<(std::ostream& os, const Cell& cell) {
-    return os << "(" << cell.c << "," << cell.r << ")";
+    return os << "(" << cell.column << "," << cell.row << ")";
 }
+
+namespace board_test {
 
 // --- the generator's next draws ---
 
@@ -113,14 +111,14 @@ protected:
         }
     }
 
-    Tesk* at(Cell cell) const { return board->getTesk(cell.c, cell.r); }
+    Tesk* at(Cell cell) const { return board->getTesk(cell.column, cell.row); }
     eng::Vec2 centre(Cell cell) const {
         const eng::Vec2 p = at(cell)->getPosition();
         return {p.x + 40, p.y + 40};
     }
     // The centre of a cell after layOut(), occupied or not.
     static eng::Vec2 cellCentre(Cell cell, float base = kBase) {
-        return {80.0f * cell.c + 40, 80.0f * cell.r + base + 40};
+        return {80.0f * cell.column + 40, 80.0f * cell.row + base + 40};
     }
     void downOn(Cell cell) {
         const eng::Vec2 p = centre(cell);
@@ -132,7 +130,7 @@ protected:
     }
 
     void clear(const std::vector<Cell>& cells) {
-        for (Cell cell : cells) board->clearCell(cell.c, cell.r);
+        for (Cell cell : cells) board->clearCell(cell.column, cell.row);
     }
     void clearRow(int r) {
         for (int c = 0; c < TeskLayer::kColumns; ++c) board->clearCell(c, r);
@@ -143,7 +141,7 @@ protected:
 
     static std::vector<Cell> cellsOf(const eng::RefList<Tesk>& blocks) {
         std::vector<Cell> out;
-        for (Tesk* b : blocks) out.push_back({static_cast<int>(b->getMapPos().x), static_cast<int>(b->getMapPos().y)});
+        for (Tesk* b : blocks) out.push_back(b->getMapPos());
         return out;
     }
 

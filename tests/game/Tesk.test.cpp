@@ -16,11 +16,11 @@ protected:
 };
 
 TEST_F(TeskTest, CreateShowsTheFrameOfItsColourAndKeepsItsCell) {
-    Tesk* block = Tesk::create(3, kTeskTypeNormal, Vec2(5, 2));
+    Tesk* block = Tesk::create(3, kTeskTypeNormal, Cell{5, 2});
     EXPECT_EQ(block->getPictureName(), "g_4_block.png");
     EXPECT_TRUE(block->showsFrame());
     EXPECT_EQ(block->getId(), 3);
-    EXPECT_EQ(block->getMapPos(), Vec2(5, 2));
+    EXPECT_EQ(block->getMapPos(), (Cell{5, 2}));
     EXPECT_EQ(block->getItemID(), 0);
     EXPECT_EQ(block->getItem(), nullptr);
     EXPECT_EQ(block->getBottom(), nullptr);
@@ -29,7 +29,7 @@ TEST_F(TeskTest, CreateShowsTheFrameOfItsColourAndKeepsItsCell) {
 }
 
 TEST_F(TeskTest, RectStartsAtPositionLessAnchorAndIgnoresScale) {
-    Tesk* block = Tesk::create(0, kTeskTypeNormal, Vec2(2, 5));
+    Tesk* block = Tesk::create(0, kTeskTypeNormal, Cell{2, 5});
     block->setAnchorPoint(Vec2(0, 0));
     block->setPosition(160, 400);
     EXPECT_EQ(block->rect(), Rect(160, 400, 80, 80));
@@ -40,7 +40,7 @@ TEST_F(TeskTest, RectStartsAtPositionLessAnchorAndIgnoresScale) {
 }
 
 TEST_F(TeskTest, RemoveItemDropsThePictureButNotTheItemId) {
-    Tesk* block = Tesk::create(1, kTeskTypeNormal, Vec2(0, 3));
+    Tesk* block = Tesk::create(1, kTeskTypeNormal, Cell{0, 3});
     Sprite* picture = Sprite::createWithSpriteFrameName("g_item_2.png");
     block->addChild(picture, 1);
     block->setItem(picture);

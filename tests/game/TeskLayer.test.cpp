@@ -38,7 +38,7 @@ std::vector<Expected> expectedRow(int levelRow) {
 
 void expectBlock(Tesk* block, Cell cell, const Expected& e) {
     ASSERT_NE(block, nullptr) << cell;
-    EXPECT_EQ(block->getMapPos(), Vec2(cell.c, cell.r)) << cell;
+    EXPECT_EQ(block->getMapPos(), cell) << cell;
     EXPECT_EQ(block->getId(), e.colour) << cell;
     EXPECT_EQ(block->getItemID(), e.item) << cell;
     EXPECT_EQ(block->getAnchorPoint(), Vec2(0, 0));
@@ -107,6 +107,31 @@ TEST_F(BoardCycleTest, FirstFrameDrawsTheTargetOnTheHud) {
               1u);
 }
 
+// A point names the occupied cell under it; a miss is no cell at all, never
+// cell (0, 0), while getMapPos answers (0, 0) for it.
+TEST_F(BoardCycleTest, APointNamesTheOccupiedCellUnderItOrNone) {
+    startBoard();
+    layOut();
+    clear({{1, 2}});
+    struct Case {
+        const char* what;
+        Vec2 point;
+        Cell cell;
+        Cell mapPos;
+    };
+    const Case cases[] = {
+        {"a block", cellCentre({3, 5}), {3, 5}, {3, 5}},
+        {"the corner block", cellCentre({0, 0}), {0, 0}, {0, 0}},
+        {"an emptied cell", cellCentre({1, 2}), Cell::none(), {0, 0}},
+        {"left of the board", Vec2(-30, 300), Cell::none(), {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(board->cellAt(c.point), c.cell) << c.what;
+        EXPECT_EQ(board->getMapPos(c.point), c.mapPos) << c.what;
+    }
+    EXPECT_FALSE(Cell::none() == (Cell{0, 0}));
+}
+
 TEST_F(BoardCycleTest, RiseIsPerFrameAndScaledBySpeed) {
     startBoard(0, "2");
     EXPECT_FLOAT_EQ(board->getSpeed(), 2.0f);
@@ -122,7 +147,7 @@ TEST_F(BoardCycleTest, RowEntersWhenTheBottomRowReachesZero) {
     clearRow(12);  // as in play: row 12 is empty by the time row 0 reaches 0
     layOut(-0.1f);
     frames(2);
-    EXPECT_EQ(board->getTesk(0, 0)->getMapPos(), Vec2(0, 0));
+    EXPECT_EQ(board->getTesk(0, 0)->getMapPos(), (Cell{0, 0}));
     EXPECT_EQ(board->getTesk(3, 12), nullptr);
 
     layOut(0.0f);
@@ -139,7 +164,7 @@ TEST_F(BoardCycleTest, RowEntersWhenTheBottomRowReachesZero) {
         for (int c = 0; c < TeskLayer::kColumns; ++c) {
             Tesk* block = board->getTesk(c, r + 1);
             EXPECT_EQ(block, oldRows[r][c]) << Cell{c, r + 1};
-            EXPECT_EQ(block->getMapPos(), Vec2(c, r + 1));
+            EXPECT_EQ(block->getMapPos(), (Cell{c, r + 1}));
             EXPECT_EQ(block->getZOrder(), r + 1);
             EXPECT_EQ(block->getPosition(), Vec2(80.0f * c, 80.0f * r));  // the grid moved, the blocks did not
         }

@@ -70,7 +70,7 @@ protected:
     void isolate(const std::vector<Cell>& cells) {
         clearRows(1, 12);
         for (Cell cell : cells) {
-            board->addTesk(0, Vec2(cell.c, cell.r), Vec2(80.0f * cell.c, 80.0f * cell.r + kBase));
+            board->addTesk(0, cell, Vec2(80.0f * cell.column, 80.0f * cell.row + kBase));
         }
     }
 };
@@ -86,7 +86,7 @@ TEST_F(MatchingTest, EveryOrientationMatchesFromEachOfItsCellsAndOnlyForItsKind)
             // Against the left edge above the empty row 1, and in the top-right corner.
             for (Cell origin : {Cell{0, 2}, Cell{8 - width, 13 - height}}) {
                 std::vector<Cell> cells;
-                for (auto [x, y] : shape) cells.push_back({origin.c + x, origin.r + y});
+                for (auto [x, y] : shape) cells.push_back({origin.column + x, origin.row + y});
                 isolate(cells);
                 for (Cell touched : cells) {
                     for (int tried = 0; tried < kShapeKinds; ++tried) {
@@ -133,7 +133,7 @@ TEST_P(MatchCaseTest, TouchFindsTheFirstCompleteEntryAndTipsIt) {
     for (std::size_t i = 0; i < tc.expected.size(); ++i) {
         Tesk* block = at(tc.expected[i]);
         EXPECT_EQ(board->getTips()[i]->getPosition(), block->getPosition());
-        EXPECT_EQ(board->getTips()[i]->getZOrder(), tc.expected[i].r + 20);
+        EXPECT_EQ(board->getTips()[i]->getZOrder(), tc.expected[i].row + 20);
         EXPECT_EQ(board->getTips()[i]->getOpacity(), 128);
         EXPECT_EQ(board->getTips()[i]->getAnchorPoint(), Vec2(0, 0));
     }
@@ -291,9 +291,9 @@ TEST_F(MatchingTest, AnEmptyRowClosesByDroppingEverythingAboveOneRow) {
     board->checkLine(nullptr);
 
     for (const Snapshot& s : above) {
-        EXPECT_EQ(at({s.cell.c, s.cell.r - 1}), s.block) << s.cell;
-        EXPECT_EQ(s.block->getMapPos(), Vec2(s.cell.c, s.cell.r - 1));
-        EXPECT_EQ(s.block->getZOrder(), s.cell.r);  // drawing order stays
+        EXPECT_EQ(at({s.cell.column, s.cell.row - 1}), s.block) << s.cell;
+        EXPECT_EQ(s.block->getMapPos(), (Cell{s.cell.column, s.cell.row - 1}));
+        EXPECT_EQ(s.block->getZOrder(), s.cell.row);  // drawing order stays
     }
     for (int c = 0; c < TeskLayer::kColumns; ++c) EXPECT_EQ(at({c, 12}), nullptr);
     EXPECT_EQ(played("line.ogg"), 1);
@@ -321,8 +321,8 @@ TEST_F(MatchingTest, TwoEmptyRowsCloseHalfASecondApart) {
     seconds(0.5);
     EXPECT_EQ(played("line.ogg"), 2);
     for (const Snapshot& s : above) {
-        EXPECT_EQ(at({s.cell.c, s.cell.r - 2}), s.block) << s.cell;
-        EXPECT_EQ(s.block->getMapPos(), Vec2(s.cell.c, s.cell.r - 2));
+        EXPECT_EQ(at({s.cell.column, s.cell.row - 2}), s.block) << s.cell;
+        EXPECT_EQ(s.block->getMapPos(), (Cell{s.cell.column, s.cell.row - 2}));
         EXPECT_NEAR(s.block->getPosition().y, s.position.y - 160, 1e-3) << s.cell;
     }
     for (int c = 0; c < TeskLayer::kColumns; ++c) EXPECT_NE(at({c, 3}), nullptr);

@@ -169,7 +169,7 @@ TEST_F(PropsTest, BoardMoveDropsEachBlockOverAGapByOneRowInOnePass) {
     arm(kPropBoardMove);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(at({2, 4 + i}), column2[i]) << i;
-        EXPECT_EQ(column2[i]->getMapPos(), Vec2(2, 4 + i));
+        EXPECT_EQ(column2[i]->getMapPos(), (Cell{2, 4 + i}));
     }
     EXPECT_EQ(at({2, 7}), nullptr);
     EXPECT_EQ(at({5, 4}), column5);  // only one row per pass
