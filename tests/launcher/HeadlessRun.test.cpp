@@ -157,6 +157,22 @@ TEST(HeadlessRun, PlaysALevelToTheResultScreen) {
     EXPECT_NE(result.find("\"frame\": \"u_c_next.png\""), std::string::npos) << "a won level offers next";
 }
 
+TEST(HeadlessRun, TheGoalStaysInViewAndTheResultSaysHowItWent) {
+    const fs::path dir = workDir();
+    const fs::path assets = assetsWithLevels(
+        dir, "<levels><level id=\"1\" start=\"0\" time=\"20\" score=\"0\" speed=\"0.5\" tip=\"Survive!\"/></levels>\n");
+    write(dir / "s.txt", "at 130 down 320 376\nat 131 up 320 376\n"
+                         "at 200 dump " + (dir / "start.json").string() + "\n"
+                         "at 800 dump " + (dir / "play.json").string() + "\n"
+                         "at 1700 dump " + (dir / "result.json").string() + "\n");
+    const LaunchResult r = launch("--headless --quiet --seed 7 --level 0 --assets " + assets.string() + " --data-dir " +
+                                  (dir / "data").string() + " --script " + (dir / "s.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(fileText(dir / "start.json").find("\"text\": \"Survive 0:20 — 0:20 to go\""), std::string::npos);
+    EXPECT_NE(fileText(dir / "play.json").find("\"text\": \"Survive 0:20 — 0:10 to go\""), std::string::npos);
+    EXPECT_NE(fileText(dir / "result.json").find("\"text\": \"Level 1 cleared — 0:20 / 0:20\""), std::string::npos);
+}
+
 TEST(HeadlessRun, BadScriptLineExitsWithStatusTwoAndTheLine) {
     const fs::path dir = workDir();
     write(dir / "s.txt", "at 1 quit\nat two down 1 2\n");
