@@ -262,7 +262,7 @@ void GameScene::resume() {
     if (TeskLayer* board = getTeskLayer()) board->setVisible(true);
 }
 
-void GameScene::operateAllSchedulerAndActions(Node* node, int flag) {
+void GameScene::operateAllSchedulerAndActions(Node* node, OperateFlag flag) {
     if (!node || !node->isRunning()) return;
     if (flag == kOperatePause) {
         node->pauseSchedulesAndActions();

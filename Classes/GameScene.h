@@ -100,7 +100,7 @@ public:
     void resumeByClick();
     void pause();
     void resume();
-    void operateAllSchedulerAndActions(eng::Node* node, int flag);
+    void operateAllSchedulerAndActions(eng::Node* node, OperateFlag flag);
 
     // --- the one-second clock ---
     void timing(float dt);

@@ -90,11 +90,8 @@ const double kShapeThresholds[kLevelRows][kShapeKinds] = {
     {10, 25, 40, 55, 75, 95, 100},
 };
 
-// Cumulative chances (percent) of item ids 0..4 by level, once a block carries one.
-const double kItemThresholds[kLevelRows][kItemKinds] = {
-    {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100},
-    {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100}, {20, 40, 60, 80, 100},
-};
+// Cumulative chances (percent) of item ids 0..4 once a block carries one, the same at every level.
+const double kItemThresholds[kItemKinds] = {20, 40, 60, 80, 100};
 
 constexpr float kIntroSeconds = 1.5f;
 constexpr float kIntroRise = 160.0f;
@@ -577,7 +574,7 @@ int TeskLayer::getRandomItemId() {
     const int r2 = RandomDraw::percent();
     int item = 0;
     for (int i = 0; i < kItemKinds; ++i) {
-        if (kItemThresholds[row][i] > r2) {
+        if (kItemThresholds[i] > r2) {
             item = i;
             break;
         }
@@ -646,9 +643,7 @@ void TeskLayer::useProp_lightning_create(Vec2 t) {
     playEffect("lightning.mp3");
 }
 
-void TeskLayer::useProp_lightning_over(Node*, void* data) {
-    if (data) removeChild(static_cast<Node*>(data), true);
-}
+void TeskLayer::useProp_lightning_over(Node* node, void* data) { teskAnim_over(node, data); }
 
 bool TeskLayer::useProp_bomb(Vec2 t) {
     GameScene* scene = gameScene();
@@ -684,9 +679,7 @@ void TeskLayer::useProp_bomb_create(Vec2 t) {
     playEffect("bomb.ogg");
 }
 
-void TeskLayer::useProp_bomb_anim_over(Node*, void* data) {
-    if (data) removeChild(static_cast<Node*>(data), true);
-}
+void TeskLayer::useProp_bomb_anim_over(Node* node, void* data) { teskAnim_over(node, data); }
 
 void TeskLayer::useProp_up() {
     bool moved = false;

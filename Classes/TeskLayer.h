@@ -75,6 +75,7 @@ public:
     void destroyTesks();
     void destroyTeskByMapPos(Cell cell);
     void teskAnim(int id, eng::Vec2 position);
+    // Removes `data` from the board, stopping its actions: every board effect ends with it.
     void teskAnim_over(eng::Node* node, void* data);
     void checkLine(eng::Node* node);
     void scoreAnim(eng::Vec2 position);

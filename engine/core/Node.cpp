@@ -18,8 +18,6 @@ namespace eng {
 
 namespace {
 
-unsigned long long nextArrival = 0;
-
 // Calls `f` on each child of a retained copy of `children`, so that `f` may
 // add or remove children, or release the last other reference to one.
 template <typename F>
@@ -63,7 +61,6 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->parent_ = this;
     child->zOrder_ = zOrder;
     if (tag != kNoTag) child->tag_ = tag;
-    child->arrival_ = ++nextArrival;
     auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                [](int z, const Node* n) { return z < n->zOrder_; });
     children_.insert(at, child);
@@ -105,7 +102,6 @@ void Node::reorderChild(Node* child, int zOrder) {
     if (it == children_.end()) return;
     children_.erase(it);
     child->zOrder_ = zOrder;
-    child->arrival_ = ++nextArrival;
     // The newest arrival goes after every child of its z-order.
     auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                [](int z, const Node* n) { return z < n->zOrder_; });

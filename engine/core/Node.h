@@ -167,7 +167,6 @@ private:
     std::vector<Node*> children_;
     int tag_ = kNoTag;
     int zOrder_ = 0;
-    unsigned long long arrival_ = 0;
 
     Vec2 position_;
     Vec2 anchor_;

@@ -43,7 +43,7 @@ protected:
     // Only row 0 and these cells hold blocks, laid out on their cells.
     void keepOnly(const std::vector<Cell>& cells) {
         clearRows(1, 12);
-        for (Cell cell : cells) board->addTesk(0, Vec2(cell.c, cell.r), Vec2(80.0f * cell.c, 80.0f * cell.r + kBase));
+        for (Cell cell : cells) board->addTesk(0, cell, Vec2(80.0f * cell.column, 80.0f * cell.row + kBase));
     }
 };
 

@@ -273,6 +273,8 @@ try {
     expect(await game.has("MainMenuLayer") === false, "the menu is up before its first frame");
     await game.frames(61);  // as the native frame: the scene's first frame, then one second
     expect(await game.has("MainMenuLayer"), "no main menu");
+    const bar = await page.evaluate(() => document.querySelector("#bar > div").style.width);
+    expect(parseFloat(bar) === 100, `the loading bar stopped at ${bar}`);
     const web = await game.canvasPixels();
     const native = await decodePng(page, reference);
     const result = await expectAlike(page, "main-menu", web, native);
@@ -299,17 +301,34 @@ try {
     await expectAlike(page, "context-restored", after, before);
   });
 
-  await check("sound starts with the first touch: the Web Audio graph runs", async () => {
+  await check("sound starts with the first touch, and the settings' boxes switch its gains", async () => {
     const state = () => page.evaluate(() => (Module.webAudio && Module.webAudio.context ? Module.webAudio.context.state : "none"));
+    const gains = () => page.evaluate(() => [Module.webAudio.musicGain.gain.value, Module.webAudio.effectsGain.gain.value]);
     expect(await state() !== "running", "audio ran before any touch");
-    await game.clickFrame("u_mm_play.png", 0.5);  // the first touch: Play
+    await game.clickFrame("u_mm_set01.png", 0.5);  // the first touch: the settings dialog
     await page.waitForFunction(() => Module.webAudio.context && Module.webAudio.context.state === "running", { timeout: 5000 });
     await game.frames(1);
     const music = await page.evaluate(() => Module.webAudio.track && Module.webAudio.track.name);
     expect(music === "menu.mp3", `the menu's music is not the track (${music})`);
+    const boxes = (await game.nodes()).filter((n) => n.class === "ToggleMenuItem" && n.ancestors.includes("SetLayer"));
+    expect(boxes.length === 2, `the settings show ${boxes.length} boxes`);
+    const clickBox = async (box) => {
+      const [x, y, w, h] = box.box;
+      await game.click(x + w / 2, y + h / 2);
+      await game.frames(5);
+    };
+    const cases = [[boxes[0], [1, 0]], [boxes[1], [0, 0]], [boxes[0], [0, 1]], [boxes[1], [1, 1]]];
+    for (const [box, wanted] of cases) {
+      await clickBox(box);
+      const now = await gains();
+      expect(now[0] === wanted[0] && now[1] === wanted[1], `music and effects gains ${now}, wanted ${wanted}`);
+    }
+    await game.clickFrame("set_close01.png", 0.5);
+    expect(!(await game.has("SetLayer")), "the settings do not close");
   });
 
   await check("play: the first-run help, the map, level 1, a computed match, the score shows 20", async () => {
+    await game.clickFrame("u_mm_play.png", 0.5);
     expect(await game.has("HelpLayer"), "the first play shows no help");
     for (let page = 0; page < 20 && await game.has("HelpLayer"); page++) {
       await game.clickNode((n) => n.ancestors.includes("HelpLayer") && /Item/.test(n.class), "help button", 0.5);
@@ -336,21 +355,26 @@ try {
     expect(await game.score() === "20", `the score shows ${await game.score()}`);
   });
 
-  await check("a hidden page pauses the level's clock and a shown one resumes it", async () => {
+  await check("a hidden page pauses the level's clock and its music, a shown one resumes both", async () => {
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
       document.dispatchEvent(new Event("visibilitychange"));
     }, hidden);
+    const track = () => page.evaluate(() => Module.webAudio.track && { name: Module.webAudio.track.name, playing: Module.webAudio.track.playing });
     const start = await game.clock();
+    const before = await track();
+    expect(before && before.name === "ingame.mp3" && before.playing, `the level's music does not play: ${JSON.stringify(before)}`);
     await setHidden(true);
     await game.seconds(3);
     const hidden = await game.clock();
     expect(hidden === start, `the clock ran while hidden: ${start} -> ${hidden}`);
+    expect((await track()).playing === false, "the music plays on in a hidden page");
     expect(!(await game.has("PauseLayer")), "hiding showed the pause board");
     await setHidden(false);
     await game.seconds(3.05);
     const shown = await game.clock();
+    expect((await track()).playing === true, "the music did not resume");
     const secondsOf = (t) => t.split(":").reduce((m, s) => m * 60 + Number(s), 0);
     expect(secondsOf(shown) - secondsOf(start) === 3, `the clock went ${start} -> ${shown} in 3 s after showing`);
   });
