@@ -47,7 +47,6 @@ GameScene* GameScene::shareGameScene() {
 GameScene::~GameScene() {
     // An offer left open must not leave an observer pointing at a dead scene.
     NotificationCenter::shared().removeAllObservers(this);
-    if (m_levelTable) m_levelTable->release();
     if (mGameScene == this) mGameScene = nullptr;
 }
 
@@ -81,7 +80,7 @@ bool GameScene::init() {
 }
 
 void GameScene::initProperties() {
-    m_levelTable = new GameData();
+    m_levelTable = autoreleased(new GameData());
     m_levelTable->loadGameData();
     setPropId(-1);
     setCurStage(0);
