@@ -7,6 +7,7 @@
 #include "DesktopInput.h"
 #include "FrameTimes.h"
 #include "Launcher.h"
+#include "StopSignals.h"
 #include "AppEntry.h"
 #include "GameApp.h"
 #include "engine/core/Director.h"
@@ -33,6 +34,7 @@ int HeadlessRunner::run() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
 
     NullRenderer nothing;
     Director::instance().setRenderer(&nothing);
@@ -46,6 +48,11 @@ int HeadlessRunner::run() {
     app::useClock([&frame] { return static_cast<double>(frame) * Director::instance().getAnimationInterval(); });
     FrameTimes times;
     for (; frame < frames && !Director::instance().hasEnded(); ++frame) {
+        if (StopSignals::received()) {
+            Director::instance().end();
+            app::frame();  // lets the scene go and writes what is pending
+            break;
+        }
         DesktopInput::setFrame(frame);
         script_.beforeFrame(frame);
         if (autoplay_) autoplay_->beforeFrame();

@@ -9,6 +9,7 @@
 #include "Launcher.h"
 #include "SdlHandles.h"
 #include "SessionRecorder.h"
+#include "StopSignals.h"
 #include "WindowEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
@@ -60,6 +61,7 @@ public:
 }  // namespace
 
 int WindowRunner::run() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
     {
         SdlSession sdl;
         if (!sdl.started()) {
@@ -96,14 +98,19 @@ void WindowRunner::startRecording(SessionRecorder& recorder) const {
     if (recorder.open(options_.recordFile, options_)) {
         DesktopInput::setRecorder(&recorder);
     } else {
-        std::fprintf(stderr, "blockrise: cannot write the recording %s\n", options_.recordFile.c_str());
+        std::fprintf(stderr, "blockrise: cannot write the recording %s (%s)\n", options_.recordFile.c_str(),
+                     recorder.error().c_str());
     }
 }
 
 void WindowRunner::finishRecording(SessionRecorder& recorder) const {
     DesktopInput::setRecorder(nullptr);
-    if (!options_.recordFile.empty() && recorder.finish(frame_)) {
+    if (!recorder.isOpen()) return;
+    if (recorder.finish(frame_)) {
         std::printf("blockrise: session recorded in %s\n", options_.recordFile.c_str());
+    } else if (!recorder.error().empty()) {
+        std::fprintf(stderr, "blockrise: the recording %s is incomplete (%s)\n", options_.recordFile.c_str(),
+                     recorder.error().c_str());
     }
 }
 
@@ -114,6 +121,7 @@ void WindowRunner::playUntilTheEnd() {
     // the session, with the script's input before it and its checks after.
     app::aroundEachStep([this] { beforeStep(); }, [this] { afterStep(); });
     while (!director.hasEnded()) {
+        if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
         if (const double wait = app::secondsToNextStep(); wait > 0.0) {
