@@ -47,10 +47,10 @@ void installAudio() {
 // (while their context still exists) and the audio.
 class DirectorOnWindow {
 public:
-    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::instance().setRenderer(renderer); }
+    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::shared().setRenderer(renderer); }
     ~DirectorOnWindow() {
-        Director::instance().setRenderer(nullptr);
-        Director::instance().reset();
+        Director::shared().setRenderer(nullptr);
+        Director::shared().reset();
         TextureCache::shared().dropBackendHandles();
         AudioEngine::end();
     }
@@ -116,7 +116,7 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
 
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     // The frames are paced by app::frame; every step it runs is a frame of
     // the session, with the script's input before it and its checks after.
     app::aroundEachStep([this] { beforeStep(); }, [this] { afterStep(); });
@@ -141,8 +141,8 @@ void WindowRunner::beforeStep() {
 
 void WindowRunner::afterStep() {
     if (gl_) gl_->present();
-    if (!script_.afterFrame(frame_)) Director::instance().end();
+    if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;
-    if (options_.frames && frame_ >= *options_.frames) Director::instance().end();
+    if (options_.frames && frame_ >= *options_.frames) Director::shared().end();
 }

@@ -43,10 +43,10 @@ protected:
         // Mode 0: the clock counts up to 60 s; the board rises at speed 1.
         useLevelTable(testing_support::levelTable({"60,0,1.0"}));
         app::useClock([this] { return now_; });
-        Director::instance().setRenderer(&renderer_);
+        Director::shared().setRenderer(&renderer_);
     }
     void TearDown() override {
-        Director::instance().setRenderer(nullptr);
+        Director::shared().setRenderer(nullptr);
         app::useClock(nullptr);
         GameStage::TearDown();
     }
@@ -63,7 +63,7 @@ protected:
     }
 
     Played snapshot() const {
-        return {Director::instance().getFrameCount(), game_->getm_gameTime(), block_->getPosition().y};
+        return {Director::shared().getFrameCount(), game_->getm_gameTime(), block_->getPosition().y};
     }
 
     static Played since(const Played& start, const Played& end) {
@@ -129,9 +129,9 @@ TEST_F(FramePacingTest, AStallIsCaughtUpByAFewStepsNotAllAtOnce) {
 TEST_F(FramePacingTest, AShellsWorkAroundEachStepRunsForEveryStepOfACatchUp) {
     startWatchedLevel();
     std::string order;
-    app::aroundEachStep([&] { order += "before " + std::to_string(Director::instance().getFrameCount()) + "; "; },
+    app::aroundEachStep([&] { order += "before " + std::to_string(Director::shared().getFrameCount()) + "; "; },
                         [&] { order += "after; "; });
-    const uint64_t start = Director::instance().getFrameCount();
+    const uint64_t start = Director::shared().getFrameCount();
     const int drawn = renderer_.frames;
     now_ += 3.0 / 60;
     EXPECT_EQ(app::frame(), 3);
