@@ -423,6 +423,19 @@ try {
     expect(await game.has("MapLayer"), "no map");
   });
 
+  await check("quit goes back to a fresh main menu, and the game plays on", async () => {
+    await page.keyboard.press("Escape");  // the map goes to the main menu
+    await game.seconds(0.5);
+    expect(await game.has("MainMenuLayer"), `no main menu (${await game.summary()})`);
+    // A main menu that is built starts its music anew: the marked track goes.
+    await page.evaluate(() => { Module.webAudio.track.marked = true; });
+    await game.clickFrame("u_mm_exit.png", 0.5);
+    expect(await game.has("MainMenuLayer"), `quit left ${await game.summary()}`);
+    expect(await page.evaluate(() => !Module.webAudio.track.marked), "quit did not build a fresh main menu");
+    await game.clickFrame("u_mm_play.png", 1);
+    expect(await game.has("MapLayer"), `the game does not play on after quit (${await game.summary()})`);
+  });
+
   await check("a page on a high-DPI screen: the canvas keeps 2:3, centred, in device pixels", async () => {
     const wide = await browser.newPage();
     await wide.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
