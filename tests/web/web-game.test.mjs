@@ -543,6 +543,7 @@ try {
       /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", 0)));
     changes.push(await longestAfter(() => freeClick("g_play.png")));  // the board and the HUD come in
     figures.sceneChangeLongestMs = Math.max(...changes);
+    figures.sceneChanges = { menuToMap: changes[0], mapToReadyBoard: changes[1], readyBoardToPlay: changes[2] };
     await wait(3000);
     figures.levelFrame = await page.evaluate(() => {
       const t = Module.blockriseTiming.recent.slice(-120).sort((a, b) => a - b);
