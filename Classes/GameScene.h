@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
 
 class CloudLayer;
@@ -68,7 +69,7 @@ public:
     // The clock as the HUD shows it (the value before the tick's step).
     int getShownClock() const { return m_shownClock; }
     const std::string& getTip() const { return m_tip; }
-    GameData* getLevelTable() const { return m_levelTable; }
+    GameData* getLevelTable() const { return m_levelTable.get(); }
     // The layers of the scene, or null once they are no longer attached.
     TeskLayer* getTeskLayer() const;
     PanelLayer* getPanelLayer() const;
@@ -157,7 +158,7 @@ private:
     float m_levelSpeed = 0.0f;
     int m_propId = 0;
     int m_curStage = 0;
-    GameData* m_levelTable = nullptr;  // owned: retained while the scene lives
+    eng::Ref<GameData> m_levelTable;
     bool m_levelDecided = false;       // a won or lost level starts no second ending
     bool m_levelWon = false;
     int m_shownClock = 0;              // the clock as the HUD shows it

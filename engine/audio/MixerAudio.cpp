@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/data/AssetFiles.h"
+#include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
 namespace eng {
@@ -46,13 +49,35 @@ void MixerAudio::reportMissing(std::set<std::string>& missing, const std::string
     }
 }
 
+namespace {
+
+// A sound file as an SDL stream that closes it with the sound; null with
+// `why` set unless it is a regular file (a named pipe never holds the open up).
+SDL_RWops* soundStream(const std::string& file, std::string& why) {
+    if (file.empty()) {
+        why = "no file name";
+        return nullptr;
+    }
+    FILE* f = openRegularFileStream(AssetFiles::fullPath(file), &why);
+    SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+    if (f && !rw) {
+        std::fclose(f);
+        why = SDL_GetError();
+    }
+    return rw;
+}
+
+}  // namespace
+
 Mix_Music* MixerAudio::music(const std::string& file) {
     if (!open_ || missingMusic_.count(file)) return nullptr;
     auto it = music_.find(file);
     if (it != music_.end()) return it->second;
-    Mix_Music* m = file.empty() ? nullptr : Mix_LoadMUS(AssetFiles::fullPath(file).c_str());
+    std::string why;
+    SDL_RWops* rw = soundStream(file, why);
+    Mix_Music* m = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!m) {
-        reportMissing(missingMusic_, file, file.empty() ? "no file name" : Mix_GetError());
+        reportMissing(missingMusic_, file, rw ? Mix_GetError() : why.c_str());
         return nullptr;
     }
     music_[file] = m;
@@ -63,9 +88,11 @@ Mix_Chunk* MixerAudio::effect(const std::string& file) {
     if (!open_ || missingEffects_.count(file)) return nullptr;
     auto it = effects_.find(file);
     if (it != effects_.end()) return it->second;
-    Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(AssetFiles::fullPath(file).c_str());
+    std::string why;
+    SDL_RWops* rw = soundStream(file, why);
+    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!c) {
-        reportMissing(missingEffects_, file, file.empty() ? "no file name" : Mix_GetError());
+        reportMissing(missingEffects_, file, rw ? Mix_GetError() : why.c_str());
         return nullptr;
     }
     effects_[file] = c;

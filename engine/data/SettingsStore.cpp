@@ -10,6 +10,12 @@
 // byte before it, so a cut-short or altered file is recognised.
 #include "engine/data/SettingsStore.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
@@ -21,7 +27,7 @@
 #include <sstream>
 #include <vector>
 
-#include "StoreWriter.h"
+#include "engine/data/StoreWriter.h"
 #include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
@@ -56,7 +62,38 @@ std::string printable(const std::string& s) {
     return out;
 }
 
-std::string tempPath(const std::string& path) { return path + ".tmp"; }
+// How long the end of a run keeps trying a write that failed.
+constexpr std::chrono::milliseconds kFinalRetries{2000};
+
+const char* const kLockSuffix = ".lock";
+
+// The home folder: $HOME, else the password database's entry of this user.
+std::string homeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+// A temporary file of the store: the name, a dot and "tmp", maybe a process id.
+bool isTemporaryOf(const std::string& name, const std::string& file, long& pid) {
+    const std::string stem = file + ".tmp";
+    if (name == stem) {
+        pid = 0;
+        return true;
+    }
+    if (name.compare(0, stem.size() + 1, stem + ".") != 0) return false;
+    long long v = 0;
+    if (!parseInt(name.substr(stem.size() + 1), 1, LONG_MAX, v)) return false;
+    pid = static_cast<long>(v);
+    return true;
+}
 
 // Creates the directory and any missing parents; each new one is made
 // durable by syncing the folder that holds it.
@@ -95,24 +132,31 @@ std::string endLine(std::size_t entries, std::uint32_t sum) {
 
 }  // namespace
 
-SettingsStore::SettingsStore() : writer_(std::make_unique<StoreWriter>()) {}
-SettingsStore::~SettingsStore() = default;
-
-void SettingsStore::holdWritesForTesting() { writer_->holdForTesting(); }
-long SettingsStore::writesDoneForTesting() { return writer_->writesDone(); }
-
 SettingsStore& SettingsStore::shared() {
     Log::quiet();  // the log is made first so that it outlives the store, whose writer may log at exit
     static SettingsStore store;
     return store;
 }
 
+SettingsStore::SettingsStore() : writer_(std::make_unique<StoreWriter>()) {}
+
+void SettingsStore::holdWritesForTesting() { writer_->holdForTesting(); }
+long SettingsStore::writesDoneForTesting() { return writer_->writesDone(); }
+void SettingsStore::setWriteLimitForTesting(long bytes) { writer_->setWriteLimitForTesting(bytes); }
+void SettingsStore::setRetryIntervalForTesting(std::chrono::milliseconds interval) {
+    writer_->setRetryIntervalForTesting(interval);
+}
+
+SettingsStore::~SettingsStore() {
+    writer_->finish(kFinalRetries);
+    unlockFolder();
+}
+
 std::string SettingsStore::defaultDirectory(const std::string& appFolder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + appFolder;
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share/" + appFolder;
-    return "./" + appFolder;
+    const std::string home = homeDirectory();
+    return home.empty() ? std::string() : home + "/.local/share/" + appFolder;
 }
 
 bool SettingsStore::isValidKey(const std::string& key) {
@@ -125,39 +169,94 @@ bool SettingsStore::isValidKey(const std::string& key) {
     return true;
 }
 
-std::string SettingsStore::filePath() const { return directory_ + "/" + fileName(); }
+std::string SettingsStore::filePath() const { return directory_.empty() ? std::string() : directory_ + "/" + fileName(); }
 
 bool SettingsStore::open(const std::string& directory) {
-    writer_->flush();
-    values_.clear();
-    leftAlone_ = false;
-    directory_ = directory.empty() ? std::string(".") : directory;
+    close();
     opened_ = true;
+    if (directory.empty()) {
+        logWarning("SettingsStore: no folder for the settings (no home folder is known); settings are kept in memory only");
+        return false;
+    }
+    directory_ = directory;
     std::error_code ec;
     createDirectoryDurably(std::filesystem::absolute(directory_, ec));
     if (!std::filesystem::is_directory(directory_, ec)) {
         logWarning("SettingsStore: cannot use directory \"%s\"; settings are kept in memory only", directory_.c_str());
         return false;
     }
-    // A temporary file is left only by a write that never finished.
-    if (std::filesystem::remove(tempPath(filePath()), ec)) {
-        log("SettingsStore: removed unfinished write \"%s\"", tempPath(filePath()).c_str());
-    }
+    usable_ = true;
+    lockFolder();
+    if (locked_) removeOwnLeftovers();
     load();
     return true;
 }
 
 void SettingsStore::close() {
-    writer_->flush();
+    if (!writer_->flush()) {
+        const std::string keys = unsavedKeys();
+        logError("ERROR SettingsStore: could not save %s in \"%s\" (%s)", keys.c_str(), filePath().c_str(),
+            writer_->failure().c_str());
+        writer_->dropFailed();
+    }
+    unlockFolder();
     values_.clear();
+    setAt_.clear();
     directory_.clear();
     opened_ = false;
+    usable_ = false;
     leftAlone_ = false;
-    writeLimit_ = -1;
+    writer_->setWriteLimitForTesting(-1);
 }
+
+bool SettingsStore::finishWrites(std::chrono::milliseconds budget) { return writer_->finish(budget); }
 
 void SettingsStore::openLazily() {
     if (!opened_) open(defaultDirectory(appFolder_));
+}
+
+// An advisory lock on a file beside the store, held while the store is open:
+// the kernel lets it go when the process ends, however it ends.
+void SettingsStore::lockFolder() {
+    const std::string path = filePath() + kLockSuffix;
+    lockFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (lockFd_ < 0) lockFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (lockFd_ < 0) {
+        locked_ = true;  // a folder that takes no lock file takes no store either; its writes report it
+        return;
+    }
+    int result = 0;
+    do {
+        result = ::flock(lockFd_, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    locked_ = result == 0;
+    if (!locked_) {
+        logWarning("SettingsStore: another copy of the game is using \"%s\"; this one plays on without saving",
+            directory_.c_str());
+    }
+}
+
+void SettingsStore::unlockFolder() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing lets the lock go
+    lockFd_ = -1;
+    locked_ = false;
+}
+
+// Temporary files are left only by writes that never finished: those of
+// this process and of processes that have ended (no other one writes while
+// the lock is held).
+void SettingsStore::removeOwnLeftovers() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
+        long pid = 0;
+        if (!isTemporaryOf(entry.path().filename().string(), fileName(), pid)) continue;
+        const bool ended = pid == 0 || pid == static_cast<long>(getpid()) ||
+                           (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        std::error_code removing;
+        if (ended && std::filesystem::remove(entry.path(), removing)) {
+            log("SettingsStore: removed unfinished write \"%s\"", entry.path().c_str());
+        }
+    }
 }
 
 void SettingsStore::load() {
@@ -214,6 +313,11 @@ void SettingsStore::parse(const std::string& text) {
 }
 
 void SettingsStore::keepDamagedFile(const std::string& reason) {
+    if (!locked_) {
+        logWarning("SettingsStore: \"%s\" is damaged (%s); using defaults, and the copy that holds the folder decides",
+            filePath().c_str(), reason.c_str());
+        return;
+    }
     std::error_code ec;
     std::string aside;
     for (int n = 1; n < 1000; ++n) {
@@ -254,12 +358,33 @@ bool SettingsStore::set(const std::string& key, Value value) {
         return false;
     }
     values_[key] = value;
-    if (leftAlone_) return false;  // never written over: it may still hold what was saved
-    writer_->submit({directory_, fileName(), serialize(), writeLimit_});
+    setAt_[key] = ++generation_;
+    // A store left alone may still hold what was saved; a second copy never writes.
+    if (!writes()) return false;
+    writer_->submit({directory_, fileName(), serialize(), generation_});
     return true;
 }
 
-void SettingsStore::flush() { writer_->flush(); }
+bool SettingsStore::flush() { return writer_->flush() && (!opened_ || writes() || setAt_.empty()); }
+
+std::string SettingsStore::unsavedKeys() {
+    const long written = writes() ? writer_->written() : 0;
+    std::string keys;
+    for (const auto& [key, at] : setAt_) {
+        if (at <= written) continue;
+        if (!keys.empty()) keys += ", ";
+        keys += key;
+    }
+    return keys;
+}
+
+std::string SettingsStore::whyUnsaved() {
+    if (!opened_ || !usable_) return directory_.empty() ? "no folder for the settings" : "the folder cannot be used";
+    if (leftAlone_) return "the store there cannot be read, so it is not written over";
+    if (!locked_) return "another copy of the game is using the folder";
+    const std::string failure = writer_->failure();
+    return failure.empty() ? "the write has not finished" : failure;
+}
 
 void SettingsStore::setAfterWrite(std::function<void()> hook) { writer_->setAfterWrite(std::move(hook)); }
 

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "engine/data/AssetFiles.h"
+#include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
 namespace eng {
@@ -101,8 +104,13 @@ struct Fonts::Impl {
         const auto key = std::make_pair(path, pointSize(size));
         auto it = open.find(key);
         if (it != open.end()) return it->second;
-        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), key.second, 0);
-        if (!f) logWarning("Fonts: cannot open \"%s\": %s", path.c_str(), TTF_GetError());
+        // Only a regular file: a named pipe would hold the game up at open.
+        std::string why;
+        FILE* stream = openRegularFileStream(path, &why);
+        SDL_RWops* rw = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+        if (stream && !rw) std::fclose(stream);
+        TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, key.second, 0) : nullptr;
+        if (!f) logWarning("Fonts: cannot open \"%s\": %s", path.c_str(), rw ? TTF_GetError() : why.c_str());
         open[key] = f;
         return f;
     }

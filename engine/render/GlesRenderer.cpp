@@ -239,6 +239,8 @@ unsigned GlesRenderer::glTextureFor(Texture& texture) {
     if (h && textures_.count(h)) return h->name;
     // No handle yet, or one of another renderer: make ours.
     if (texture.width() <= 0 || texture.height() <= 0) return 0;
+    texture.rgba();
+    if (texture.isBlank()) return 0;  // drawn transparent, at no cost
     auto* handle = new Handle{uploadTexture(texture), this};
     if (handle->name) texture.releasePixels();  // GL keeps its own copy; the file gives them again if ever needed
     texture.setBackendHandle(handle, &GlesRenderer::freeHandle);

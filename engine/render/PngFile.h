@@ -9,7 +9,13 @@
 
 #include "engine/system/Log.h"
 
+struct SDL_Surface;
+
 namespace eng {
+
+// Desktop only: a surface as a PNG file; false with a log line when it cannot
+// be encoded or the file cannot be written whole (a full disk, a named pipe).
+bool writeSurfacePng(const std::string& path, SDL_Surface* surface);
 
 // False with a log line if the pixels do not fill width x height or the
 // file cannot be written.

@@ -1,47 +1,60 @@
 // Pictures on the desktop: a PNG is measured from its header when it is
-// loaded and decoded by SDL_image when its pixels are first asked for; other
-// formats are decoded at once. Depends on AssetFiles, the log and SDL_image.
+// loaded (and refused there when it claims more than the largest picture)
+// and decoded by SDL_image when its pixels are first asked for; other
+// formats are decoded at once. Files are opened only when they are regular. Depends on AssetFiles, the log and SDL_image.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Text.h"
 #include "engine/data/AssetFiles.h"
+#include "engine/data/WholeFile.h"
 #include "engine/render/Texture.h"
 #include "engine/system/Log.h"
 
 namespace eng {
 namespace {
 
-// Width and height from a PNG's header (signature, then the IHDR chunk);
-// false for anything that is not a whole PNG (a file cut short has no IEND
-// chunk at its end), which is then decoded at once like any other picture.
-bool pngSize(const std::string& path, int& width, int& height) {
+// What a file's first bytes say: not a PNG, or a PNG of width x height, whole
+// (its IEND chunk ends the file) or cut short.
+enum class PngHeader { NotPng, Whole, CutShort };
+
+PngHeader readPngHeader(FILE* f, uint32_t& width, uint32_t& height) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     static const unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
     unsigned char head[24];
     unsigned char tail[12];
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    const bool complete = std::fread(head, 1, sizeof head, f) == sizeof head &&
-                          std::fseek(f, -static_cast<long>(sizeof tail), SEEK_END) == 0 &&
-                          std::fread(tail, 1, sizeof tail, f) == sizeof tail;
-    std::fclose(f);
-    if (!complete || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0 ||
-        std::memcmp(tail, kEnd, sizeof kEnd) != 0) {
-        return false;
+    std::rewind(f);
+    if (std::fread(head, 1, sizeof head, f) != sizeof head || std::memcmp(head, kSignature, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return PngHeader::NotPng;
     }
     auto bigEndian = [&](int at) {
         return (static_cast<uint32_t>(head[at]) << 24) | (static_cast<uint32_t>(head[at + 1]) << 16) |
                (static_cast<uint32_t>(head[at + 2]) << 8) | head[at + 3];
     };
-    const uint32_t w = bigEndian(16);
-    const uint32_t h = bigEndian(20);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
+    width = bigEndian(16);
+    height = bigEndian(20);
+    const bool whole = std::fseek(f, -static_cast<long>(sizeof tail), SEEK_END) == 0 &&
+                       std::fread(tail, 1, sizeof tail, f) == sizeof tail && std::memcmp(tail, kEnd, sizeof kEnd) == 0;
+    std::rewind(f);
+    return whole ? PngHeader::Whole : PngHeader::CutShort;
+}
+
+// The file as an SDL stream that closes it; null with `why` set when it is not
+// a regular file (a named pipe never holds the open up) or cannot be opened.
+SDL_RWops* streamOf(FILE* f) {
+    SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+    if (f && !rw) std::fclose(f);
+    return rw;
+}
+
+std::string tooLarge(uint32_t width, uint32_t height) {
+    return stringf("its header claims %u x %u pixels, over the largest picture (%d a side, %ld pixels); not decoded",
+                   width, height, Texture::kLargestSide, Texture::kMostPixels);
 }
 
 // The surface's pixels as RGBA rows, copied once (converted first only
@@ -73,15 +86,33 @@ bool copyRgba(SDL_Surface* surface, std::vector<uint8_t>& out, int& width, int& 
 
 }  // namespace
 
-Texture* Texture::loadAsset(const std::string& name) {
+Texture* Texture::loadAsset(const std::string& name, std::string* why) {
     const std::string path = AssetFiles::fullPath(name);
-    int w = 0;
-    int h = 0;
-    if (pngSize(path, w, h)) return new Texture(name, path, w, h);
-    // Not a PNG: decoded now, as there is no cheap way to measure it.
-    SDL_Surface* decoded = IMG_Load(path.c_str());
+    std::string problem;
+    FILE* f = openRegularFileStream(path, &problem);
+    if (!f) {
+        if (why && problem != std::strerror(ENOENT)) *why = problem;
+        return nullptr;
+    }
+    uint32_t w = 0;
+    uint32_t h = 0;
+    const PngHeader header = readPngHeader(f, w, h);
+    if (header != PngHeader::NotPng && !fitsLargestPicture(w, h)) {
+        std::fclose(f);
+        if (why) *why = tooLarge(w, h);
+        return nullptr;
+    }
+    if (header == PngHeader::Whole) {
+        std::fclose(f);
+        return new Texture(name, path, static_cast<int>(w), static_cast<int>(h));
+    }
+    // Not a whole PNG: decoded now, as there is no cheap way to measure it.
+    SDL_Surface* decoded = IMG_Load_RW(streamOf(f), 1);
     if (!decoded) return nullptr;
-    Texture* texture = fromSurface(name, decoded);
+    Texture* texture = fitsLargestPicture(static_cast<uint32_t>(decoded->w), static_cast<uint32_t>(decoded->h))
+                           ? fromSurface(name, decoded)
+                           : nullptr;
+    if (!texture && why) *why = tooLarge(static_cast<uint32_t>(decoded->w), static_cast<uint32_t>(decoded->h));
     SDL_FreeSurface(decoded);
     return texture;
 }
@@ -97,16 +128,19 @@ Texture* Texture::fromSurface(const std::string& name, SDL_Surface* surface) {
 
 void Texture::decode() const {
     decoded_ = true;
-    const std::size_t expected = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-    SDL_Surface* surface = IMG_Load(file_.c_str());
-    int w = 0;
-    int h = 0;
-    const bool ok = surface && copyRgba(surface, rgba_, w, h) && w == width_ && h == height_;
+    // The file may have changed since it was measured: only the size it had is decoded.
+    FILE* f = openRegularFileStream(file_);
+    uint32_t w = 0;
+    uint32_t h = 0;
+    const bool same = f && readPngHeader(f, w, h) != PngHeader::NotPng && w == static_cast<uint32_t>(width_) &&
+                      h == static_cast<uint32_t>(height_);
+    if (f && !same) std::fclose(f);
+    SDL_Surface* surface = same ? IMG_Load_RW(streamOf(f), 1) : nullptr;
+    int dw = 0;
+    int dh = 0;
+    const bool ok = surface && copyRgba(surface, rgba_, dw, dh) && dw == width_ && dh == height_;
     if (surface) SDL_FreeSurface(surface);
-    if (!ok) {
-        logWarning("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
-        rgba_.assign(expected, 0);
-    }
+    if (!ok) showNothing();
 }
 
 }  // namespace eng

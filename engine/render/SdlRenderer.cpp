@@ -2,6 +2,8 @@
 // Depends on render/Renderer, render/Texture, the log, SDL and SDL_image.
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/render/PngFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -133,13 +135,15 @@ SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
     if (h && textures_.count(h)) return h->texture;
     // No handle yet, or one of another renderer: make ours.
     if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
+    const std::vector<uint8_t>& pixels = texture.rgba();
+    if (texture.isBlank()) return nullptr;  // drawn transparent, at no cost
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
                                        texture.height());
     if (!t) {
         logWarning("SdlRenderer: cannot make a texture for \"%s\": %s", texture.name().c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, texture.rgba().data(), texture.width() * 4);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), texture.width() * 4);
     texture.releasePixels();  // SDL keeps its own copy; the file gives them again if ever needed
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -223,11 +227,7 @@ std::vector<uint8_t> SdlRenderer::readPixels() {
 bool SdlRenderer::writePng(const std::string& path) {
     if (!target_) return writeKeptFrame(path);
     SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(target_, path.c_str()) != 0) {
-        logWarning("SdlRenderer: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
-        return false;
-    }
-    return true;
+    return writeSurfacePng(path, target_);
 }
 
 bool SdlRenderer::writeKeptFrame(const std::string& path) const {
@@ -239,8 +239,9 @@ bool SdlRenderer::writeKeptFrame(const std::string& path) const {
                                       static_cast<int>(std::lround(design_.height)));
     if (!scaled) return false;
     SDL_SetSurfaceBlendMode(kept_, SDL_BLENDMODE_NONE);
-    bool ok = SDL_BlitScaled(kept_, nullptr, scaled, nullptr) == 0 && IMG_SavePNG(scaled, path.c_str()) == 0;
-    if (!ok) logWarning("SdlRenderer: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+    const bool blitted = SDL_BlitScaled(kept_, nullptr, scaled, nullptr) == 0;
+    if (!blitted) logWarning("SdlRenderer: cannot scale the frame for \"%s\": %s", path.c_str(), SDL_GetError());
+    const bool ok = blitted && writeSurfacePng(path, scaled);
     SDL_FreeSurface(scaled);
     return ok;
 }

@@ -4,6 +4,7 @@
 // Depends on AssetFiles, the log and stb_image.h (compiled in here, kept static).
 #include <climits>
 
+#include "engine/base/Text.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/render/Texture.h"
 #include "engine/system/Log.h"
@@ -29,12 +30,19 @@ int length(const std::vector<char>& data) { return static_cast<int>(data.size())
 
 }  // namespace
 
-Texture* Texture::loadAsset(const std::string& name) {
+Texture* Texture::loadAsset(const std::string& name, std::string* why) {
     const auto data = readAsset(name);
     int w = 0;
     int h = 0;
     int channels = 0;
     if (!data || !stbi_info_from_memory(bytes(*data), length(*data), &w, &h, &channels) || w <= 0 || h <= 0) {
+        return nullptr;
+    }
+    if (!fitsLargestPicture(static_cast<uint32_t>(w), static_cast<uint32_t>(h))) {
+        if (why) {
+            *why = stringf("its header claims %d x %d pixels, over the largest picture (%d a side, %ld pixels); not decoded",
+                           w, h, kLargestSide, kMostPixels);
+        }
         return nullptr;
     }
     return new Texture(name, name, w, h);
@@ -47,12 +55,14 @@ void Texture::decode() const {
     int w = 0;
     int h = 0;
     int channels = 0;
-    stbi_uc* pixels = data ? stbi_load_from_memory(bytes(*data), length(*data), &w, &h, &channels, 4) : nullptr;
+    // Only the size the file had when it was measured is decoded.
+    const bool same = data && stbi_info_from_memory(bytes(*data), length(*data), &w, &h, &channels) &&
+                      w == width_ && h == height_;
+    stbi_uc* pixels = same ? stbi_load_from_memory(bytes(*data), length(*data), &w, &h, &channels, 4) : nullptr;
     if (pixels && w == width_ && h == height_) {
         rgba_.assign(pixels, pixels + expected);
     } else {
-        logWarning("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
-        rgba_.assign(expected, 0);
+        showNothing();
     }
     stbi_image_free(pixels);
 }

@@ -31,8 +31,14 @@ const std::vector<uint8_t>& Texture::rgba() const {
     return rgba_;
 }
 
+void Texture::showNothing() const {
+    logWarning("Texture: cannot decode \"%s\"; drawn transparent", name_.c_str());
+    std::vector<uint8_t>().swap(rgba_);
+    blank_ = true;
+}
+
 void Texture::releasePixels() {
-    if (file_.empty() || !decoded_) return;
+    if (file_.empty() || !decoded_ || blank_) return;
     std::vector<uint8_t>().swap(rgba_);
     decoded_ = false;
 }
@@ -75,9 +81,11 @@ Texture* TextureCache::get(const std::string& name) {
     for (auto& [known, texture] : textures_) {
         if (known == name) return texture.get();
     }
-    Texture* texture = name.empty() ? nullptr : Texture::loadAsset(name);
+    std::string why;
+    Texture* texture = name.empty() ? nullptr : Texture::loadAsset(name, &why);
     if (!texture) {
-        logWarning("TextureCache: missing image \"%s\"", name.c_str());
+        if (why.empty()) logWarning("TextureCache: missing image \"%s\"", name.c_str());
+        else logWarning("TextureCache: cannot load image \"%s\" (%s)", name.c_str(), why.c_str());
         return nullptr;
     }
     textures_.emplace_back(name, texture);

@@ -21,10 +21,19 @@ namespace eng {
 
 class Texture : public RefCounted {
 public:
+    // The largest picture the game loads: a file whose header claims more is
+    // refused before anything is decoded (the game's own largest is 2048 wide).
+    static constexpr int kLargestSide = 4096;
+    static constexpr long kMostPixels = 2048L * 2048L;
+    static bool fitsLargestPicture(uint32_t width, uint32_t height) {
+        return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide &&
+               static_cast<long>(width) * static_cast<long>(height) <= kMostPixels;
+    }
     // An image file below the asset root, measured now and decoded on first
-    // use; null (no log) if it is missing or not a picture.
+    // use; null (no log) if it is missing or not a picture, with `why` set
+    // when there is more to say (too large, not a regular file).
     // The caller owns the returned reference.
-    static Texture* loadAsset(const std::string& name);
+    static Texture* loadAsset(const std::string& name, std::string* why = nullptr);
     // Desktop only: copies any SDL surface as RGBA pixels; null if it cannot be converted.
     // The caller owns the returned reference.
     static Texture* fromSurface(const std::string& name, SDL_Surface* surface);
@@ -36,9 +45,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    // Decodes the file on first use; a file that cannot be decoded logs once
-    // and gives transparent pixels.
+    // Decodes the file on first use. A file that cannot be decoded logs once
+    // and is blank: no pixels at all (an empty vector, whatever size the file
+    // claimed), and renderers draw nothing for it.
     const std::vector<uint8_t>& rgba() const;
+    bool isBlank() const { return blank_; }
     bool pixelsInMemory() const { return decoded_; }
     // Frees the pixels of a texture that can decode them again from its file;
     // a texture made from pixels keeps them.
@@ -53,6 +64,8 @@ public:
 private:
     Texture(std::string name, std::string file, int width, int height);
     void decode() const;
+    // A failed decode: one log line and no pixels.
+    void showNothing() const;
 
     std::string name_;
     std::string file_;  // file to decode from (desktop: its path, phone: its asset name); empty for made textures
@@ -60,6 +73,7 @@ private:
     int height_ = 0;
     mutable std::vector<uint8_t> rgba_;
     mutable bool decoded_ = true;
+    mutable bool blank_ = false;
     void* handle_ = nullptr;
     void (*freeHandle_)(void*) = nullptr;
 };

@@ -1,11 +1,17 @@
 // Log: lines formatted on the caller's thread and written under one lock.
 #include "engine/system/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 
@@ -20,15 +26,22 @@ struct LogState {
     Log::Sink sink = nullptr;  // null: written to `out`
     FILE* out = stderr;
     bool ownsFile = false;
+    int fileError = 0;  // the first failed write to the file, as an errno
     std::string captured;
 
     LogState() { std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16); }
     ~LogState() { closeFile(); }
-    void closeFile() {
-        std::fflush(out);
-        if (ownsFile) std::fclose(out);
+    // False when a write to the file, its flush or its close failed.
+    bool closeFile() {
+        noteFailure(std::fflush(out) != 0);
+        if (ownsFile) noteFailure(std::fclose(out) != 0);
+        const bool ok = !ownsFile || fileError == 0;
         out = stderr;
         ownsFile = false;
+        return ok;
+    }
+    void noteFailure(bool failed) {
+        if (failed && ownsFile && fileError == 0) fileError = errno != 0 ? errno : EIO;
     }
 };
 
@@ -51,7 +64,7 @@ void write(LogLevel level, const char* format, va_list args) {
         s.sink(level, line);
     } else {
         line[len] = '\n';
-        std::fwrite(line, 1, len + 1, s.out);
+        s.noteFailure(std::fwrite(line, 1, len + 1, s.out) != len + 1);
     }
 }
 
@@ -107,8 +120,34 @@ void Log::toStderr() {
     s.sink = nullptr;
 }
 
-bool Log::toFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "a");
+namespace {
+
+// A log file to append to: a regular file or a character device, opened
+// without waiting (a named pipe with no reader would hold the game up).
+FILE* openLogFile(const std::string& path, std::string* why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+    struct stat info {};
+    std::string problem;
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        problem = "it is not a regular file";
+    } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        problem = std::strerror(errno);
+    }
+    FILE* f = problem.empty() ? ::fdopen(fd, "a") : nullptr;
+    if (!f && problem.empty()) problem = std::strerror(errno);
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        if (why) *why = problem;
+    }
+    return f;
+}
+
+}  // namespace
+
+bool Log::toFile(const std::string& path, std::string* why) {
+    FILE* f = openLogFile(path, why);
     if (!f) return false;
     std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
     LogState& s = state();
@@ -117,7 +156,17 @@ bool Log::toFile(const std::string& path) {
     s.sink = nullptr;
     s.out = f;
     s.ownsFile = true;
+    s.fileError = 0;
     return true;
+}
+
+bool Log::closeFile(std::string* why) {
+    LogState& s = state();
+    std::lock_guard guard(s.lock);
+    const bool ok = s.closeFile();
+    if (!ok && why) *why = std::strerror(s.fileError);
+    s.fileError = 0;
+    return ok;
 }
 
 void Log::toSink(Sink sink) {
@@ -134,7 +183,7 @@ bool Log::quiet() { return state().quiet; }
 void Log::flush() {
     LogState& s = state();
     std::lock_guard guard(s.lock);
-    std::fflush(s.out);
+    s.noteFailure(std::fflush(s.out) != 0);
 }
 
 void Log::flushOnFatalError() { std::set_terminate(onTerminate); }

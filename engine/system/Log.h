@@ -22,8 +22,13 @@ public:
     using Sink = void (*)(LogLevel level, const char* line);
 
     static void toStderr();
-    // Appends to a file; false (and the sink kept) if it cannot be opened.
-    static bool toFile(const std::string& path);
+    // Appends to a file (a regular file or a device such as /dev/null,
+    // opened without waiting); false, with `why` set, and the sink kept if it
+    // cannot be opened.
+    static bool toFile(const std::string& path, std::string* why = nullptr);
+    // Writes out and closes the log file, then goes back to stderr; false with
+    // `why` set when any line, the flush or the close failed (a full disk).
+    static bool closeFile(std::string* why = nullptr);
     static void toSink(Sink sink);
     // Lines of a level above `most` are dropped; every level is written by default.
     static void setLevel(LogLevel most);

@@ -94,6 +94,11 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--script" || arg == "--log" ||
                    arg == "--record") {
             if (!value || !*value) return needsValue("a path");
+            // "--data-dir --quiet" forgot the path; a file of that name is "./--quiet".
+            if (value[0] == '-') {
+                error = arg + " needs a path, not \"" + value + "\" (write ./" + value + " for a file of that name)";
+                return std::nullopt;
+            }
             std::string& target = arg == "--data-dir" ? o.dataDir
                                 : arg == "--assets"   ? o.assetDir
                                 : arg == "--script"   ? o.scriptFile

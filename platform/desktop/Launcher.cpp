@@ -1,5 +1,6 @@
 #include "Launcher.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,9 +10,11 @@
 #include "Autoplay.h"
 #include "DesktopPlatform.h"
 #include "GameApp.h"
+#include "GameData.h"
 #include "HeadlessRunner.h"
 #include "LevelStart.h"
 #include "Script.h"
+#include "StopSignals.h"
 #include "WindowRunner.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/AssetFiles.h"
@@ -60,8 +63,9 @@ void startGame(int width, int height, const std::optional<int>& level) {
 
 bool Launcher::prepare(bool headless) {
     if (options_.quiet) Log::setQuiet(true);
-    if (!options_.logFile.empty() && !Log::toFile(options_.logFile)) {
-        std::fprintf(stderr, "blockrise: cannot open log file %s\n", options_.logFile.c_str());
+    std::string why;
+    if (!options_.logFile.empty() && !Log::toFile(options_.logFile, &why)) {
+        std::fprintf(stderr, "blockrise: cannot open log file %s (%s)\n", options_.logFile.c_str(), why.c_str());
         return false;
     }
     // The game never seeds the generator; the launcher does, for variety or on request.
@@ -75,7 +79,9 @@ bool Launcher::prepare(bool headless) {
         logWarning("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
     }
     const std::string dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory(GameApp::kDataFolder) : options_.dataDir;
-    if (!SettingsStore::shared().open(dir)) {
+    if (SettingsStore::shared().open(dir)) {
+        log("Launcher: settings in \"%s\"", SettingsStore::shared().filePath().c_str());
+    } else {
         logWarning("Launcher: settings store in \"%s\" could not be opened; values live in memory only", dir.c_str());
     }
     if (headless) AudioEngine::installBackend(nullptr);
@@ -83,30 +89,71 @@ bool Launcher::prepare(bool headless) {
     return true;
 }
 
+namespace {
+
+// What could not be saved is said on stderr, and in the log where it can be written.
+void reportUnsavedSettings() {
+    SettingsStore& store = SettingsStore::shared();
+    store.finishWrites(std::chrono::milliseconds(2000));
+    const std::string keys = store.unsavedKeys();
+    if (keys.empty()) return;
+    const std::string why = store.whyUnsaved();
+    std::fprintf(stderr, "blockrise: could not save %s in %s (%s)\n", keys.c_str(), store.filePath().c_str(),
+                 why.c_str());
+    logError("ERROR Launcher: could not save %s in \"%s\" (%s)", keys.c_str(), store.filePath().c_str(), why.c_str());
+    Log::flush();
+}
+
+// The number of rows of the level table under the asset root.
+int levelTableRows() {
+    Ref<GameData> table(autoreleased(new GameData()));
+    table->loadGameData();
+    return table->levelCount();
+}
+
+}  // namespace
+
 int Launcher::run() {
+    const int status = play();
+    reportUnsavedSettings();
+    std::string why;
+    if (!options_.logFile.empty() && !Log::closeFile(&why)) {
+        std::fprintf(stderr, "blockrise: the log file %s is incomplete (%s)\n", options_.logFile.c_str(), why.c_str());
+    }
+    return StopSignals::exitStatus(status);
+}
+
+int Launcher::play() {
     if (options_.help) {
         std::fputs(launchUsage(), stdout);
         return 0;
     }
     std::vector<ScriptCommand> script;
     if (!options_.scriptFile.empty()) {
-        std::string why;
-        const auto text = readWholeFile(options_.scriptFile, &why);
-        if (!text) {
-            std::fprintf(stderr, "blockrise: cannot read script %s (%s)\n", options_.scriptFile.c_str(), why.c_str());
-            return 2;
-        }
         std::string error;
-        auto parsed = parseScript(*text, error);
-        if (!parsed) {
-            std::fprintf(stderr, "blockrise: %s:%s\n", options_.scriptFile.c_str(), error.c_str());
-            return 2;
+        switch (readScriptFile(options_.scriptFile, script, error)) {
+            case ScriptRead::Unreadable:
+                std::fprintf(stderr, "blockrise: cannot read script %s (%s)\n", options_.scriptFile.c_str(),
+                             error.c_str());
+                return 2;
+            case ScriptRead::Bad:
+                std::fprintf(stderr, "blockrise: %s:%s\n", options_.scriptFile.c_str(), error.c_str());
+                return 2;
+            case ScriptRead::Ok: break;
         }
-        script = std::move(*parsed);
         applyScriptSetUp(script, options_);
     }
     const bool headless = options_.headless || !hasDisplay();
     if (!prepare(headless)) return 1;
+    if (options_.level) {
+        // A level table that could not be read leaves the level to the game's own fallback.
+        const int rows = levelTableRows();
+        if (rows > 0 && *options_.level >= rows) {
+            std::fprintf(stderr, "blockrise: level index %d is past the level table (0 to %d)\n", *options_.level,
+                         rows - 1);
+            return 2;
+        }
+    }
     std::optional<Autoplay> autoplay;
     if (options_.autoplay) autoplay.emplace(autoplayPlan(options_), printRun);
     Autoplay* player = autoplay ? &*autoplay : nullptr;

@@ -8,10 +8,12 @@
 class Launcher {
 public:
     explicit Launcher(LaunchOptions options) : options_(std::move(options)) {}
-    // The process exit status: 0 fine, 1 could not start, 2 bad script.
+    // The process exit status: 0 fine, 1 could not start, 2 bad script or
+    // options; 128 + N after signal N asked the run to stop.
     int run();
 
 private:
+    int play();
     bool prepare(bool headless);
 
     LaunchOptions options_;

@@ -1,9 +1,15 @@
 #include "Script.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+
+#include "engine/data/WholeFile.h"
 
 namespace {
 
@@ -94,6 +100,45 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     return "unknown command \"" + verb + "\"";
 }
 
+
+// Error texts quote the script: its control bytes, NULs and anything not
+// plain ASCII are shown as \xNN, so a message never writes them to a terminal.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out.push_back(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// One line of a script, numbered from 1; a UTF-8 byte order mark before the
+// first line is allowed. False with `error` set to "LINE: what".
+bool addLine(std::string line, int number, std::vector<ScriptCommand>& commands, std::string& error) {
+    if (number == 1 && line.compare(0, 3, "\xef\xbb\xbf") == 0) line.erase(0, 3);
+    const std::vector<std::string> w = words(line);
+    if (w.empty() || w[0][0] == '#') return true;
+    ScriptCommand c;
+    c.line = number;
+    const std::string problem = parseLine(w, c);
+    if (!problem.empty()) {
+        error = std::to_string(number) + ": " + printable(problem);
+        return false;
+    }
+    commands.push_back(c);
+    return true;
+}
+
+std::string tooLong(int number) {
+    return std::to_string(number) + ": the line is longer than " + std::to_string(kLongestScriptLine) + " bytes";
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error) {
@@ -101,20 +146,57 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
     std::istringstream in(text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
-        ++number;
-        const std::vector<std::string> w = words(line);
-        if (w.empty() || w[0][0] == '#') continue;
-        ScriptCommand c;
-        c.line = number;
-        const std::string problem = parseLine(w, c);
-        if (!problem.empty()) {
-            error = std::to_string(number) + ": " + problem;
+        if (line.size() > kLongestScriptLine) {
+            error = tooLong(number + 1);
             return std::nullopt;
         }
-        commands.push_back(c);
+        if (!addLine(std::move(line), ++number, commands, error)) return std::nullopt;
     }
     return commands;
 }
+
+ScriptRead readScriptFile(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
+    const int fd = eng::openRegularFile(path, &error);
+    if (fd < 0) return ScriptRead::Unreadable;
+    std::string line;
+    int number = 0;
+    char chunk[1 << 16];
+    ScriptRead result = ScriptRead::Ok;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            result = ScriptRead::Unreadable;
+            break;
+        }
+        if (n == 0) {
+            if (!line.empty() && !addLine(std::move(line), ++number, commands, error)) result = ScriptRead::Bad;
+            break;
+        }
+        bool bad = false;
+        for (const char* p = chunk; p != chunk + n && !bad;) {
+            const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(chunk + n - p)));
+            const char* stop = newline ? newline : chunk + n;
+            line.append(p, stop);
+            p = newline ? newline + 1 : stop;
+            if (line.size() > kLongestScriptLine) {
+                error = tooLong(number + 1);
+                bad = true;
+            } else if (newline) {
+                bad = !addLine(std::move(line), ++number, commands, error);
+                line.clear();
+            }
+        }
+        if (bad) {
+            result = ScriptRead::Bad;
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
 
 void applyScriptSetUp(const std::vector<ScriptCommand>& script, LaunchOptions& options) {
     const LaunchOptions given = options;

@@ -31,8 +31,18 @@ struct ScriptCommand {
     bool isSetUp() const { return kind == Kind::Seed || kind == Kind::Level || kind == Kind::Store; }
 };
 
-// The commands in file order, or nothing with `error` set to "LINE: what".
+// No script line is longer than this; a longer one is refused as soon as it is read.
+constexpr std::size_t kLongestScriptLine = 4096;
+
+// The commands in file order, or nothing with `error` set to "LINE: what"
+// (what the script says is quoted with its unprintable bytes as \xNN). A
+// UTF-8 byte order mark at the start is allowed.
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error);
+
+// Reads a script file line by line: only a regular file, opened without
+// waiting on a named pipe. Unreadable sets `error` to why; Bad to "LINE: what".
+enum class ScriptRead { Ok, Unreadable, Bad };
+ScriptRead readScriptFile(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error);
 
 // Fills in the options the command line left open from the script's set-up lines.
 void applyScriptSetUp(const std::vector<ScriptCommand>& script, LaunchOptions& options);

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 #include "DesktopInput.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TreeDump.h"
 #include "engine/core/View.h"
+#include "engine/data/WholeFile.h"
 #include "engine/render/SdlRenderer.h"
 
 using namespace eng;
@@ -16,20 +18,15 @@ using namespace eng;
 namespace {
 
 
-bool writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
 void dump(const std::string& file) {
-    Scene* scene = Director::instance().getRunningScene();
+    Scene* scene = Director::shared().getRunningScene();
     const std::string json = scene ? dumpTree(*scene) : std::string("null\n");
     if (file.empty()) {
-        std::fputs(json.c_str(), stdout);
-        std::fflush(stdout);
-    } else if (!writeText(file, json)) {
-        std::fprintf(stderr, "blockrise: cannot write dump %s\n", file.c_str());
+        if (std::fputs(json.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "blockrise: cannot write dump to the standard output (%s)\n", std::strerror(errno));
+        }
+    } else if (std::string why; !writeWholeFile(file, json, &why)) {
+        std::fprintf(stderr, "blockrise: cannot write dump %s (%s)\n", file.c_str(), why.c_str());
     }
 }
 
@@ -41,7 +38,7 @@ void shot(const std::string& file) {
         std::fprintf(stderr, "blockrise: no offscreen renderer for %s\n", file.c_str());
         return;
     }
-    Director::instance().drawInto(*renderer);
+    Director::shared().drawInto(*renderer);
     if (renderer->writePng(file)) {
         std::printf("blockrise: screenshot written to %s\n", file.c_str());
         std::fflush(stdout);

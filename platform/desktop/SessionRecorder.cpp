@@ -1,15 +1,26 @@
 #include "SessionRecorder.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "Script.h"
+#include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 
 using namespace eng;
 
 bool SessionRecorder::open(const std::string& path, const LaunchOptions& options) {
     path_ = path;
-    file_ = std::fopen(path.c_str(), "w");
+    const int fd = openOutputFile(path, OutputMode::Replace, &error_);
+    file_ = fd < 0 ? nullptr : fdopen(fd, "w");
     if (!file_) {
-        logWarning("SessionRecorder: cannot write \"%s\"", path.c_str());
+        if (fd >= 0) {
+            error_ = std::strerror(errno);
+            ::close(fd);
+        }
+        logWarning("SessionRecorder: cannot write \"%s\" (%s)", path.c_str(), error_.c_str());
         return false;
     }
     std::fprintf(file_, "# A Blockrise session; replay with: blockrise --headless --script %s\n", path.c_str());
@@ -38,9 +49,13 @@ void SessionRecorder::event(long frame, const char* what) {
 bool SessionRecorder::finish(long frames) {
     if (!file_) return false;
     if (frames > 0) std::fprintf(file_, "at %ld quit\n", frames - 1);
-    const bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-    std::fclose(file_);
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    if (!ok) error_ = std::strerror(errno != 0 ? errno : EIO);
+    if (std::fclose(file_) != 0 && ok) {
+        ok = false;
+        error_ = std::strerror(errno);
+    }
     file_ = nullptr;
-    if (!ok) logWarning("SessionRecorder: could not finish \"%s\"", path_.c_str());
+    if (!ok) logWarning("SessionRecorder: could not finish \"%s\" (%s)", path_.c_str(), error_.c_str());
     return ok;
 }

@@ -19,10 +19,15 @@ public:
 
     void touch(long frame, TouchPhase phase, eng::Vec2 design);
     void event(long frame, const char* what);
-    // `frames` frames have run: the replay quits after the last of them. Closes the file.
+    // `frames` frames have run: the replay quits after the last of them.
+    // Closes the file; false when any write or the close failed.
     bool finish(long frames);
+    bool isOpen() const { return file_ != nullptr; }
+    // Why open() or finish() failed.
+    const std::string& error() const { return error_; }
 
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
+    std::string error_;
 };

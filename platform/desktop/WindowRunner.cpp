@@ -9,6 +9,7 @@
 #include "Launcher.h"
 #include "SdlHandles.h"
 #include "SessionRecorder.h"
+#include "StopSignals.h"
 #include "WindowEvents.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
@@ -46,10 +47,10 @@ void installAudio() {
 // (while their context still exists) and the audio.
 class DirectorOnWindow {
 public:
-    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::instance().setRenderer(renderer); }
+    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::shared().setRenderer(renderer); }
     ~DirectorOnWindow() {
-        Director::instance().setRenderer(nullptr);
-        Director::instance().reset();
+        Director::shared().setRenderer(nullptr);
+        Director::shared().reset();
         TextureCache::shared().dropBackendHandles();
         AudioEngine::end();
     }
@@ -60,6 +61,7 @@ public:
 }  // namespace
 
 int WindowRunner::run() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
     {
         SdlSession sdl;
         if (!sdl.started()) {
@@ -96,21 +98,27 @@ void WindowRunner::startRecording(SessionRecorder& recorder) const {
     if (recorder.open(options_.recordFile, options_)) {
         DesktopInput::setRecorder(&recorder);
     } else {
-        std::fprintf(stderr, "blockrise: cannot write the recording %s\n", options_.recordFile.c_str());
+        std::fprintf(stderr, "blockrise: cannot write the recording %s (%s)\n", options_.recordFile.c_str(),
+                     recorder.error().c_str());
     }
 }
 
 void WindowRunner::finishRecording(SessionRecorder& recorder) const {
     DesktopInput::setRecorder(nullptr);
-    if (!options_.recordFile.empty() && recorder.finish(frame_)) {
+    if (!recorder.isOpen()) return;
+    if (recorder.finish(frame_)) {
         std::printf("blockrise: session recorded in %s\n", options_.recordFile.c_str());
+    } else if (!recorder.error().empty()) {
+        std::fprintf(stderr, "blockrise: the recording %s is incomplete (%s)\n", options_.recordFile.c_str(),
+                     recorder.error().c_str());
     }
 }
 
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     while (!director.hasEnded()) {
+        if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
         // The frames are paced by app::frame; the window only waits for the next step.
@@ -123,7 +131,7 @@ void WindowRunner::playUntilTheEnd() {
 }
 
 void WindowRunner::playFrame() {
-    if (Director::instance().isEndRequested()) {
+    if (Director::shared().isEndRequested()) {
         // Lets the scene go; no step runs, so it is not a frame of the session.
         app::frame();
         return;
@@ -138,8 +146,8 @@ void WindowRunner::playFrame() {
 }
 
 void WindowRunner::afterStep() {
-    if (!script_.afterFrame(frame_)) Director::instance().end();
+    if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;
-    if (options_.frames && frame_ >= *options_.frames) Director::instance().end();
+    if (options_.frames && frame_ >= *options_.frames) Director::shared().end();
 }

@@ -4,10 +4,12 @@
 
 #include "LaunchOptions.h"
 #include "Launcher.h"
+#include "StopSignals.h"
 #include "engine/system/Log.h"
 
 int main(int argc, char** argv) {
     eng::Log::flushOnFatalError();
+    StopSignals::install();
     std::string error;
     auto options = parseLaunchOptions(argc, argv, error);
     if (!options) {

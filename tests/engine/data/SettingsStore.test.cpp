@@ -1,7 +1,9 @@
 #include "engine/data/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "engine/system/Log.h"
 #include "support/FileText.h"
@@ -49,6 +53,16 @@ protected:
         ASSERT_TRUE(store.open(dir));
     }
 
+    // Every temporary file of the store in the folder.
+    std::vector<std::string> temporaryFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find("settings.txt.tmp") == 0) names.push_back(name);
+        }
+        return names;
+    }
+
     std::string dir;
     SettingsStore store;
 };
@@ -77,7 +91,7 @@ TEST_F(SettingsStoreTest, WritesAHeaderAnEndLineAndNoTemporaryFile) {
     EXPECT_EQ(text.rfind("blockrise-settings 1\n", 0), 0u) << text;
     EXPECT_NE(text.find("\ni gold 120\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nend 2 "), std::string::npos) << text;
-    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+    EXPECT_TRUE(temporaryFiles().empty());
 }
 
 TEST_F(SettingsStoreTest, CreatesMissingDirectories) {
@@ -101,7 +115,7 @@ TEST_F(SettingsStoreTest, WriteCutShortKeepsTheOldFileAndTheValueInMemory) {
         EXPECT_NE(logged.find("SettingsStore: cannot write"), std::string::npos) << logged;
         EXPECT_EQ(store.getInt("gold", 0), 999);
         EXPECT_EQ(fileText(path()), before);
-        EXPECT_FALSE(fs::exists(path() + ".tmp"));
+        EXPECT_TRUE(temporaryFiles().empty());
         reopen();
         EXPECT_EQ(store.getInt("gold", 0), 120);
         EXPECT_FALSE(store.getBool("first", true));
@@ -228,17 +242,133 @@ TEST_F(SettingsStoreTest, KeysThatAreNotPlainIdentifiersAreRefused) {
     EXPECT_TRUE(SettingsStore::isValidKey("a.b-c"));
 }
 
-TEST_F(SettingsStoreTest, UnusableDirectoryKeepsValuesInMemory) {
+// One line says so when the store opens; the sets that follow add nothing
+// (they used to claim "the previous store is kept" each time, with none there).
+TEST_F(SettingsStoreTest, RegressionAnUnusableDirectoryKeepsValuesInMemoryWithOneLogLine) {
     writeFile(dir + "/plainfile", "x");
     SettingsStore broken;
-    EXPECT_FALSE(broken.open(dir + "/plainfile"));
     Log::startCapture();
-    broken.setInt("gold", 3);
+    EXPECT_FALSE(broken.open(dir + "/plainfile"));
+    for (int gold = 1; gold <= 3; ++gold) broken.setInt("gold", gold);
     broken.flush();
     std::string logged = Log::stopCapture();
-    EXPECT_NE(logged.find("cannot write"), std::string::npos);
+    EXPECT_NE(logged.find("cannot use directory"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find('\n'), logged.size() - 1) << logged;
     EXPECT_EQ(broken.getInt("gold", 0), 3);
+    EXPECT_EQ(broken.unsavedKeys(), "gold");
     EXPECT_EQ(fileText(dir + "/plainfile"), "x");
+}
+
+// Two copies of the game on one folder: the one that opened it first writes,
+// the other reads it, says so once and never writes (it used to share the
+// temporary file and overwrite the first one's values).
+TEST_F(SettingsStoreTest, RegressionASecondStoreOnTheFolderReadsButNeverWrites) {
+    const std::string before = goodStore();
+    SettingsStore second;
+    Log::startCapture();
+    ASSERT_TRUE(second.open(dir));
+    for (int gold = 1; gold <= 3; ++gold) second.setInt("gold", gold);
+    second.flush();
+    const std::string logged = Log::stopCapture();
+    EXPECT_NE(logged.find("another copy of the game is using \"" + dir + "\""), std::string::npos) << logged;
+    EXPECT_EQ(logged.find('\n'), logged.size() - 1) << "said once: " << logged;
+    EXPECT_FALSE(second.writes());
+    EXPECT_EQ(second.getInt("gold", 0), 3) << "it plays on with values in memory";
+    EXPECT_FALSE(second.getBool("first", true)) << "it read the saved store";
+    EXPECT_EQ(second.unsavedKeys(), "gold");
+    EXPECT_EQ(fileText(path()), before);
+
+    store.setInt("gold", 121);
+    store.flush();
+    EXPECT_NE(fileText(path()).find("\ni gold 121\n"), std::string::npos);
+
+    // The lock goes with its holder's process, not with the folder: one that
+    // ends lets a new copy write.
+    store.close();
+    second.close();
+    ASSERT_TRUE(store.open(dir));
+    EXPECT_TRUE(store.writes());
+}
+
+// Only the leftovers of writers that have ended are removed: a live
+// process's unfinished write is its own.
+TEST_F(SettingsStoreTest, RegressionOnlyLeftoversOfEndedWritersAreRemovedOnOpen) {
+    goodStore();
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"settings.txt.tmp", true},
+        {"settings.txt.tmp." + std::to_string(ended), true},
+        {"settings.txt.tmp." + std::to_string(getpid()), true},
+        {"settings.txt.tmp.1", false},  // init lives as long as the machine
+        {"settings.txt.tmpx", false},
+        {"settings.txt.tmp.12ab", false},
+    };
+    store.close();
+    for (const auto& c : cases) writeFile(dir + "/" + c.name, "half");
+    ASSERT_TRUE(store.open(dir));
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir + "/" + c.name), !c.removed) << c.name;
+    EXPECT_EQ(store.getInt("gold", 0), 120);
+}
+
+// A write that fails (a full disk) is tried again without another set: on a
+// timer, and at each flush; what is still unsaved can be named.
+TEST_F(SettingsStoreTest, RegressionAFailedWriteIsRetriedUntilItReachesTheDisk) {
+    goodStore();
+    store.setRetryIntervalForTesting(std::chrono::milliseconds(20));
+    store.setWriteLimitForTesting(0);
+    store.setInt("gold", 14);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.unsavedKeys(), "gold");
+    EXPECT_NE(store.whyUnsaved().find("No space left on device"), std::string::npos) << store.whyUnsaved();
+    EXPECT_NE(fileText(path()).find("\ni gold 120\n"), std::string::npos);
+
+    store.setWriteLimitForTesting(-1);  // space again
+    std::string text;
+    for (int wait = 0; wait < 200 && text.find("\ni gold 14\n") == std::string::npos; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = fileText(path());
+    }
+    EXPECT_NE(text.find("\ni gold 14\n"), std::string::npos) << "retried on the timer";
+    store.flush();  // the writer has counted the write it finished
+    EXPECT_EQ(store.unsavedKeys(), "");
+
+    store.setRetryIntervalForTesting(std::chrono::hours(1));
+    store.setWriteLimitForTesting(0);
+    store.setInt("gold", 15);
+    EXPECT_FALSE(store.flush());
+    store.setWriteLimitForTesting(-1);
+    EXPECT_TRUE(store.flush()) << "a flush tries again";
+    EXPECT_NE(fileText(path()).find("\ni gold 15\n"), std::string::npos);
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
+// A store reached through a symbolic link stays a link to an updated file,
+// and a file the player made private stays private.
+TEST_F(SettingsStoreTest, RegressionALinkedStoreStaysALinkAndKeepsItsMode) {
+    goodStore();
+    store.close();
+    fs::create_directory(dir + "/real");
+    fs::rename(path(), dir + "/real/settings.txt");
+    fs::create_symlink("real/settings.txt", path());
+    chmod((dir + "/real/settings.txt").c_str(), 0600);
+    ASSERT_TRUE(store.open(dir));
+    store.setInt("gold", 7);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_NE(fileText(dir + "/real/settings.txt").find("\ni gold 7\n"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(stat((dir + "/real/settings.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(fs::is_empty(dir + "/real") == false);
+    for (const auto& entry : fs::directory_iterator(dir + "/real")) {
+        EXPECT_EQ(entry.path().filename(), "settings.txt") << "no temporary file left";
+    }
 }
 
 TEST_F(SettingsStoreTest, SetsReturnBeforeTheDiskIsTouchedAndABurstIsWrittenOnce) {
@@ -335,8 +465,15 @@ TEST_F(SettingsStoreTest, DefaultDirectoryFollowsXdgThenHome) {
         EXPECT_EQ(SettingsStore::defaultDirectory("puzzle"), "/data/xdg/puzzle");
     }
     ScopedEnv xdg("XDG_DATA_HOME", nullptr);
-    ScopedEnv home("HOME", "/home/player");
-    EXPECT_EQ(SettingsStore::defaultDirectory("puzzle"), "/home/player/.local/share/puzzle");
+    {
+        ScopedEnv home("HOME", "/home/player");
+        EXPECT_EQ(SettingsStore::defaultDirectory("puzzle"), "/home/player/.local/share/puzzle");
+    }
+    // Without HOME, the password database knows the home; never the working folder.
+    ScopedEnv home("HOME", nullptr);
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(SettingsStore::defaultDirectory("puzzle"), std::string(user->pw_dir) + "/.local/share/puzzle");
 }
 
 TEST_F(SettingsStoreTest, UseBeforeOpenOpensTheDefaultDirectory) {

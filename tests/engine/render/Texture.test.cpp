@@ -91,11 +91,63 @@ TEST_F(TextureTest, APngWhoseBodyIsDamagedIsDrawnTransparentWithOneLogLine) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->size(), Size(4, 3));
     Log::startCapture();
-    ASSERT_EQ(t->rgba().size(), 4u * 3u * 4u);
+    EXPECT_TRUE(t->rgba().empty()) << "blank: no pixels kept for the size it claims";
+    t->rgba();
+    t->releasePixels();
     t->rgba();
     const std::string logged = Log::stopCapture();
     EXPECT_EQ(logged, "Texture: cannot decode \"pics/scrambled.png\"; drawn transparent\n");
-    EXPECT_EQ(pixel(*t, 3, 2), (Rgba{0, 0, 0, 0}));
+    EXPECT_TRUE(t->isBlank());
+    t->release();
+}
+
+// A PNG's signature, its IHDR chunk claiming width x height, then its end:
+// a header and nothing to decode.
+std::string headerOnlyPng(uint32_t width, uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xff));
+    }
+    png += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    png += std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    return png;
+}
+
+// A picture whose header claims more than the largest picture is refused
+// before any decoding (it used to go to the decoder: gigabytes for 545
+// bytes), whole or cut short; one that fits but cannot be decoded is blank,
+// at no cost in proportion to what it claims (it used to be width x height
+// transparent pixels).
+TEST_F(TextureTest, RegressionAHugeHeaderIsRefusedBeforeDecodingAndABlankCostsNothing) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } refused[] = {
+        {"60000 x 20000", headerOnlyPng(60000, 20000)},
+        {"100000 x 100000", headerOnlyPng(100000, 100000)},
+        {"16384 x 16384", headerOnlyPng(16384, 16384)},
+        {"4097 x 1, one side too long", headerOnlyPng(4097, 1)},
+        {"4096 x 4096, too many pixels", headerOnlyPng(4096, 4096)},
+        {"60000 x 20000 cut short", headerOnlyPng(60000, 20000).substr(0, 33)},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        TextureCache::shared().clear();
+        root_.writeText("pics/huge.png", c.bytes);
+        Log::startCapture();
+        EXPECT_EQ(TextureCache::shared().get("pics/huge.png"), nullptr);
+        const std::string logged = Log::stopCapture();
+        EXPECT_NE(logged.find("TextureCache: cannot load image \"pics/huge.png\" (its header claims "), std::string::npos)
+            << logged;
+        EXPECT_EQ(logged.find('\n'), logged.size() - 1) << "one line: " << logged;
+    }
+
+    root_.writeText("pics/empty.png", headerOnlyPng(2048, 2048));
+    Texture* t = Texture::loadAsset("pics/empty.png");
+    ASSERT_NE(t, nullptr) << "the largest picture's size is allowed";
+    EXPECT_EQ(t->size(), Size(2048, 2048));
+    EXPECT_TRUE(t->rgba().empty());
+    EXPECT_TRUE(t->isBlank());
     t->release();
 }
 
