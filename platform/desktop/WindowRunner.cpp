@@ -1,6 +1,5 @@
 #include "WindowRunner.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "AppEntry.h"
@@ -71,10 +70,6 @@ public:
     DirectorOnWindow& operator=(const DirectorOnWindow&) = delete;
 };
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int WindowRunner::run() {
@@ -136,51 +131,36 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
     Director& director = Director::shared();
-    // A script or autoplay acts at exact steps, as in a headless run: the
-    // game's clock then moves one step a frame, and the window keeps real
-    // time by waiting for the steady clock between frames.
-    const bool oneStepAFrame = !script_.empty() || autoplay_;
-    const double step = director.getAnimationInterval();
-    long stepsRun = 0;
-    const auto started = std::chrono::steady_clock::now();
-    if (oneStepAFrame) app::useClock([&stepsRun, step] { return static_cast<double>(stepsRun) * step; });
+    // The frames are paced by app::frame; every step it runs is a frame of
+    // the session, with the script's input before it and its checks after.
+    app::aroundEachStep([this] { beforeStep(); }, [this] { afterStep(); });
     while (!director.hasEnded()) {
         if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
-        // Otherwise the frames are paced by app::frame; the window only waits for the next step.
-        const double wait = oneStepAFrame ? static_cast<double>(stepsRun) * step - secondsSince(started)
-                                          : app::secondsToNextStep();
-        if (wait > 0.0) {
+        if (const double wait = app::secondsToNextStep(); wait > 0.0) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             continue;
         }
-        playFrame();
-        ++stepsRun;
+        app::frame();
     }
-    if (oneStepAFrame) app::useClock(nullptr);
+    app::aroundEachStep(nullptr, nullptr);
 }
 
-void WindowRunner::playFrame() {
-    if (Director::shared().isEndRequested()) {
-        // Lets the scene go; no step runs, so it is not a frame of the session.
-        app::frame();
-        return;
-    }
+void WindowRunner::beforeStep() {
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     if (autoplay_) autoplay_->beforeFrame();
-    // More than one step only when catching up after a stall. The engine
-    // thread's time is timed: steps, decoding, uploads and draw calls, not
-    // the swap (with a software GL, the swap is where the pixels are filled).
+    // Each step is drawn: the engine thread's time from here to the end of
+    // its draw is the frame's (decoding, uploads and draw calls included, the
+    // swap not: with a software GL, the swap is where the pixels are filled).
     times_.start();
-    const int steps = app::frame();
-    times_.stop(frame_);
-    if (gl_ && Director::shared().drewLastFrame()) gl_->present();
-    for (int i = 0; i < steps; ++i) afterStep();
 }
 
 void WindowRunner::afterStep() {
+    times_.stop(frame_);
+    // A frame that waited for its pictures was not drawn: the last one stays up.
+    if (gl_ && Director::shared().drewLastFrame()) gl_->present();
     if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;
