@@ -26,8 +26,11 @@ double secondsToNextStep();
 // The clock frames are paced by, in seconds; empty: the steady clock.
 // Tests and the headless runner give one they move themselves.
 void useClock(std::function<double()> secondsNow);
-// The surface changed size (pixels).
+// The surface changed size (pixels). The picture fills it all (the phone's stretch).
 void resize(int width, int height);
+// Draws the picture in a part of the surface only (pixels from the top-left
+// corner), black around it; touches are read through that part. After resize.
+void setPictureArea(int x, int y, int width, int height);
 // A touch in surface pixels, origin top-left. Unknown actions are ignored.
 void touch(int action, float x, float y);
 void touch(TouchAction action, float x, float y);
