@@ -26,6 +26,10 @@ double secondsToNextStep();
 // The clock frames are paced by, in seconds; empty: the steady clock.
 // Tests and the headless runner give one they move themselves.
 void useClock(std::function<double()> secondsNow);
+// Work a shell does around every step (a script's input before it, its
+// checks after it), so each step is a frame of its own even when a frame
+// catches up several; then each step is also drawn. Empty: none.
+void aroundEachStep(std::function<void()> before, std::function<void()> after);
 // The surface changed size (pixels). The picture fills it all (the phone's stretch).
 void resize(int width, int height);
 // Draws the picture in a part of the surface only (pixels from the top-left
