@@ -10,7 +10,7 @@ BackgroundLayer* BackgroundLayer::create() {
 
 bool BackgroundLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     Sprite* background = Sprite::createWithSpriteFrameName("com_bg_1.png");
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
     addChild(background);

@@ -40,7 +40,7 @@ std::string clockText(int seconds) {
 }
 
 Vec2 centre() {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     return {win.width / 2, win.height / 2};
 }
 
@@ -216,7 +216,7 @@ void CountingLayer::clickNext(Node*) {
         log("CountingLayer::clickNext: no level-play scene");
         return;
     }
-    Director::instance().replaceScene(next);
+    Director::shared().replaceScene(next);
     next->nextAnim();
 }
 
@@ -233,7 +233,7 @@ void CountingLayer::clickReplay(Node*) {
 
 void CountingLayer::click2Menu(Node*) {
     log("CountingLayer::click2Menu");
-    if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+    if (MainMenuScene* menu = MainMenuScene::create()) Director::shared().replaceScene(menu);
 }
 
 void CountingLayer::keyBackClicked() {

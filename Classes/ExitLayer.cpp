@@ -23,7 +23,7 @@ ExitLayer::~ExitLayer() = default;
 
 bool ExitLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     const Vec2 centre(win.width * 0.5f, win.height * 0.5f);
 
     if (UnTouchLayer* blocker = UnTouchLayer::create()) addChild(blocker, kBlockerZ);
@@ -58,12 +58,12 @@ void ExitLayer::onExit() {
 // Menu priority, registered after the main menu's buttons and before its
 // own: the dialog's buttons come first, then the dialog, then nothing.
 void ExitLayer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, kMenuTouchPriority, true);
+    Director::shared().touchDispatcher().addHandler(this, this, kMenuTouchPriority, true);
 }
 
 bool ExitLayer::onTouchBegan(Touch*) { return true; }
 
-void ExitLayer::clickedExit(Node*) { Director::instance().end(); }
+void ExitLayer::clickedExit(Node*) { Director::shared().end(); }
 
 void ExitLayer::clickedCancel(Node*) {
     GameData::shareGameData()->setExitDialogOpen(false);

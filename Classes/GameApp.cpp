@@ -12,7 +12,7 @@ using namespace eng;
 GameApp::~GameApp() { AudioEngine::end(); }
 
 bool GameApp::launch() {
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     director.setView(View::shared());
     View::shared()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::ExactFit);
     director.setDisplayStats(false);
@@ -23,13 +23,13 @@ bool GameApp::launch() {
 }
 
 void GameApp::enterBackground() {
-    Director::instance().stopAnimation();
+    Director::shared().stopAnimation();
     AudioEngine::shared()->pauseBackgroundMusic();
     SettingsStore::shared().flush();  // the app may be killed in the background
 }
 
 void GameApp::enterForeground() {
-    Director::instance().startAnimation();
+    Director::shared().startAnimation();
     AudioEngine::shared()->resumeBackgroundMusic();
 }
 

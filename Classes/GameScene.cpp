@@ -65,7 +65,7 @@ bool GameScene::init() {
     for (const char* atlas : kLevelAtlases) SpriteFrameCache::shared().addAtlas(atlas);
     initProperties();
 
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     Sprite* background = Sprite::createWithSpriteFrameName("com_bg_0.png");
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0);
@@ -361,7 +361,7 @@ void GameScene::gameOver() {
 }
 
 Node* GameScene::dropBanner(const char* frameName) {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     Sprite* banner = Sprite::createWithSpriteFrameName(frameName);
     banner->setAnchorPoint({0.5f, 0.5f});
     banner->setPosition(win.width / 2, win.height);
@@ -370,7 +370,7 @@ Node* GameScene::dropBanner(const char* frameName) {
 }
 
 void GameScene::gameWinAnim() {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     Node* banner = dropBanner("g_pass.png");
     PersonalAudioEngine::sharedEngine()->playFeedback(kSoundWin);
     banner->runAction(Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
@@ -378,7 +378,7 @@ void GameScene::gameWinAnim() {
 }
 
 void GameScene::gameOverAnim() {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     Node* banner = dropBanner("g_over.png");
     PersonalAudioEngine::sharedEngine()->playFeedback(kSoundLoss);
     banner->runAction(Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),

@@ -14,7 +14,7 @@ GiftLayer::~GiftLayer() = default;
 
 bool GiftLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     Sprite* board = Sprite::create("gift_bg.png");
     board->setPosition(win.width / 2, win.height / 2);
     addChild(board, 0);

@@ -21,7 +21,7 @@ HelpLayer::~HelpLayer() = default;
 
 bool HelpLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
 
     Sprite* background = Sprite::create("help_bg.png");
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
@@ -51,7 +51,7 @@ void HelpLayer::nextEx() {
     const std::string name = stringf("help_%d.png", m_pageCounter + 1);
     if (m_pageSprite) removeChild(m_pageSprite, true);
 
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     m_pageSprite = Sprite::create(name);
     if (kPagePlacement[m_pageCounter] == 0) {
         m_pageSprite->setAnchorPoint(Vec2(0, 1));
@@ -91,7 +91,7 @@ void HelpLayer::close() {
 // and the help's touch must come before those buttons. Its own next button
 // registers after it and so still comes first.
 void HelpLayer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, kMenuTouchPriority, true);
+    Director::shared().touchDispatcher().addHandler(this, this, kMenuTouchPriority, true);
 }
 
 bool HelpLayer::onTouchBegan(Touch*) { return true; }
@@ -107,7 +107,7 @@ void HelpLayer::onTouchEnded(Touch*) {
         log("HelpLayer::onTouchEnded: no level-play scene");
         return;
     }
-    Director::instance().replaceScene(play);
+    Director::shared().replaceScene(play);
 }
 
 void HelpLayer::keyBackClicked() {

@@ -20,7 +20,7 @@ MainMenuLayer* MainMenuLayer::create() {
 
 bool MainMenuLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     Sprite* logo = Sprite::create("logo.png");
     logo->setPosition(win.width / 2, 650);
     addChild(logo, 0);
@@ -36,7 +36,7 @@ bool MainMenuLayer::init() {
 }
 
 void MainMenuLayer::startAnimDonePlay(Node*) {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     MenuItem* play = MenuItemFactory::createMenuItemSprite("u_mm_play.png", "u_mm_play.png", this,
                                                            &MainMenuLayer::clickPlay, {win.width / 2, win.height / 2 - 130});
     m_buttonMenu = Menu::create({play});
@@ -45,7 +45,7 @@ void MainMenuLayer::startAnimDonePlay(Node*) {
 }
 
 void MainMenuLayer::startAnimDoneShop(Node*) {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     MenuItem* shop = MenuItemFactory::createMenuItemSprite("u_mm_shop.png", "u_mm_shop.png", this,
                                                            &MainMenuLayer::clickShop, {win.width / 2, win.height / 2 - 230});
     MenuItem* exit = MenuItemFactory::createMenuItemSprite("u_mm_exit.png", "u_mm_exit.png", this,
@@ -56,7 +56,7 @@ void MainMenuLayer::startAnimDoneShop(Node*) {
 }
 
 void MainMenuLayer::initMusicMenu() {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     MenuItem* settings = MenuItemFactory::createMenuItemSprite("u_mm_set01.png", "u_mm_set01.png", this,
                                                                &MainMenuLayer::clickSet, {win.width - 40, 60});
     MenuItem* helpButton = MenuItemFactory::createMenuItemSprite("icon_help_0.png", "icon_help_1.png", this,

@@ -69,7 +69,7 @@ void MainMenuScene::play() {
         return;
     }
     GameScene::mGameScene = nullptr;
-    if (GameScene* scene = GameScene::shareGameScene()) Director::instance().replaceScene(scene);
+    if (GameScene* scene = GameScene::shareGameScene()) Director::shared().replaceScene(scene);
 }
 
 void MainMenuScene::shop() {

@@ -109,11 +109,11 @@ void MapLayer::onEnter() { Layer::onEnter(); }
 void MapLayer::onExit() { Layer::onExit(); }
 
 void MapLayer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, 0, true);
+    Director::shared().touchDispatcher().addHandler(this, this, 0, true);
 }
 
 void MapLayer::initFixedMenu() {
-    const float h = Director::instance().getWinSize().height;
+    const float h = Director::shared().getWinSize().height;
     MenuItem* back = MenuItemFactory::createMenuItemSprite("com_back.png", "com_back.png", this,
                                                            menuHandler(&MapLayer::clickBack), Vec2(40, h - 40));
     Menu* menu = Menu::create({back});
@@ -133,7 +133,7 @@ void MapLayer::initFixedMenu() {
 // The gift buttons still on offer stand one under the other from the top
 // place down, so a bought pack leaves no gap above the other one.
 void MapLayer::layOutGiftButtons() {
-    const float h = Director::instance().getWinSize().height;
+    const float h = Director::shared().getWinSize().height;
     const float places[] = {h - kFirstGiftDrop, h - kSecondGiftDrop};
     int next = 0;
     for (MenuItem* gift : {m_giftLucky, m_giftFavorable}) {
@@ -297,7 +297,7 @@ void MapLayer::clickLv(Node* sender) {
 
 void MapLayer::clickBack(Node*) {
     log("MapLayer::clickBack");
-    if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+    if (MainMenuScene* menu = MainMenuScene::create()) Director::shared().replaceScene(menu);
     removeFromParent(true);
 }
 

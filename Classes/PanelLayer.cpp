@@ -80,7 +80,7 @@ PanelLayer::~PanelLayer() = default;
 
 bool PanelLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     m_topBar = addSprite(this, "g_u_top.png", Vec2(0, 1), Vec2(0, win.height));
     m_bottomBar = addSprite(this, "g_u_bottom.png", Vec2(0, 0), Vec2(0, 0));
 
@@ -115,7 +115,7 @@ void PanelLayer::onExit() {
 // Ordinary priority, swallowing; the HUD is added after the board and so
 // comes before it, while its buttons (menus) come before both.
 void PanelLayer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, 0, true);
+    Director::shared().touchDispatcher().addHandler(this, this, 0, true);
 }
 
 bool PanelLayer::onTouchBegan(Touch* touch) { return coversPoint(touch->getLocation()); }

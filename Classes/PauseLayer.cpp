@@ -20,7 +20,7 @@ PauseLayer::~PauseLayer() = default;
 
 bool PauseLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
 
     Sprite* board = Sprite::createWithSpriteFrameName("u_p_board.png");
     board->setPosition(win.width / 2, win.height / 2);
@@ -52,7 +52,7 @@ void PauseLayer::clickResume(Node*) {
 
 void PauseLayer::clickMenu(Node*) {
     log("PauseLayer::clickMenu");
-    if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+    if (MainMenuScene* menu = MainMenuScene::create()) Director::shared().replaceScene(menu);
 }
 
 void PauseLayer::keyBackClicked() {

@@ -20,7 +20,7 @@ ReadyLayer::~ReadyLayer() = default;
 
 bool ReadyLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
 
     // Starts centred on the top edge, only its lower half on screen.
     Sprite* board = Sprite::createWithSpriteFrameName("g_targetboard.png");
@@ -61,5 +61,5 @@ void ReadyLayer::clickPlay(Node*) {
 
 void ReadyLayer::keyBackClicked() {
     log("ReadyLayer::keyBackClicked");
-    if (MainMenuScene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+    if (MainMenuScene* menu = MainMenuScene::create()) Director::shared().replaceScene(menu);
 }

@@ -22,7 +22,7 @@ SetLayer::~SetLayer() = default;
 
 bool SetLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
 
     Sprite* background = Sprite::createWithSpriteFrameName("set_bg.png");
     background->setPosition(win.width / 2, win.height / 2);

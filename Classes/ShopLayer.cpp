@@ -35,7 +35,7 @@ ShopLayer::~ShopLayer() = default;
 
 bool ShopLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
 
     Sprite* background = Sprite::createWithSpriteFrameName("com_bg_1.png");
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
@@ -68,7 +68,7 @@ bool ShopLayer::init() {
 }
 
 void ShopLayer::addPropRows() {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     std::vector<MenuItem*> buttons;
     for (int id = 0; id < kPropKinds; ++id) {
         const float x = win.width / 2;

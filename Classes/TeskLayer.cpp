@@ -156,7 +156,7 @@ void TeskLayer::onEnter() { Layer::onEnter(); }
 void TeskLayer::onExit() { Layer::onExit(); }
 
 void TeskLayer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, 0, true);
+    Director::shared().touchDispatcher().addHandler(this, this, 0, true);
 }
 
 bool TeskLayer::onTouchBegan(Touch* touch) {
@@ -330,7 +330,7 @@ void TeskLayer::scale(float) {
 }
 
 void TeskLayer::timeUp() {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     Sprite* banner = Sprite::createWithSpriteFrameName("g_timeup_0.png");
     banner->setPosition(win.width * 0.5f, win.height * 0.5f);
     addChild(banner, kEffectZ, kTimeUpTag);
@@ -630,7 +630,7 @@ void TeskLayer::destroyTesks_lightning(Cell cell) {
 }
 
 void TeskLayer::useProp_lightning_create(Vec2 t) {
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     Sprite* flash = Sprite::createWithSpriteFrameName("g_flash_0.png");
     flash->setAnchorPoint(Vec2(0.5f, 0.5f));
     flash->setPosition(win.width / 2, t.y + 40);

@@ -16,7 +16,7 @@ UnTouchLayer* UnTouchLayer::create() {
 UnTouchLayer::~UnTouchLayer() = default;
 
 bool UnTouchLayer::init() {
-    if (!initWithColor(Color3(0, 0, 0), kShade, Director::instance().getWinSize())) return false;
+    if (!initWithColor(Color3(0, 0, 0), kShade, Director::shared().getWinSize())) return false;
     setTouchEnabled(true);
     setColor(Color3(0, 0, 0));
     setOpacity(kShade);
@@ -24,7 +24,7 @@ bool UnTouchLayer::init() {
 }
 
 void UnTouchLayer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, 0, true);
+    Director::shared().touchDispatcher().addHandler(this, this, 0, true);
 }
 
 bool UnTouchLayer::onTouchBegan(Touch*) { return true; }

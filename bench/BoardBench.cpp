@@ -25,7 +25,7 @@ public:
         AudioEngine::installBackend(nullptr);
         View::shared()->setFrameSize(640, 960);
         View::shared()->setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
-        Director& d = Director::instance();
+        Director& d = Director::shared();
         d.reset();
         d.setView(View::shared());
         SpriteFrameCache::shared().addAtlas("game.plist");
@@ -41,8 +41,8 @@ public:
         board_->dealWithTouch(Vec2(340, 480));
     }
     ~BoardOnStage() {
-        Director::instance().reset();
-        ReleasePool::current().drain();
+        Director::shared().reset();
+        ReleasePool::shared().drain();
     }
 
     TeskLayer* board() const { return board_; }
@@ -61,7 +61,7 @@ public:
     void readyForRowEntry() {
         for (int c = 0; c < TeskLayer::kColumns; ++c) board_->clearCell(c, TeskLayer::kRows - 1);
         layOut(0);
-        ReleasePool::current().drain();
+        ReleasePool::shared().drain();
     }
 
 private:

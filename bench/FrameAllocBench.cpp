@@ -66,12 +66,12 @@ namespace {
 constexpr int kClearFromRow = 9;  // rows at and above this one are cleared between frames
 
 void frames(int n) {
-    for (int i = 0; i < n; ++i) Director::instance().mainLoop();
+    for (int i = 0; i < n; ++i) Director::shared().mainLoop();
 }
 
 void tap(float x, float y) {
-    Director::instance().touchDispatcher().touchBegan(0, {x, y});
-    Director::instance().touchDispatcher().touchEnded(0, {x, y});
+    Director::shared().touchDispatcher().touchBegan(0, {x, y});
+    Director::shared().touchDispatcher().touchEnded(0, {x, y});
 }
 
 void keepTheLevelGoing(GameScene& scene, TeskLayer& board) {
@@ -81,7 +81,7 @@ void keepTheLevelGoing(GameScene& scene, TeskLayer& board) {
     for (int r = kClearFromRow; r < TeskLayer::kRows; ++r) {
         for (int c = 0; c < TeskLayer::kColumns; ++c) board.clearCell(c, r);
     }
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
 }
 
 struct Tally {
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     SettingsStore::shared().open(dir);
     AudioEngine::installBackend(nullptr);
     NullRenderer nothing;
-    Director::instance().setRenderer(&nothing);
+    Director::shared().setRenderer(&nothing);
 
     startGame(640, 960, 0);
     frames(125);
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
         const int clock = scene->getm_gameTime();
         const long before = allocations.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
-        Director::instance().mainLoop();
+        Director::shared().mainLoop();
         const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         const long n = allocations.load(std::memory_order_relaxed) - before;
         if (board->getTesk(0, 0) != bottom) rowEntry.add(n, micros);
@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
     rowEntry.print("row_entry");
     tick.print("tick");
     board->release();
-    Director::instance().reset();
-    Director::instance().setRenderer(nullptr);
+    Director::shared().reset();
+    Director::shared().setRenderer(nullptr);
     SettingsStore::shared().close();
     std::filesystem::remove_all(dir);
     return 0;

@@ -73,7 +73,7 @@ void showLevel() {
     srand48(7);
     View::shared()->setFrameSize(kWidth, kHeight);
     View::shared()->setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
-    Director& d = Director::instance();
+    Director& d = Director::shared();
     d.reset();
     d.setRenderer(nullptr);
     d.setView(View::shared());
@@ -132,13 +132,13 @@ public:
     // One frame of ours: drawn, presented, finished.
     void oursFrame() {
         SDL_GL_MakeCurrent(window_, ours_);
-        Director::instance().drawInto(*gles_);
+        Director::shared().drawInto(*gles_);
         SDL_GL_SwapWindow(window_);
         glFinish();
     }
     // One frame of SDL_Renderer's; it makes its own context current.
     void sdlFrame() {
-        Director::instance().drawInto(*sdl_);
+        Director::shared().drawInto(*sdl_);
         glFinish();
     }
     GlesRenderer& gles() { return *gles_; }
@@ -152,7 +152,7 @@ private:
 
 void countFrame(benchmark::State& state) {
     FrameCounter counter;
-    Director::instance().drawInto(counter);
+    Director::shared().drawInto(counter);
     state.counters["quads"] = counter.visibleQuads();
     state.counters["texture_runs"] = counter.textureRuns();
 }
@@ -169,7 +169,7 @@ void BM_LevelFrame_Gles(benchmark::State& state) {
     countFrame(state);
     state.counters["draw_calls"] = device.gles().drawCallsLastFrame();
     state.SetLabel(device.version());
-    Director::instance().reset();
+    Director::shared().reset();
 }
 
 void BM_LevelFrame_SdlRenderer(benchmark::State& state) {
@@ -186,7 +186,7 @@ void BM_LevelFrame_SdlRenderer(benchmark::State& state) {
     // quad turned a quarter, which a level does not have).
     state.counters["draw_calls"] = state.counters["quads"];
     state.SetLabel(device.version());
-    Director::instance().reset();
+    Director::shared().reset();
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void linkAssets(const std::string& assetDir) {
 }
 
 void prepareStage() {
-    Director& d = Director::instance();
+    Director& d = Director::shared();
     d.reset();
     View::shared()->setFrameSize(640, 960);
     View::shared()->setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
@@ -87,7 +87,7 @@ std::string levelFile(const std::string& bytes) {
         if (!(speed >= 0.0f && speed <= 10.0f)) problem = "a speed outside 0..10";
     }
     table = nullptr;
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     return problem;
 }
 
@@ -108,7 +108,7 @@ std::string mapFile(const std::string& bytes) {
             }
         }
     }
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     return problem;
 }
 

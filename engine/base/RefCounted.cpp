@@ -15,11 +15,11 @@ void RefCounted::release() {
 }
 
 RefCounted* RefCounted::autorelease() {
-    ReleasePool::current().add(this);
+    ReleasePool::shared().add(this);
     return this;
 }
 
-ReleasePool& ReleasePool::current() {
+ReleasePool& ReleasePool::shared() {
     static ReleasePool pool;
     return pool;
 }

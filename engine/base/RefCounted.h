@@ -30,7 +30,7 @@ private:
 // Holds references handed over by autorelease() until the next drain.
 class ReleasePool {
 public:
-    static ReleasePool& current();
+    static ReleasePool& shared();
 
     void add(RefCounted* object) { objects_.push_back(object); }
     // Releases every object added since the last drain, including those

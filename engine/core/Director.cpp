@@ -15,7 +15,7 @@ namespace eng {
 Director::Director() = default;
 Director::~Director() = default;
 
-Director& Director::instance() {
+Director& Director::shared() {
     // Never destroyed: nodes may still reach the director while the
     // process winds down.
     static Director* director = new Director();
@@ -110,7 +110,7 @@ void Director::runFrame(int steps) {
     if (!animating_) return;
     for (int i = 0; i < steps && animating_ && !endRequested_; ++i) step();
     if (renderer_) drawInto(*renderer_);
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     Log::flush();
 }
 
@@ -118,7 +118,7 @@ void Director::step() {
     applyPendingScene();
     runQueuedTasks();
     scheduler_.tick(static_cast<float>(interval_));
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     ++frames_;
 }
 
@@ -128,7 +128,7 @@ void Director::endNow() {
     setOverlay(nullptr);
     tasks_.clear();
     letRunningSceneGo();
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     if (Application* app = Application::shared()) app->willEnd();
     Log::flush();
 }
@@ -145,7 +145,7 @@ void Director::reset() {
     setOverlay(nullptr);
     tasks_.clear();
     letRunningSceneGo();
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     scheduler_.clear();
     touches_.clear();
     backKeys_.clear();

@@ -27,7 +27,7 @@ class View;
 
 class Director {
 public:
-    static Director& instance();
+    static Director& shared();
 
     // --- view and geometry ---
     View* getView() const { return view_; }

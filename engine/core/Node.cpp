@@ -45,7 +45,7 @@ Node::~Node() {
     }
     children_.clear();
     if (inScheduler_) {
-        Director::instance().scheduler().forget(this);
+        Director::shared().scheduler().forget(this);
     }
 }
 
@@ -158,7 +158,7 @@ void Node::cleanup() {
 void Node::registerWithScheduler() {
     if (!inScheduler_) {
         inScheduler_ = true;
-        Director::instance().scheduler().add(this);
+        Director::shared().scheduler().add(this);
     }
 }
 
@@ -208,7 +208,7 @@ void Node::schedule(Selector fn, float interval) {
     auto t = std::make_shared<Timer>();
     t->fn = fn;
     t->interval = interval;
-    t->firstTick = Director::instance().scheduler().nextTick();
+    t->firstTick = Director::shared().scheduler().nextTick();
     timers_.push_back(t);
     registerWithScheduler();
 }

@@ -10,7 +10,7 @@ namespace {
 void makeFullScreen(Node* node) {
     node->setIgnoresAnchorForPosition(true);
     node->setAnchorPoint({0.5f, 0.5f});
-    node->setContentSize(Director::instance().getWinSize());
+    node->setContentSize(Director::shared().getWinSize());
 }
 }  // namespace
 
@@ -24,7 +24,7 @@ bool Scene::init() {
 Layer* Layer::create() { return initialized(new Layer()); }
 
 Layer::~Layer() {
-    Director& d = Director::instance();
+    Director& d = Director::shared();
     d.touchDispatcher().removeHandler(this);
     d.backKeyDispatcher().remove(this);
 }
@@ -46,36 +46,36 @@ void Layer::setTouchEnabled(bool enabled) {
 }
 
 void Layer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, 0, false);
+    Director::shared().touchDispatcher().addHandler(this, this, 0, false);
 }
 
-void Layer::unregisterFromTouchDispatcher() { Director::instance().touchDispatcher().removeHandler(this); }
+void Layer::unregisterFromTouchDispatcher() { Director::shared().touchDispatcher().removeHandler(this); }
 
 void Layer::setBackKeyEnabled(bool enabled) {
     if (backKeyEnabled_ == enabled) return;
     backKeyEnabled_ = enabled;
     if (!isRunning()) return;
     if (enabled) {
-        Director::instance().backKeyDispatcher().add(this, this);
+        Director::shared().backKeyDispatcher().add(this, this);
     } else {
-        Director::instance().backKeyDispatcher().remove(this);
+        Director::shared().backKeyDispatcher().remove(this);
     }
 }
 
 void Layer::onEnter() {
     if (touchEnabled_) registerWithTouchDispatcher();
-    if (backKeyEnabled_) Director::instance().backKeyDispatcher().add(this, this);
+    if (backKeyEnabled_) Director::shared().backKeyDispatcher().add(this, this);
     Node::onEnter();
 }
 
 void Layer::onExit() {
     if (touchEnabled_) unregisterFromTouchDispatcher();
-    if (backKeyEnabled_) Director::instance().backKeyDispatcher().remove(this);
+    if (backKeyEnabled_) Director::shared().backKeyDispatcher().remove(this);
     Node::onExit();
 }
 
 ColorLayer* ColorLayer::create(Color3 color, uint8_t opacity) {
-    return create(color, opacity, Director::instance().getWinSize());
+    return create(color, opacity, Director::shared().getWinSize());
 }
 
 ColorLayer* ColorLayer::create(Color3 color, uint8_t opacity, Size size) {
@@ -88,7 +88,7 @@ ColorLayer* ColorLayer::create(Color3 color, uint8_t opacity, Size size) {
 }
 
 bool ColorLayer::initWithColor(Color3 color, uint8_t opacity) {
-    return initWithColor(color, opacity, Director::instance().getWinSize());
+    return initWithColor(color, opacity, Director::shared().getWinSize());
 }
 
 bool ColorLayer::initWithColor(Color3 color, uint8_t opacity, Size size) {

@@ -27,7 +27,7 @@
 #include <sstream>
 #include <vector>
 
-#include "StoreWriter.h"
+#include "engine/data/StoreWriter.h"
 #include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
 

@@ -1,5 +1,5 @@
 // StoreWriter: one background thread, one waiting job and one failed job at most.
-#include "StoreWriter.h"
+#include "engine/data/StoreWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -29,7 +29,7 @@ bool Menu::init() {
 }
 
 void Menu::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, kMenuTouchPriority, true);
+    Director::shared().touchDispatcher().addHandler(this, this, kMenuTouchPriority, true);
 }
 
 bool Menu::visibleOnScreen() const {

@@ -84,7 +84,7 @@ void ModalPanel::addButtons(Node* box) {
 }
 
 void ModalPanel::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addHandler(this, this, kModalTouchPriority, true);
+    Director::shared().touchDispatcher().addHandler(this, this, kModalTouchPriority, true);
 }
 
 // Every touch is the panel's while it is up.
@@ -127,7 +127,7 @@ void ModalPanel::dismiss() {
 
 void ModalPanel::takeDown() {
     Ref<ModalPanel> keep(this);
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     if (director.getOverlay() == this) {
         director.setOverlay(nullptr);
     } else if (getParent()) {

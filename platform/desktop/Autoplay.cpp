@@ -86,7 +86,7 @@ bool underHud(PanelLayer* panel, Vec2 p) {
 
 BoardPicture pictureOf(TeskLayer& board, PanelLayer* panel) {
     BoardPicture picture;
-    const Size win = Director::instance().getWinSize();
+    const Size win = Director::shared().getWinSize();
     for (int r = 0; r < BoardPicture::kRows; ++r) {
         for (int c = 0; c < BoardPicture::kColumns; ++c) {
             Tesk* block = board.getTesk(c, r);
@@ -128,7 +128,7 @@ Autoplay::Autoplay(AutoplayPlan plan, std::function<void(const LevelRun&)> repor
 
 Autoplay::~Autoplay() = default;
 
-bool Autoplay::sceneShown() const { return scene_ && Director::instance().getRunningScene() == scene_.get(); }
+bool Autoplay::sceneShown() const { return scene_ && Director::shared().getRunningScene() == scene_.get(); }
 
 void Autoplay::beforeFrame() {
     switch (phase_) {

@@ -19,7 +19,7 @@ void DesktopInput::setRecorder(SessionRecorder* r) { recorder = r; }
 // another size sees exactly the same points.
 void DesktopInput::touch(TouchPhase phase, Vec2 design) {
     if (recorder) recorder->touch(currentFrame, phase, design);
-    TouchDispatcher& touches = Director::instance().touchDispatcher();
+    TouchDispatcher& touches = Director::shared().touchDispatcher();
     switch (phase) {
         case TouchPhase::Down: touches.touchBegan(0, design); break;
         case TouchPhase::Move: touches.touchMoved(0, design); break;

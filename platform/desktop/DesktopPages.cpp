@@ -11,7 +11,7 @@ using namespace eng;
 namespace {
 
 void showPage(const std::string& title, const std::vector<std::string>& lines) {
-    if (ModalPanel* page = ModalPanel::create(title, lines, {}, nullptr)) Director::instance().setOverlay(page);
+    if (ModalPanel* page = ModalPanel::create(title, lines, {}, nullptr)) Director::shared().setOverlay(page);
 }
 
 }  // namespace

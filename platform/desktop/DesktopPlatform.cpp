@@ -22,7 +22,7 @@ void desktopAbout(const std::vector<int>&) { DesktopPages::showAbout(); }
 
 void desktopExit(const std::vector<int>&) {
     log("DesktopPlatform: exitGame");
-    Director::instance().end();
+    Director::shared().end();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 StoreMode storeMode = StoreMode::Ask;
 
 void reportNextFrame(int code, bool paid) {
-    Director::instance().callNextFrame([code, paid] {
+    Director::shared().callNextFrame([code, paid] {
         log("DesktopStore: product %d %s", code, paid ? "paid" : "not paid");
         if (paid) {
             app::payOk(code);
@@ -33,7 +33,7 @@ void ask(int code) {
         reportNextFrame(code, false);
         return;
     }
-    Director::instance().setOverlay(panel);
+    Director::shared().setOverlay(panel);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ int HeadlessRunner::run() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // StopSignals has them
 
     NullRenderer nothing;
-    Director::instance().setRenderer(&nothing);
+    Director::shared().setRenderer(&nothing);
     // The surface of a headless run is exactly the design area.
     startGame(static_cast<int>(GameApp::kDesignWidth), static_cast<int>(GameApp::kDesignHeight),
               autoplay_ ? std::nullopt : options_.level);
@@ -45,11 +45,11 @@ int HeadlessRunner::run() {
     // As fast as it can, yet each frame is exactly one step: the clock the
     // frames are paced by moves one step per frame.
     long frame = 0;
-    app::useClock([&frame] { return static_cast<double>(frame) * Director::instance().getAnimationInterval(); });
+    app::useClock([&frame] { return static_cast<double>(frame) * Director::shared().getAnimationInterval(); });
     FrameTimes times;
-    for (; frame < frames && !Director::instance().hasEnded(); ++frame) {
+    for (; frame < frames && !Director::shared().hasEnded(); ++frame) {
         if (StopSignals::received()) {
-            Director::instance().end();
+            Director::shared().end();
             app::frame();  // lets the scene go and writes what is pending
             break;
         }
@@ -65,6 +65,6 @@ int HeadlessRunner::run() {
     app::useClock(nullptr);
     Log::flush();
     if (options_.frameTimes) times.print(stdout);
-    Director::instance().setRenderer(nullptr);
+    Director::shared().setRenderer(nullptr);
     return 0;
 }

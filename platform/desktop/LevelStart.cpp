@@ -27,5 +27,5 @@ void startOnReadyBoard(int level) {
     MapLayer* map = scene->getMapLayer();
     scene->showReady();
     if (map) map->removeFromParent(true);
-    Director::instance().replaceScene(scene);
+    Director::shared().replaceScene(scene);
 }

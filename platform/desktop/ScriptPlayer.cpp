@@ -19,7 +19,7 @@ namespace {
 
 
 void dump(const std::string& file) {
-    Scene* scene = Director::instance().getRunningScene();
+    Scene* scene = Director::shared().getRunningScene();
     const std::string json = scene ? dumpTree(*scene) : std::string("null\n");
     if (file.empty()) {
         if (std::fputs(json.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
@@ -38,7 +38,7 @@ void shot(const std::string& file) {
         std::fprintf(stderr, "blockrise: no offscreen renderer for %s\n", file.c_str());
         return;
     }
-    Director::instance().drawInto(*renderer);
+    Director::shared().drawInto(*renderer);
     if (renderer->writePng(file)) {
         std::printf("blockrise: screenshot written to %s\n", file.c_str());
         std::fflush(stdout);

@@ -25,7 +25,7 @@ void WindowEvents::pump() {
 
 void WindowEvents::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: eng::Director::instance().end(); break;
+        case SDL_QUIT: eng::Director::shared().end(); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;

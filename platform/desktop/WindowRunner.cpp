@@ -47,10 +47,10 @@ void installAudio() {
 // (while their context still exists) and the audio.
 class DirectorOnWindow {
 public:
-    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::instance().setRenderer(renderer); }
+    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::shared().setRenderer(renderer); }
     ~DirectorOnWindow() {
-        Director::instance().setRenderer(nullptr);
-        Director::instance().reset();
+        Director::shared().setRenderer(nullptr);
+        Director::shared().reset();
         TextureCache::shared().dropBackendHandles();
         AudioEngine::end();
     }
@@ -116,7 +116,7 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
 
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     while (!director.hasEnded()) {
         if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
@@ -131,7 +131,7 @@ void WindowRunner::playUntilTheEnd() {
 }
 
 void WindowRunner::playFrame() {
-    if (Director::instance().isEndRequested()) {
+    if (Director::shared().isEndRequested()) {
         // Lets the scene go; no step runs, so it is not a frame of the session.
         app::frame();
         return;
@@ -146,8 +146,8 @@ void WindowRunner::playFrame() {
 }
 
 void WindowRunner::afterStep() {
-    if (!script_.afterFrame(frame_)) Director::instance().end();
+    if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;
-    if (options_.frames && frame_ >= *options_.frames) Director::instance().end();
+    if (options_.frames && frame_ >= *options_.frames) Director::shared().end();
 }

@@ -30,7 +30,7 @@ GlesRenderer& phoneRenderer() {
 // A shell that installed a renderer of its own keeps it; otherwise the
 // phone's drawing path is installed.
 void installPhoneRendererIfNone(int width, int height) {
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     if (director.getRenderer() && director.getRenderer() != &phoneRenderer()) return;
     phoneRenderer().setOutputSize(width, height);
     phoneRenderer().setDesignSize({GameApp::kDesignWidth, GameApp::kDesignHeight});
@@ -57,7 +57,7 @@ Pacing& pacing() {
 namespace app {
 
 void start(int width, int height) {
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     if (!director.getView()) {
         installPhoneRendererIfNone(width, height);
         SettingsStore::shared().setAppFolder(GameApp::kDataFolder);
@@ -79,7 +79,7 @@ void start(int width, int height) {
 }
 
 int frame() {
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     Pacing& p = pacing();
     if (director.hasEnded() || director.isEndRequested()) {
         director.runFrame(0);
@@ -105,7 +105,7 @@ void useClock(std::function<double()> secondsNow) {
 
 void resize(int width, int height) {
     View::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    if (Director::instance().getRenderer() == &phoneRenderer()) phoneRenderer().setOutputSize(width, height);
+    if (Director::shared().getRenderer() == &phoneRenderer()) phoneRenderer().setOutputSize(width, height);
 }
 
 void touch(int action, float x, float y) {
@@ -119,7 +119,7 @@ void touch(int action, float x, float y) {
 }
 
 void touch(TouchAction action, float x, float y) {
-    TouchDispatcher& touches = Director::instance().touchDispatcher();
+    TouchDispatcher& touches = Director::shared().touchDispatcher();
     const Vec2 at = View::shared()->frameToDesign({x, y});
     switch (action) {
         case TouchAction::Down: touches.touchBegan(0, at); break;
@@ -129,7 +129,7 @@ void touch(TouchAction action, float x, float y) {
     }
 }
 
-void back() { Director::instance().backKeyDispatcher().dispatchBack(); }
+void back() { Director::shared().backKeyDispatcher().dispatchBack(); }
 
 void pause() {
     if (Application* game = Application::shared()) game->enterBackground();

@@ -25,8 +25,8 @@ void webAbout(const std::vector<int>&) { DesktopPages::showAbout(); }
 // taken back to a fresh main menu, at the start of the next frame.
 void webExit(const std::vector<int>&) {
     log("WebPlatform: exitGame, back to the main menu");
-    Director::instance().callNextFrame([] {
-        if (Scene* menu = MainMenuScene::create()) Director::instance().replaceScene(menu);
+    Director::shared().callNextFrame([] {
+        if (Scene* menu = MainMenuScene::create()) Director::shared().replaceScene(menu);
     });
 }
 

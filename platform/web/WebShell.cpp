@@ -91,7 +91,7 @@ void startGame(WebStorage::Outcome outcome) {
     if (seed >= 0) srand48(seed);
     manualClock = pageOption("manual") == 1;
     if (manualClock) {
-        app::useClock([] { return static_cast<double>(manualFrames) * Director::instance().getAnimationInterval(); });
+        app::useClock([] { return static_cast<double>(manualFrames) * Director::shared().getAnimationInterval(); });
     }
     int width = 0, height = 0;
     canvasSize(width, height);
@@ -151,13 +151,13 @@ EMSCRIPTEN_KEEPALIVE void blockrise_context_restored() {
 
 // Whether a level-play scene runs: there the browser's back is the game's back key.
 EMSCRIPTEN_KEEPALIVE int blockrise_in_level() {
-    return started && dynamic_cast<GameScene*>(Director::instance().getRunningScene()) != nullptr;
+    return started && dynamic_cast<GameScene*>(Director::shared().getRunningScene()) != nullptr;
 }
 
 // The running scene and the overlay as JSON, for the page's test.
 EMSCRIPTEN_KEEPALIVE const char* blockrise_dump() {
     static std::string json;
-    Director& director = Director::instance();
+    Director& director = Director::shared();
     Scene* scene = director.getRunningScene();
     Node* overlay = director.getOverlay();
     json = std::string("{\"scene\":") + (scene ? dumpTree(*scene) : "null") +

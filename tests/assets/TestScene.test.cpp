@@ -61,7 +61,7 @@ TEST_F(TestSceneShot, AtlasSpritesTextAndCharacterMapsAppearWhereTheyStand) {
 
     auto renderer = SdlRenderer::offscreen(640, 960);
     ASSERT_TRUE(renderer);
-    Director::instance().drawInto(*renderer);
+    Director::shared().drawInto(*renderer);
     const std::string file = (std::filesystem::path(BLOCKRISE_ASSET_DIR).parent_path() / "test-scene.png").string();
     ASSERT_TRUE(renderer->writePng(file));
     PngPixels png(file);

@@ -31,7 +31,7 @@ namespace {
 class BackKeyTest : public testing_support::GameStage {
 protected:
     void back() {
-        Director::instance().backKeyDispatcher().dispatchBack();
+        Director::shared().backKeyDispatcher().dispatchBack();
         frames(1);
     }
     MainMenuScene* menu() const { return dynamic_cast<MainMenuScene*>(scene()); }

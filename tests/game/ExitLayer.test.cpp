@@ -35,7 +35,7 @@ protected:
     }
 
     ExitLayer* pressBack() {
-        Director::instance().backKeyDispatcher().dispatchBack();
+        Director::shared().backKeyDispatcher().dispatchBack();
         return menu->getMenuLayer()->getExitLayer();
     }
 
@@ -65,7 +65,7 @@ TEST_F(ExitLayerTest, CancelClosesTheDialogSoTheBackKeyCanOpenItAgain) {
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(menu->getMenuLayer()->getExitLayer(), nullptr);
     frames(1);
-    EXPECT_FALSE(Director::instance().hasEnded());
+    EXPECT_FALSE(Director::shared().hasEnded());
     // The play button under the dialog's buttons did not take the tap.
     EXPECT_EQ(scene(), menu);
     EXPECT_EQ(menu->getHelpLayer(), nullptr);
@@ -80,8 +80,8 @@ TEST_F(ExitLayerTest, ConfirmEndsTheDirector) {
     pressBack();
     tap(kConfirm.x, kConfirm.y);
     frames(1);
-    EXPECT_TRUE(Director::instance().hasEnded());
-    EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+    EXPECT_TRUE(Director::shared().hasEnded());
+    EXPECT_EQ(Director::shared().getRunningScene(), nullptr);
 }
 
 // The dialog sits over a blocker: a tap on it where the play button lies

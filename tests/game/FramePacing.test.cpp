@@ -43,10 +43,10 @@ protected:
         // Mode 0: the clock counts up to 60 s; the board rises at speed 1.
         useLevelTable(testing_support::levelTable({"60,0,1.0"}));
         app::useClock([this] { return now_; });
-        Director::instance().setRenderer(&renderer_);
+        Director::shared().setRenderer(&renderer_);
     }
     void TearDown() override {
-        Director::instance().setRenderer(nullptr);
+        Director::shared().setRenderer(nullptr);
         app::useClock(nullptr);
         GameStage::TearDown();
     }
@@ -63,7 +63,7 @@ protected:
     }
 
     Played snapshot() const {
-        return {Director::instance().getFrameCount(), game_->getm_gameTime(), block_->getPosition().y};
+        return {Director::shared().getFrameCount(), game_->getm_gameTime(), block_->getPosition().y};
     }
 
     static Played since(const Played& start, const Played& end) {

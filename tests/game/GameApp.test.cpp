@@ -26,14 +26,14 @@ protected:
         // The platform never destroys its app; a test does, so the next one starts clean.
         delete Application::shared();
         // The first start installed the phone's renderer; the next test starts without one.
-        Director::instance().setRenderer(nullptr);
+        Director::shared().setRenderer(nullptr);
         AudioEngine::installBackend(nullptr);
         GameStage::TearDown();
     }
 
     // Starts the game as the phone's renderer does on its first surface.
     void firstRendererInit(int width, int height) {
-        Director::instance().setView(nullptr);
+        Director::shared().setView(nullptr);
         app::start(width, height);
         frames(1);
     }
@@ -43,19 +43,19 @@ TEST_F(GameAppTest, FirstRendererInitLaunchesTheMainMenuOnAnExactFitView) {
     firstRendererInit(1080, 1920);
     ASSERT_NE(Application::shared(), nullptr);
     EXPECT_NE(dynamic_cast<GameApp*>(Application::shared()), nullptr);
-    View* view = Director::instance().getView();
+    View* view = Director::shared().getView();
     ASSERT_EQ(view, View::shared());
     EXPECT_EQ(view->getFrameSize(), Size(1080, 1920));
     EXPECT_EQ(view->getDesignResolutionSize(), Size(640, 960));
     EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::ExactFit);
-    EXPECT_DOUBLE_EQ(Director::instance().getAnimationInterval(), 1.0 / 60);
-    EXPECT_FALSE(Director::instance().isDisplayingStats());
-    EXPECT_NE(dynamic_cast<MainMenuScene*>(Director::instance().getRunningScene()), nullptr);
+    EXPECT_DOUBLE_EQ(Director::shared().getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(Director::shared().isDisplayingStats());
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene()), nullptr);
 }
 
 TEST_F(GameAppTest, ExactFitStretchesTheDesignAreaOverAnyFrame) {
     firstRendererInit(800, 600);  // not 2:3
-    View* view = Director::instance().getView();
+    View* view = Director::shared().getView();
     EXPECT_FLOAT_EQ(view->getScaleX(), 800.0f / 640.0f);
     EXPECT_FLOAT_EQ(view->getScaleY(), 600.0f / 960.0f);
     // The frame's corners are the design area's corners: nothing cropped, no borders.
@@ -66,7 +66,7 @@ TEST_F(GameAppTest, ExactFitStretchesTheDesignAreaOverAnyFrame) {
 TEST_F(GameAppTest, SecondRendererInitRestoresGraphicsAndTellsObserversOnce) {
     firstRendererInit(640, 960);
     Application* app = Application::shared();
-    Scene* running = Director::instance().getRunningScene();
+    Scene* running = Director::shared().getRunningScene();
     int posts = 0;
     NotificationCenter::shared().addObserver(this, "event_come_to_foreground", [&posts](RefCounted*) { ++posts; });
     app::start(640, 960);
@@ -74,20 +74,20 @@ TEST_F(GameAppTest, SecondRendererInitRestoresGraphicsAndTellsObserversOnce) {
     NotificationCenter::shared().removeObserver(this, "event_come_to_foreground");
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(Application::shared(), app);
-    EXPECT_EQ(Director::instance().getRunningScene(), running);
+    EXPECT_EQ(Director::shared().getRunningScene(), running);
 }
 
 TEST_F(GameAppTest, BackgroundStopsTheLoopAndPausesMusicForegroundRestartsBoth) {
     firstRendererInit(640, 960);
     audio().clearCalls();
-    const uint64_t before = Director::instance().getFrameCount();
+    const uint64_t before = Director::shared().getFrameCount();
     app::pause();
     frames(30);
-    EXPECT_EQ(Director::instance().getFrameCount(), before);
+    EXPECT_EQ(Director::shared().getFrameCount(), before);
     EXPECT_EQ(audio().count("pauseMusic"), 1);
     app::resume();
     frames(1);
-    EXPECT_EQ(Director::instance().getFrameCount(), before + 1);
+    EXPECT_EQ(Director::shared().getFrameCount(), before + 1);
     EXPECT_EQ(audio().count("resumeMusic"), 1);
 }
 
@@ -108,7 +108,7 @@ TEST_F(GameAppTest, ALevelSurvivesTheBackgroundUntouched) {
     EXPECT_EQ(game->getm_gameTime(), clock);
     EXPECT_EQ(game->getm_gameScore(), 40);
     EXPECT_EQ(game->getPauseLayer(), nullptr);
-    EXPECT_EQ(Director::instance().getRunningScene(), game);
+    EXPECT_EQ(Director::shared().getRunningScene(), game);
     seconds(1);
     EXPECT_NE(dumpTree(*game), before);  // and it goes on
 }
@@ -130,9 +130,9 @@ TEST_F(GameAppTest, PendingSettingsAreOnDiskWhenTheAppGoesToTheBackgroundAndWhen
     app::resume();
     store.holdWritesForTesting();
     store.setInt("gold", 77);
-    Director::instance().end();
+    Director::shared().end();
     frames(1);
-    EXPECT_TRUE(Director::instance().hasEnded());
+    EXPECT_TRUE(Director::shared().hasEnded());
     EXPECT_NE(storeOnDisk().find("\ni gold 77\n"), std::string::npos) << storeOnDisk();
 }
 

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         tables.clear();
-        ReleasePool::current().drain();
+        ReleasePool::shared().drain();
         SettingsStore::shared().close();
         AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
         fs::remove_all(dir);

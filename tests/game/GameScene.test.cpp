@@ -313,10 +313,10 @@ TEST_F(GameSceneTest, AGroupHeldWhilePausingDoesNotBreakWhenTheFingerLifts) {
         const int blocks = blockCount();
         down(onBlock.x, onBlock.y);
         ASSERT_EQ(board->getCandidates().size(), 4u);
-        Director::instance().backKeyDispatcher().dispatchBack();
+        Director::shared().backKeyDispatcher().dispatchBack();
         ASSERT_NE(g->getPauseLayer(), nullptr);
         if (c.resumeBeforeLift) {
-            Director::instance().backKeyDispatcher().dispatchBack();
+            Director::shared().backKeyDispatcher().dispatchBack();
             ASSERT_EQ(g->getPauseLayer(), nullptr);
         }
         up(onBlock.x, onBlock.y);

@@ -140,14 +140,14 @@ TEST_F(MainMenuTest, SwitchesFlipTheVolumesBetweenOffAndOn) {
 TEST_F(MainMenuTest, BackKeyAsksWhetherToQuitAndBackAgainCancelsTheQuestion) {
     MainMenuScene* menu = showMenu();
     MainMenuLayer* layer = menu->getMenuLayer();
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     ExitLayer* dialog = layer->getExitLayer();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(GameData::shareGameData()->isExitDialogOpen());
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     EXPECT_EQ(layer->getExitLayer(), nullptr);
     EXPECT_FALSE(GameData::shareGameData()->isExitDialogOpen());
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     int dialogs = 0;
     for (Node* child : layer->getChildren()) dialogs += dynamic_cast<ExitLayer*>(child) ? 1 : 0;
     EXPECT_EQ(dialogs, 1) << "asked again, once";

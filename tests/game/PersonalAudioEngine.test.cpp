@@ -30,7 +30,7 @@ protected:
     void TearDown() override {
         AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
         StaticData::sharedStaticData()->reload();
-        ReleasePool::current().drain();
+        ReleasePool::shared().drain();
     }
 
     // An asset root holding only this static data file (none when empty).

@@ -12,7 +12,7 @@ namespace {
 class TeskTest : public ::testing::Test {
 protected:
     void SetUp() override { SpriteFrameCache::shared().addAtlas("game.plist"); }
-    void TearDown() override { ReleasePool::current().drain(); }
+    void TearDown() override { ReleasePool::shared().drain(); }
 };
 
 TEST_F(TeskTest, CreateShowsTheFrameOfItsColourAndKeepsItsCell) {

@@ -193,7 +193,7 @@ TEST_F(BoardCycleTest, GameOverStopsTheRiseAndTheTouchesAndTintsTheBlocks) {
     const Vec2 before = board->getTesk(4, 4)->getPosition();
     frames(3);
     EXPECT_EQ(board->getTesk(4, 4)->getPosition(), before);
-    EXPECT_FALSE(Director::instance().touchDispatcher().hasHandler(board));
+    EXPECT_FALSE(Director::shared().touchDispatcher().hasHandler(board));
     const Vec2 p = centre({4, 4});
     tap(p.x, p.y);
     EXPECT_TRUE(board->getCandidates().empty());
@@ -251,7 +251,7 @@ TEST_F(BoardCycleTest, BoardClaimsAndSwallowsTouchesOnBlocksOnly) {
     layOut();
     board->setTargetKind(kShapeSquare);
     LaterHandler later;
-    Director::instance().touchDispatcher().addHandler(&later, game, 1, false);
+    Director::shared().touchDispatcher().addHandler(&later, game, 1, false);
 
     downOn({3, 5});
     EXPECT_EQ(later.began, 0);
@@ -263,7 +263,7 @@ TEST_F(BoardCycleTest, BoardClaimsAndSwallowsTouchesOnBlocksOnly) {
     down(empty.x, empty.y);
     EXPECT_EQ(later.began, 1);
     up(empty.x, empty.y);
-    Director::instance().touchDispatcher().removeHandler(&later);
+    Director::shared().touchDispatcher().removeHandler(&later);
 }
 
 }  // namespace

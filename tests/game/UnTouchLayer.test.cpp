@@ -24,7 +24,7 @@ public:
         return autoreleased(p);
     }
     void registerWithTouchDispatcher() override {
-        Director::instance().touchDispatcher().addHandler(this, this, priority_, true);
+        Director::shared().touchDispatcher().addHandler(this, this, priority_, true);
     }
     bool onTouchBegan(Touch*) override {
         ++began;
@@ -49,7 +49,7 @@ TEST_F(UnTouchLayerTest, IsAHalfDarkWindowSizedLayer) {
     ASSERT_NE(blocker, nullptr);
     EXPECT_EQ(blocker->getColor(), Color3(0, 0, 0));
     EXPECT_EQ(blocker->getOpacity(), 128);
-    EXPECT_EQ(blocker->getContentSize(), Director::instance().getWinSize());
+    EXPECT_EQ(blocker->getContentSize(), Director::shared().getWinSize());
 }
 
 TEST_F(UnTouchLayerTest, SwallowsEveryTouchBeforeTheHandlersUnderItAndLowerOnes) {

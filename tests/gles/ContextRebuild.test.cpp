@@ -22,21 +22,21 @@ protected:
     void SetUp() override {
         GameStage::SetUp();
         ASSERT_TRUE(gl_.ok()) << gl_.error();
-        Director::instance().setView(nullptr);
-        Director::instance().setRenderer(nullptr);
+        Director::shared().setView(nullptr);
+        Director::shared().setRenderer(nullptr);
     }
     void TearDown() override {
         // GL objects go while their context is current.
         TextureCache::shared().dropBackendHandles();
         delete Application::shared();
-        Director::instance().setRenderer(nullptr);
+        Director::shared().setRenderer(nullptr);
         AudioEngine::installBackend(nullptr);
         GameStage::TearDown();
     }
 
     // The running scene drawn once more, as the phone's renderer draws it.
     Frame redraw(GlesRenderer& renderer) {
-        Director::instance().drawInto(renderer);
+        Director::shared().drawInto(renderer);
         return {640, 960, renderer.readPixels()};
     }
 
@@ -45,10 +45,10 @@ protected:
 
 TEST_F(ContextRebuild, TheSecondInitRestoresEverythingAndTheFrameIsTheSame) {
     app::start(640, 960);
-    auto* renderer = dynamic_cast<GlesRenderer*>(Director::instance().getRenderer());
+    auto* renderer = dynamic_cast<GlesRenderer*>(Director::shared().getRenderer());
     ASSERT_NE(renderer, nullptr) << "the first init installs the GL ES renderer";
     seconds(1);
-    ASSERT_NE(dynamic_cast<MainMenuScene*>(Director::instance().getRunningScene()), nullptr);
+    ASSERT_NE(dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene()), nullptr);
     EXPECT_GT(renderer->drawCallsLastFrame(), 0);
     const Frame before = redraw(*renderer);
     const std::size_t textures = renderer->textureCount();
@@ -56,7 +56,7 @@ TEST_F(ContextRebuild, TheSecondInitRestoresEverythingAndTheFrameIsTheSame) {
 
     ASSERT_TRUE(gl_.recreate()) << gl_.error();
     app::start(640, 960);
-    EXPECT_EQ(Director::instance().getRenderer(), renderer);
+    EXPECT_EQ(Director::shared().getRenderer(), renderer);
     EXPECT_TRUE(renderer->ready());
     EXPECT_EQ(renderer->textureCount(), textures) << "every texture is made again before the next frame";
     const Frame after = redraw(*renderer);
@@ -71,9 +71,9 @@ TEST_F(ContextRebuild, TheSecondInitRestoresEverythingAndTheFrameIsTheSame) {
 
 TEST_F(ContextRebuild, ALauncherWithItsOwnRendererKeepsIt) {
     NullRenderer own;
-    Director::instance().setRenderer(&own);
+    Director::shared().setRenderer(&own);
     app::start(640, 960);
-    EXPECT_EQ(Director::instance().getRenderer(), &own);
+    EXPECT_EQ(Director::shared().getRenderer(), &own);
     frames(1);
     EXPECT_GT(own.drawsLastFrame(), 0);
 }

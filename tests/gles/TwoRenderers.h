@@ -41,11 +41,11 @@ public:
     eng::SdlRenderer& soft() { return *soft_; }
 
     Frame glesFrame() {
-        eng::Director::instance().drawInto(gles_);
+        eng::Director::shared().drawInto(gles_);
         return {gl_.width(), gl_.height(), gles_.readPixels()};
     }
     Frame softFrame() {
-        eng::Director::instance().drawInto(*soft_);
+        eng::Director::shared().drawInto(*soft_);
         return {640, 960, soft_->readPixels()};
     }
 

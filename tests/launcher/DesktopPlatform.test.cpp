@@ -49,7 +49,7 @@ protected:
         GameStage::TearDown();
     }
 
-    ModalPanel* panel() const { return dynamic_cast<ModalPanel*>(Director::instance().getOverlay()); }
+    ModalPanel* panel() const { return dynamic_cast<ModalPanel*>(Director::shared().getOverlay()); }
     std::vector<int> props() const {
         std::vector<int> out;
         for (int id = 0; id < kPropKinds; ++id) out.push_back(GameData::shareGameData()->getPropNum(id));
@@ -155,7 +155,7 @@ TEST_F(DesktopPlatformTest, TheQuestionTakesEveryTouchAndTheBackKeyCancels) {
     EXPECT_NE(panel(), nullptr) << "a tap beside the buttons answers nothing";
 
     Log::startCapture();
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     frames(1);
     EXPECT_EQ(panel(), nullptr);
     EXPECT_NE(Log::stopCapture().find("payFail"), std::string::npos);
@@ -255,19 +255,19 @@ TEST_F(DesktopPlatformTest, AboutAndMoreGamesArePagesClosedByATapOrTheBackKey) {
         EXPECT_EQ(panel()->buttonCount(), 0u);
         frames(1);
         if (c.byBackKey) {
-            Director::instance().backKeyDispatcher().dispatchBack();
+            Director::shared().backKeyDispatcher().dispatchBack();
         } else {
             tap(100, 100);
         }
         EXPECT_EQ(panel(), nullptr);
     }
-    EXPECT_FALSE(Director::instance().hasEnded());
+    EXPECT_FALSE(Director::shared().hasEnded());
 }
 
 TEST_F(DesktopPlatformTest, ExitEndsTheProgram) {
     Pay::getInstance()->cExitGame();
     frames(1);
-    EXPECT_TRUE(Director::instance().hasEnded());
+    EXPECT_TRUE(Director::shared().hasEnded());
 }
 
 TEST_F(DesktopPlatformTest, EntryPointsReachPay) {

@@ -15,7 +15,7 @@ namespace {
 // Commands out of frame order, and several in one frame: each frame runs its
 // own, in script order, and a quit stops the frame's later commands.
 TEST(ScriptPlayer, RunsEachFramesCommandsInScriptOrderWhateverTheOrderOfFrames) {
-    eng::Director::instance().reset();
+    eng::Director::shared().reset();
     const fs::path dir = fs::temp_directory_path() / ("blockrise-player-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::string error;

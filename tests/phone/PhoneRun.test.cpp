@@ -84,8 +84,8 @@ void fingers(JNIEnv* env, int action, int actionIndex, const char* spec) {
 // Every touch the game hears, before anything else does (it takes them all).
 class TouchProbe : public TouchHandler {
 public:
-    TouchProbe() { Director::instance().touchDispatcher().addHandler(this, nullptr, -100000, true); }
-    ~TouchProbe() override { Director::instance().touchDispatcher().removeHandler(this); }
+    TouchProbe() { Director::shared().touchDispatcher().addHandler(this, nullptr, -100000, true); }
+    ~TouchProbe() override { Director::shared().touchDispatcher().removeHandler(this); }
     bool onTouchBegan(Touch* touch) override { return heard("began", touch); }
     void onTouchMoved(Touch* touch) override { heard("moved", touch); }
     void onTouchEnded(Touch* touch) override { heard("ended", touch); }
@@ -143,9 +143,9 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         drive(env, "sdk", "(I)V", 36);
         drive(env, "start", "(II)V", kWidth, kHeight);
         drive(env, "frames", "(I)V", 10);
-        ASSERT_NE(dynamic_cast<MainMenuScene*>(Director::instance().getRunningScene()), nullptr);
+        ASSERT_NE(dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene()), nullptr);
         // The phone's renderer drew the menu into the context: pictures and text, not one flat colour.
-        auto* gles = dynamic_cast<GlesRenderer*>(Director::instance().getRenderer());
+        auto* gles = dynamic_cast<GlesRenderer*>(Director::shared().getRenderer());
         ASSERT_NE(gles, nullptr);
         EXPECT_GT(gles->quadsLastFrame(), 10);
         const std::vector<uint8_t> menu = gles->readPixels();
@@ -168,7 +168,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         drive(env, "frames", "(I)V", 10);
         EXPECT_NE(gles->readPixels(), menu);
         // The first play opens the help and stores that it was seen, in the app's files folder.
-        auto* menuScene = dynamic_cast<MainMenuScene*>(Director::instance().getRunningScene());
+        auto* menuScene = dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene());
         ASSERT_NE(menuScene, nullptr);
         EXPECT_NE(menuScene->getHelpLayer(), nullptr);
         EXPECT_TRUE(contains(fileText(std::string(BLOCKRISE_RUN_FILES) + "/settings.txt"), "first"));
@@ -203,7 +203,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         // The system recreates the activity (a configuration change it did
         // not take itself) while a purchase dialog is open: the game goes on
         // in the new one, its music with it, and the purchase is answered.
-        Scene* running = Director::instance().getRunningScene();
+        Scene* running = Director::shared().getRunningScene();
         Pay::getInstance()->cPay(3);
         ASSERT_TRUE(driveForYesNo(env, "dialogShowing"));
         takeCalls(env);
@@ -215,10 +215,10 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         EXPECT_FALSE(contains(recreated, "MediaPlayer.setDataSource")) << recreated;
         EXPECT_TRUE(contains(recreated, "MediaPlayer.start\n")) << recreated;
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
-        const uint64_t beforeNewFrames = Director::instance().getFrameCount();
+        const uint64_t beforeNewFrames = Director::shared().getFrameCount();
         drive(env, "frames", "(I)V", 5);
-        EXPECT_EQ(Director::instance().getFrameCount(), beforeNewFrames + 5);
-        EXPECT_EQ(Director::instance().getRunningScene(), running);
+        EXPECT_EQ(Director::shared().getFrameCount(), beforeNewFrames + 5);
+        EXPECT_EQ(Director::shared().getRunningScene(), running);
         EXPECT_GT(gles->quadsLastFrame(), 10);
         // The answered purchase is closed: the next one is asked and credited.
         Pay::getInstance()->cPay(3);
@@ -246,15 +246,15 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         EXPECT_EQ(takeCalls(env), "MediaPlayer.start\n");
 
         takeCalls(env);
-        const uint64_t framesBefore = Director::instance().getFrameCount();
+        const uint64_t framesBefore = Director::shared().getFrameCount();
         drive(env, "background", "()V");
-        EXPECT_FALSE(Director::instance().isAnimating());
+        EXPECT_FALSE(Director::shared().isAnimating());
         drive(env, "frames", "(I)V", 5);
-        EXPECT_EQ(Director::instance().getFrameCount(), framesBefore);
+        EXPECT_EQ(Director::shared().getFrameCount(), framesBefore);
         drive(env, "foreground", "()V");
-        EXPECT_TRUE(Director::instance().isAnimating());
+        EXPECT_TRUE(Director::shared().isAnimating());
         drive(env, "frames", "(I)V", 5);
-        EXPECT_EQ(Director::instance().getFrameCount(), framesBefore + 5);
+        EXPECT_EQ(Director::shared().getFrameCount(), framesBefore + 5);
         EXPECT_GT(gles->quadsLastFrame(), 10);
         EXPECT_EQ(takeCalls(env),
                   "MediaPlayer.pause\nAudioManager.abandonAudioFocusRequest\nAudioManager.requestAudioFocus\n"

@@ -28,8 +28,8 @@ protected:
         fuzz::setUp(BLOCKRISE_ASSET_DIR, work.string());
     }
     void TearDown() override {
-        Director::instance().reset();
-        ReleasePool::current().drain();
+        Director::shared().reset();
+        ReleasePool::shared().drain();
         SettingsStore::shared().close();
         AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
         fs::remove_all(work);

@@ -150,7 +150,7 @@ protected:
                 move(finger_.x, finger_.y);
                 break;
             case Act::Up: lift(); break;
-            case Act::Back: Director::instance().backKeyDispatcher().dispatchBack(); break;
+            case Act::Back: Director::shared().backKeyDispatcher().dispatchBack(); break;
             case Act::Background:
                 lift();
                 app.enterBackground();
@@ -160,9 +160,9 @@ protected:
             case Act::Wait: frames(static_cast<int>(draw(30))); break;
         }
         frames(static_cast<int>(draw(4)));
-        if (Director::instance().hasEnded()) {  // the exit dialog's quit: start again, as a new process would
+        if (Director::shared().hasEnded()) {  // the exit dialog's quit: start again, as a new process would
             GameData::shareGameData()->setExitDialogOpen(false);
-            Director::instance().reset();
+            Director::shared().reset();
             Stage::SetUp();
             show(MainMenuScene::create());
         }

@@ -12,7 +12,7 @@ using namespace eng;
 namespace testing_support {
 
 void Stage::SetUp() {
-    Director& d = Director::instance();
+    Director& d = Director::shared();
     d.reset();
     View::shared()->setFrameSize(640, 960);
     View::shared()->setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
@@ -21,24 +21,24 @@ void Stage::SetUp() {
 }
 
 void Stage::TearDown() {
-    Director::instance().reset();
-    ReleasePool::current().drain();
+    Director::shared().reset();
+    ReleasePool::shared().drain();
 }
 
 void Stage::show(Scene* scene) {
-    Director::instance().replaceScene(scene);
+    Director::shared().replaceScene(scene);
     frames(1);
 }
 
 void Stage::frames(int n) {
-    for (int i = 0; i < n; ++i) Director::instance().mainLoop();
+    for (int i = 0; i < n; ++i) Director::shared().mainLoop();
 }
 
 void Stage::seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
 
-void Stage::down(float x, float y) { Director::instance().touchDispatcher().touchBegan(0, {x, y}); }
-void Stage::move(float x, float y) { Director::instance().touchDispatcher().touchMoved(0, {x, y}); }
-void Stage::up(float x, float y) { Director::instance().touchDispatcher().touchEnded(0, {x, y}); }
+void Stage::down(float x, float y) { Director::shared().touchDispatcher().touchBegan(0, {x, y}); }
+void Stage::move(float x, float y) { Director::shared().touchDispatcher().touchMoved(0, {x, y}); }
+void Stage::up(float x, float y) { Director::shared().touchDispatcher().touchEnded(0, {x, y}); }
 
 void Stage::tap(float x, float y) {
     down(x, y);

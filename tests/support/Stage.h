@@ -19,7 +19,7 @@ protected:
 
     // Replaces the running scene and steps one frame so it is on stage.
     void show(eng::Scene* scene);
-    eng::Scene* scene() const { return eng::Director::instance().getRunningScene(); }
+    eng::Scene* scene() const { return eng::Director::shared().getRunningScene(); }
 
     void frames(int n = 1);
     // Steps whole frames of 1/60 s covering `seconds` (rounded to the nearest frame).

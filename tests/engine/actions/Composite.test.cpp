@@ -18,7 +18,7 @@ struct Receiver : Node {
     std::vector<Node*> senders;
     std::vector<void*> data;
     void done(Node* sender) {
-        calls.push_back(Director::instance().getFrameCount());
+        calls.push_back(Director::shared().getFrameCount());
         senders.push_back(sender);
     }
     void doneWithData(Node* sender, void* d) {
@@ -32,7 +32,7 @@ TEST_F(CompositeTest, CallBackRunsOnceAfterTheStepsBeforeIt) {
     scene()->addChild(r);
     Node* mover = Node::create();
     scene()->addChild(mover);
-    const uint64_t start = Director::instance().getFrameCount();
+    const uint64_t start = Director::shared().getFrameCount();
     mover->runAction(Sequence::create({MoveBy::create(0.5f, {0, 80}), CallWithNode::create(r, &Receiver::done)}));
     frames(29);
     EXPECT_TRUE(r->calls.empty()) << "ran before the move had finished";

@@ -18,7 +18,7 @@ TEST(RefCounted, ReleasePoolFreesOnlyAtDrainAndOnlyUnretained) {
     autoreleased(new Tracked(&deaths));
     kept->retain();
     EXPECT_EQ(deaths, 0);
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     EXPECT_EQ(deaths, 1);
     kept->release();
     EXPECT_EQ(deaths, 2);
@@ -31,9 +31,9 @@ TEST(RefCounted, DrainReleasesObjectsAutoreleasedWhileDraining) {
         ~Chain() override { autoreleased(new Tracked(deaths_)); }
     };
     autoreleased(new Chain(&deaths));
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     EXPECT_EQ(deaths, 2);
-    EXPECT_EQ(ReleasePool::current().size(), 0u);
+    EXPECT_EQ(ReleasePool::shared().size(), 0u);
 }
 
 TEST(RefCounted, ListKeepsElementsAliveUntilCleared) {
@@ -41,7 +41,7 @@ TEST(RefCounted, ListKeepsElementsAliveUntilCleared) {
     RefList<Tracked> list;
     list.push_back(autoreleased(new Tracked(&deaths)));
     list.push_back(autoreleased(new Tracked(&deaths)));
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
     EXPECT_EQ(deaths, 0);
     // Walking the list while "destroying" its elements elsewhere is safe.
     for (Tracked* t : list) EXPECT_EQ(t->refCount(), 1u);
@@ -58,7 +58,7 @@ TEST(RefCounted, RefRetainsAndReleases) {
     {
         Ref<Tracked> a(t);
         Ref<Tracked> b = a;
-        ReleasePool::current().drain();
+        ReleasePool::shared().drain();
         EXPECT_EQ(t->refCount(), 2u);
     }
     EXPECT_EQ(deaths, 1);

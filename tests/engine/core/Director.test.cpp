@@ -46,29 +46,29 @@ struct HookScene : Scene {
 TEST_F(DirectorTest, ReplacementTakesEffectAtTheNextFrame) {
     show(HookScene::make(&log, "a"));
     Scene* b = HookScene::make(&log, "b");
-    Director::instance().replaceScene(b);
-    EXPECT_NE(Director::instance().getRunningScene(), b);
+    Director::shared().replaceScene(b);
+    EXPECT_NE(Director::shared().getRunningScene(), b);
     frames(1);
-    EXPECT_EQ(Director::instance().getRunningScene(), b);
+    EXPECT_EQ(Director::shared().getRunningScene(), b);
     EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a entered", "a exit", "b enter", "b entered"}));
 }
 
 TEST_F(DirectorTest, StoppedLoopAdvancesNothing) {
-    const uint64_t before = Director::instance().getFrameCount();
-    Director::instance().stopAnimation();
+    const uint64_t before = Director::shared().getFrameCount();
+    Director::shared().stopAnimation();
     frames(10);
-    EXPECT_EQ(Director::instance().getFrameCount(), before);
-    Director::instance().startAnimation();
+    EXPECT_EQ(Director::shared().getFrameCount(), before);
+    Director::shared().startAnimation();
     frames(1);
-    EXPECT_EQ(Director::instance().getFrameCount(), before + 1);
+    EXPECT_EQ(Director::shared().getFrameCount(), before + 1);
 }
 
 TEST_F(DirectorTest, EndLetsTheSceneGo) {
     show(HookScene::make(&log, "a"));
-    Director::instance().end();
+    Director::shared().end();
     frames(1);
-    EXPECT_TRUE(Director::instance().hasEnded());
-    EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+    EXPECT_TRUE(Director::shared().hasEnded());
+    EXPECT_EQ(Director::shared().getRunningScene(), nullptr);
     EXPECT_EQ(log.back(), "a exit");
 }
 
@@ -89,9 +89,9 @@ TEST_F(DirectorTest, RegressionASceneReplacedBeforeItRanIsCleanedUpAndFreed) {
         node->gone = &gone;
         node->runAction(Sequence::create({Delay::create(5), CallWithNode::create(node, &CalledBack::tick)}));
         skipped->addChild(node);
-        Director::instance().replaceScene(skipped);
-        Director::instance().replaceScene(skipped);  // the same scene again changes nothing
-        Director::instance().replaceScene(HookScene::make(&log, "shown"));
+        Director::shared().replaceScene(skipped);
+        Director::shared().replaceScene(skipped);  // the same scene again changes nothing
+        Director::shared().replaceScene(HookScene::make(&log, "shown"));
     }
     frames(1);
     EXPECT_TRUE(gone);
@@ -101,20 +101,20 @@ TEST_F(DirectorTest, RegressionASceneReplacedBeforeItRanIsCleanedUpAndFreed) {
 TEST_F(DirectorTest, TheOverlayStaysOnStageAcrossSceneChangesUntilTakenOff) {
     show(HookScene::make(&log, "a"));
     Ref<Layer> overlay(Layer::create());
-    Director::instance().setOverlay(overlay.get());
+    Director::shared().setOverlay(overlay.get());
     EXPECT_TRUE(overlay->isRunning());
-    Director::instance().replaceScene(HookScene::make(&log, "b"));
+    Director::shared().replaceScene(HookScene::make(&log, "b"));
     frames(1);
-    EXPECT_EQ(Director::instance().getOverlay(), overlay.get());
+    EXPECT_EQ(Director::shared().getOverlay(), overlay.get());
     EXPECT_TRUE(overlay->isRunning());
-    Director::instance().setOverlay(nullptr);
+    Director::shared().setOverlay(nullptr);
     EXPECT_FALSE(overlay->isRunning());
-    EXPECT_EQ(Director::instance().getOverlay(), nullptr);
+    EXPECT_EQ(Director::shared().getOverlay(), nullptr);
 }
 
 TEST_F(DirectorTest, AQueuedTaskRunsAtTheStartOfTheNextStepAndOneItQueuesAtTheStepAfter) {
     std::vector<std::string> runs;
-    auto& d = Director::instance();
+    auto& d = Director::shared();
     d.callNextFrame([&] {
         runs.push_back("first");
         d.callNextFrame([&] { runs.push_back("second"); });

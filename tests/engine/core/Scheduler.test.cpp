@@ -19,7 +19,7 @@ struct Ticker : Node {
     std::vector<uint64_t> firedAt;
     int remaining = -1;  // unschedule itself after this many calls
     void tick(float) {
-        firedAt.push_back(Director::instance().getFrameCount());
+        firedAt.push_back(Director::shared().getFrameCount());
         if (remaining > 0 && --remaining == 0) unschedule(selector(&Ticker::tick));
     }
 };
@@ -43,7 +43,7 @@ TEST_F(SchedulerTest, IntervalSelectorsFireOnTheFrameTheirTimeIsUp) {
     };
     for (const Case& c : cases) {
         SetUp();
-        const uint64_t start = Director::instance().getFrameCount();
+        const uint64_t start = Director::shared().getFrameCount();
         Ticker* t = addTicker(scene());
         t->schedule(selector(&Ticker::tick), c.interval);
         frames(180);
@@ -115,7 +115,7 @@ TEST_F(SchedulerTest, ATimerCountsFromTheFrameAfterItWasScheduled) {
         Ticker* ticker = nullptr;
         uint64_t scheduledIn = 0;
         void start() {
-            scheduledIn = Director::instance().getFrameCount();
+            scheduledIn = Director::shared().getFrameCount();
             ticker->schedule(selector(&Ticker::tick), 0.5f);
         }
         void update(float) override {

@@ -162,7 +162,7 @@ TEST(Dictionary, ReadsStringsAndNumbersAsText) {
     EXPECT_EQ(d->stringForKey("level"), "12");
     EXPECT_EQ(d->stringForKey("speed"), "0.5");
     EXPECT_EQ(d->stringForKey("absent"), "");
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
 }
 
 TEST(Dictionary, IsNullWithALogLineWhenMissingOrNotADict) {

@@ -66,7 +66,7 @@ TEST(WholeFile, RegressionADirectoryWhereADataFileShouldBeIsALogLine) {
     EXPECT_NE(logged.find("XmlDocument: \"tesk_data.xml\" is missing or cannot be read"), std::string::npos);
     EXPECT_NE(logged.find("PropertyList: cannot read \"static_data.plist\""), std::string::npos);
     EXPECT_NE(logged.find("PropertyList: cannot read \"game.plist\""), std::string::npos);
-    ReleasePool::current().drain();
+    ReleasePool::shared().drain();
 }
 
 void failHard() { throw std::runtime_error("nothing caught this"); }

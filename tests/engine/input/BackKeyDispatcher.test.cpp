@@ -28,13 +28,13 @@ TEST_F(BackKeyTest, OnlyLayersOnStageThatEnabledKeysHearTheBackKey) {
     listening->setBackKeyEnabled(true);
     scene()->addChild(listening);
     scene()->addChild(deaf);
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     EXPECT_EQ(listening->backs, 1);
     EXPECT_EQ(deaf->backs, 0);
 
     Ref<BackCounter> keep(listening);
     listening->removeFromParent(true);
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     EXPECT_EQ(listening->backs, 1);
 }
 
@@ -45,12 +45,12 @@ TEST_F(BackKeyTest, OnlyTheNewestHandlerHearsTheKeyAndTheOneBelowHearsItOnceThat
     top->setBackKeyEnabled(true);
     scene()->addChild(below);
     scene()->addChild(top);
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     EXPECT_EQ(top->backs, 1);
     EXPECT_EQ(below->backs, 0);
 
     top->removeFromParent(true);
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     EXPECT_EQ(below->backs, 1);
 }
 
@@ -70,9 +70,9 @@ TEST_F(BackKeyTest, AHandlerThatRemovesItselfLivesUntilItReturns) {
     closer->setBackKeyEnabled(true);
     scene()->addChild(closer);
     closer->release();  // the scene's reference is the only one
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     EXPECT_TRUE(finished);
-    EXPECT_FALSE(Director::instance().backKeyDispatcher().has(closer));
+    EXPECT_FALSE(Director::shared().backKeyDispatcher().has(closer));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct Probe : Layer {
         return autoreleased(p);
     }
     void registerWithTouchDispatcher() override {
-        Director::instance().touchDispatcher().addHandler(this, this, priority, swallows);
+        Director::shared().touchDispatcher().addHandler(this, this, priority, swallows);
     }
     bool onTouchBegan(Touch*) override {
         log->push_back(name + " began");
@@ -136,20 +136,20 @@ TEST_F(TouchDispatcherTest, HandlerMayRemoveItselfAndOthersWhileHandling) {
     up(1, 1);
     frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a began"}));
-    EXPECT_EQ(Director::instance().touchDispatcher().handlerCount(), 0u);
+    EXPECT_EQ(Director::shared().touchDispatcher().handlerCount(), 0u);
 }
 
 TEST_F(TouchDispatcherTest, OnlyOnStageLayersAreRegistered) {
     std::vector<std::string> log;
     Probe* p = Probe::make(&log, "p", 0, true);
     Ref<Probe> keep(p);
-    EXPECT_FALSE(Director::instance().touchDispatcher().hasHandler(p));
+    EXPECT_FALSE(Director::shared().touchDispatcher().hasHandler(p));
     scene()->addChild(p);
-    EXPECT_TRUE(Director::instance().touchDispatcher().hasHandler(p));
+    EXPECT_TRUE(Director::shared().touchDispatcher().hasHandler(p));
     p->onExit();  // leave the stage without leaving the tree
-    EXPECT_FALSE(Director::instance().touchDispatcher().hasHandler(p));
+    EXPECT_FALSE(Director::shared().touchDispatcher().hasHandler(p));
     p->onEnter();
-    EXPECT_TRUE(Director::instance().touchDispatcher().hasHandler(p));
+    EXPECT_TRUE(Director::shared().touchDispatcher().hasHandler(p));
 }
 
 // A handler that leaves the stage while it holds a touch hears nothing more

@@ -20,7 +20,7 @@ protected:
         ModalPanel* p = ModalPanel::create("Title", {"a line"}, {{"Yes", [this] { presses.push_back("yes"); }},
                                                                  {"No", [this] { presses.push_back("no"); }}},
                                            [this] { presses.push_back("dismissed"); });
-        Director::instance().setOverlay(p);
+        Director::shared().setOverlay(p);
         return p;
     }
     static Vec2 centre(const Rect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
@@ -35,11 +35,11 @@ TEST_F(ModalPanelTest, AButtonIsPressedOnlyByATouchThatBeginsAndEndsOnIt) {
     down(yes.x, yes.y);
     up(no.x, no.y);
     EXPECT_TRUE(presses.empty());
-    EXPECT_EQ(Director::instance().getOverlay(), panel);
+    EXPECT_EQ(Director::shared().getOverlay(), panel);
 
     tap(no.x, no.y);
     EXPECT_EQ(presses, (std::vector<std::string>{"no"}));
-    EXPECT_EQ(Director::instance().getOverlay(), nullptr) << "down before its handler runs";
+    EXPECT_EQ(Director::shared().getOverlay(), nullptr) << "down before its handler runs";
 }
 
 TEST_F(ModalPanelTest, TakesTouchesBeforeMenusAndTheBackKeyBeforeLayersUnderIt) {
@@ -58,7 +58,7 @@ TEST_F(ModalPanelTest, TakesTouchesBeforeMenusAndTheBackKeyBeforeLayersUnderIt) 
     EXPECT_EQ(presses, (std::vector<std::string>{"yes"}));
 
     showPanel();
-    Director::instance().backKeyDispatcher().dispatchBack();
+    Director::shared().backKeyDispatcher().dispatchBack();
     EXPECT_EQ(presses.back(), "dismissed");
     tap(20, 20);
     EXPECT_EQ(menuTaps, 1) << "gone, the menu takes touches again";
@@ -66,11 +66,11 @@ TEST_F(ModalPanelTest, TakesTouchesBeforeMenusAndTheBackKeyBeforeLayersUnderIt) 
 
 TEST_F(ModalPanelTest, APageWithoutButtonsIsDismissedByAnyTap) {
     ModalPanel* page = ModalPanel::create("Page", {}, {}, [this] { presses.push_back("dismissed"); });
-    Director::instance().setOverlay(page);
+    Director::shared().setOverlay(page);
     EXPECT_EQ(page->buttonCount(), 0u);
     tap(600, 900);
     EXPECT_EQ(presses, (std::vector<std::string>{"dismissed"}));
-    EXPECT_EQ(Director::instance().getOverlay(), nullptr);
+    EXPECT_EQ(Director::shared().getOverlay(), nullptr);
 }
 
 }  // namespace
