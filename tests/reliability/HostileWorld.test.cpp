@@ -25,6 +25,7 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/system/Log.h"
 #include "support/FileText.h"
+#include "support/LeakCheck.h"
 
 namespace fs = std::filesystem;
 using eng::SettingsStore;
@@ -59,7 +60,7 @@ struct Child {
 };
 
 const char* const kWindowEnv[] = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "DISPLAY=offscreen",
-                                  "ASAN_OPTIONS=detect_leaks=0"};
+                                  windowLeakCheck()};
 
 Child start(const std::vector<std::string>& args, const fs::path& output, bool window = false) {
     Child c{fork(), output};
