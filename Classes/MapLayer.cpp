@@ -1,6 +1,7 @@
 #include "MapLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "GameData.h"
@@ -8,6 +9,7 @@
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
 #include "Pay.h"
+#include "PersonalAudioEngine.h"
 #include "engine/Engine.h"
 #include "engine/data/ReadRange.h"
 #include "engine/data/SettingsStore.h"
@@ -46,6 +48,16 @@ constexpr float kGiftScale = 0.8f;
 constexpr float kFirstGiftDrop = 130.0f;
 constexpr float kSecondGiftDrop = 200.0f;
 constexpr int kLevelsPerGroup = 25;
+// Feedback.
+constexpr float kWheelStep = 60.0f;          // map units per wheel step
+constexpr float kTapSlop = 12.0f;            // a touch that moved less is a tap
+constexpr float kInViewMargin = 70.0f;       // the open level stands this far inside the screen
+const Color3 kLockedDigitColor(150, 160, 178);
+constexpr uint8_t kLockedDigitOpacity = 190;
+constexpr float kShakeStep = 8.0f;
+constexpr float kShakeSeconds = 0.04f;
+constexpr float kPopScale = 1.35f;
+constexpr float kPopSeconds = 0.25f;
 
 const char* groupPicture(int index) {
     if (index < kLevelsPerGroup) return "u_map_blue.png";
@@ -100,6 +112,7 @@ bool MapLayer::init() {
     if (m_mapItems.empty()) addBuiltInRoad();
     curLevel = clampRead(curLevel, 0, static_cast<int>(m_mapItems.size()) - 1, kKeyCurLevel);
     initLevelButtons();
+    scrollToLevel(curLevel);
     setBackKeyEnabled(true);
     return true;
 }
@@ -196,16 +209,18 @@ void MapLayer::initLevelButtons() {
         MenuItem* button = ImageMenuItem::create(groupPicture(i), groupPicture(i), "u_map_black.png");
         button->setTarget(this, &MapLayer::clickLv);
         fitOnTheMap(i, button->getContentSize());
-        if (i > curLevel) {
-            button->setEnabled(false);
-        } else {
-            addLvNum(i);
-        }
+        m_lockedNums.push_back(nullptr);
         const MapItem* at = m_mapItems[i];
         button->setPosition(static_cast<float>(at->getX()), static_cast<float>(at->getY()));
         button->setTag(i);
         m_lvItems.push_back(button);
         m_lvMenu->addChild(button);
+        if (i > curLevel) {
+            button->setEnabled(false);
+            addLockedNum(i);
+        } else {
+            addLvNum(i);
+        }
     }
 }
 
@@ -224,11 +239,11 @@ void MapLayer::fitOnTheMap(int index, Size button) {
     item->setY(y);
 }
 
-Sprite* MapLayer::addDigit(int digit, Vec2 anchor, Vec2 position) {
+Sprite* MapLayer::addDigit(Node* layer, int digit, Vec2 anchor, Vec2 position) {
     Sprite* sprite = Sprite::createWithSpriteFrameName("u_map_" + std::to_string(digit) + ".png");
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(position);
-    m_numLayer->addChild(sprite, 1);
+    layer->addChild(sprite, 1);
     return sprite;
 }
 
@@ -237,23 +252,47 @@ void MapLayer::addLvNum(int index) {
         log("MapLayer::addLvNum: no level %d on the map", index);
         return;
     }
-    const int n = index + 1;
     const MapItem* item = m_mapItems[index];
-    const Vec2 at(static_cast<float>(item->getX()), static_cast<float>(item->getY()));
+    addDigits(m_numLayer, index, Vec2(static_cast<float>(item->getX()), static_cast<float>(item->getY())));
+}
+
+// A locked level's number, dimmed, on its button, so it scrolls and shakes with it.
+void MapLayer::addLockedNum(int index) {
+    MenuItem* button = m_lvItems[index];
+    Node* number = Node::create();
+    number->setAnchorPoint({0, 0});
+    button->addChild(number, 1);
+    const Size size = button->getContentSize();
+    for (Sprite* digit : addDigits(number, index, Vec2(size.width / 2, size.height / 2))) {
+        digit->setColor(kLockedDigitColor);
+        digit->setOpacity(kLockedDigitOpacity);
+    }
+    m_lockedNums[index] = number;
+}
+
+Node* MapLayer::getLockedNumber(int index) const {
+    return index >= 0 && index < static_cast<int>(m_lockedNums.size()) ? m_lockedNums[index] : nullptr;
+}
+
+std::vector<Sprite*> MapLayer::addDigits(Node* layer, int index, Vec2 at) {
+    std::vector<Sprite*> digits;
+    const int n = index + 1;
     const Vec2 centre(0.5f, 0.5f);
     const Vec2 rightEdge(1.0f, 0.5f);
     const Vec2 leftEdge(0.0f, 0.5f);
     if (n < 10) {
-        addDigit(n, centre, at);
+        digits.push_back(addDigit(layer, n, centre, at));
     } else if (n < 100) {
-        addDigit(n / 10, rightEdge, at);
-        addDigit(n % 10, leftEdge, at);
+        digits.push_back(addDigit(layer, n / 10, rightEdge, at));
+        digits.push_back(addDigit(layer, n % 10, leftEdge, at));
     } else if (n < 1000) {
-        Sprite* tens = addDigit(n / 10 % 10, centre, at);
+        Sprite* tens = addDigit(layer, n / 10 % 10, centre, at);
         const float half = tens->getContentSize().width / 2;
-        addDigit(n % 10, leftEdge, Vec2(at.x + half, at.y));
-        addDigit(n / 100, rightEdge, Vec2(at.x - half, at.y));
+        digits.push_back(tens);
+        digits.push_back(addDigit(layer, n % 10, leftEdge, Vec2(at.x + half, at.y)));
+        digits.push_back(addDigit(layer, n / 100, rightEdge, Vec2(at.x - half, at.y)));
     }
+    return digits;
 }
 
 Vec2 MapLayer::clampScroll(Vec2 p) const {
@@ -266,6 +305,7 @@ Vec2 MapLayer::clampScroll(Vec2 p) const {
 
 bool MapLayer::onTouchBegan(Touch* touch) {
     m_lastTouch = convertTouchToNodeSpace(*touch);
+    m_touchStart = m_lastTouch;
     log("MapLayer::onTouchBegan-%f,%f", static_cast<double>(m_lastTouch.x), static_cast<double>(m_lastTouch.y));
     return true;
 }
@@ -274,17 +314,69 @@ void MapLayer::onTouchMoved(Touch* touch) {
     const Vec2 p = convertTouchToNodeSpace(*touch);
     const Vec2 delta = p - m_lastTouch;
     const Vec2 to = clampScroll(m_lvMenu->getPosition() + delta);
-    m_bg->setPosition(to.x * kBackgroundX / kScrollX, to.y * kBackgroundY / kScrollY);
-    m_numLayer->setPosition(to);
-    m_road->setPosition(to);
-    m_lvMenu->setPosition(to);
+    scrollTo(to);
     m_lastTouch = p;
     log("MapLayer::onTouchMoved-point-%f,%f-delta-%f,%f-pos-%f,%f", static_cast<double>(p.x),
         static_cast<double>(p.y), static_cast<double>(delta.x), static_cast<double>(delta.y),
         static_cast<double>(to.x), static_cast<double>(to.y));
 }
 
-void MapLayer::onTouchEnded(Touch*) {}
+void MapLayer::scrollTo(Vec2 to) {
+    m_bg->setPosition(to.x * kBackgroundX / kScrollX, to.y * kBackgroundY / kScrollY);
+    m_numLayer->setPosition(to);
+    m_road->setPosition(to);
+    m_lvMenu->setPosition(to);
+}
+
+// Only as far as needed: a level already in view leaves the map where it is.
+void MapLayer::scrollToLevel(int index) {
+    if (index < 0 || index >= static_cast<int>(m_mapItems.size())) return;
+    const Size win = Director::shared().getWinSize();
+    const Vec2 at(static_cast<float>(m_mapItems[index]->getX()), static_cast<float>(m_mapItems[index]->getY()));
+    Vec2 to = m_lvMenu->getPosition();
+    const float left = at.x + to.x, bottom = at.y + to.y;
+    if (left < kInViewMargin) to.x = kInViewMargin - at.x;
+    if (left > win.width - kInViewMargin) to.x = win.width - kInViewMargin - at.x;
+    if (bottom < kInViewMargin) to.y = kInViewMargin - at.y;
+    if (bottom > win.height - kInViewMargin) to.y = win.height - kInViewMargin - at.y;
+    scrollTo(clampScroll(to));
+}
+
+void MapLayer::onWheel(float dx, float dy) {
+    scrollTo(clampScroll(m_lvMenu->getPosition() - Vec2(dx, dy) * kWheelStep));
+}
+
+// A tap (not a drag) on a locked level's button: it shakes, with a knock.
+void MapLayer::onTouchEnded(Touch* touch) {
+    const Vec2 p = convertTouchToNodeSpace(*touch);
+    const Vec2 moved = p - m_touchStart;
+    if (std::abs(moved.x) > kTapSlop || std::abs(moved.y) > kTapSlop) return;
+    const int locked = lockedLevelAt(touch->getLocation());
+    if (locked >= 0) shakeLocked(locked);
+}
+
+int MapLayer::lockedLevelAt(Vec2 worldPoint) const {
+    for (int i = curLevel + 1; i < static_cast<int>(m_lvItems.size()); ++i) {
+        if (!m_lvItems[i]->isEnabled() && m_lvItems[i]->worldBox().containsPoint(worldPoint)) return i;
+    }
+    return -1;
+}
+
+void MapLayer::shakeLocked(int index) {
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundLocked);
+    m_lvItems[index]->runAction(Sequence::create({MoveBy::create(kShakeSeconds, Vec2(kShakeStep, 0)),
+                                                  MoveBy::create(2 * kShakeSeconds, Vec2(-2 * kShakeStep, 0)),
+                                                  MoveBy::create(2 * kShakeSeconds, Vec2(2 * kShakeStep, 0)),
+                                                  MoveBy::create(kShakeSeconds, Vec2(-kShakeStep, 0)),
+                                                  CallWithNode::create(this, &MapLayer::shakeLockedDone)}));
+}
+
+// Back exactly at its level's point.
+void MapLayer::shakeLockedDone(Node* node) {
+    const int tag = node->getTag();
+    if (tag < 0 || tag >= static_cast<int>(m_mapItems.size())) return;
+    node->setPosition(static_cast<float>(m_mapItems[tag]->getX()), static_cast<float>(m_mapItems[tag]->getY()));
+}
 
 void MapLayer::clickLv(Node* sender) {
     mSelectLevel = sender->getTag();
@@ -316,8 +408,29 @@ void MapLayer::openNextLv(int level) {
     curLevel = level + 1;
     SettingsStore::shared().setInt(kKeyCurLevel, curLevel);
     m_lvItems[curLevel]->setEnabled(true);
+    if (Node* dimmed = getLockedNumber(curLevel)) dimmed->removeFromParent(true);
+    m_lockedNums[curLevel] = nullptr;
+    const std::size_t before = m_numLayer->getChildren().size();
     addLvNum(curLevel);
+    std::vector<Sprite*> digits;
+    for (std::size_t i = before; i < m_numLayer->getChildren().size(); ++i) {
+        digits.push_back(static_cast<Sprite*>(m_numLayer->getChildren()[i]));
+    }
+    popOpened(curLevel, digits);
+    scrollToLevel(curLevel);
     mSelectLevel = curLevel;
+}
+
+// The level just opened pops up, number and all, with a sparkle.
+void MapLayer::popOpened(int index, const std::vector<Sprite*>& digits) {
+    PersonalAudioEngine::sharedEngine()->playFeedback(kSoundLevelOpen);
+    std::vector<Node*> parts = {m_lvItems[index]};
+    parts.insert(parts.end(), digits.begin(), digits.end());
+    for (Node* part : parts) {
+        part->setScale(0.2f);
+        part->runAction(Sequence::create({EaseOut::create(ScaleTo::create(kPopSeconds, kPopScale), 2.0f),
+                                          BounceOut::create(ScaleTo::create(2 * kPopSeconds, 1.0f))}));
+    }
 }
 
 void MapLayer::keyBackClicked() {

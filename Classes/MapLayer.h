@@ -8,6 +8,8 @@
 // at a reduced rate.
 #pragma once
 
+#include <vector>
+
 #include "MapItem.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Menu.h"
@@ -38,6 +40,8 @@ public:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    // The mouse wheel on the desktop: steps up (positive) or down the map.
+    void onWheel(float dx, float dy) override;
 
     void clickLv(eng::Node* sender);
     void clickBack(eng::Node* sender);
@@ -50,10 +54,17 @@ public:
     void openNextLv(int level);
     // Draws index + 1 on the level's button.
     void addLvNum(int index);
+    // Scrolls (within the clamps) so that the level's button is on screen.
+    void scrollToLevel(int index);
+    // A locked level that was tapped: its button shakes, dimmed number and all.
+    void shakeLocked(int index);
+    void shakeLockedDone(eng::Node* node);
 
     const eng::RefList<MapItem>& getMapItems() const { return m_mapItems; }
     const eng::RefList<eng::MenuItem>& getLevelItems() const { return m_lvItems; }
     eng::Node* getNumberLayer() const { return m_numLayer; }
+    // The dimmed number on a locked level's button, or null once it is open.
+    eng::Node* getLockedNumber(int index) const;
     eng::Menu* getLevelMenu() const { return m_lvMenu; }
     eng::Sprite* getBackground() const { return m_bg; }
     eng::Sprite* getRoad() const { return m_road; }
@@ -67,11 +78,19 @@ private:
     eng::Vec2 clampScroll(eng::Vec2 p) const;
     void fitOnTheMap(int index, eng::Size button);
     void layOutGiftButtons();
-    eng::Sprite* addDigit(int digit, eng::Vec2 anchor, eng::Vec2 position);
+    void scrollTo(eng::Vec2 to);
+    eng::Sprite* addDigit(eng::Node* layer, int digit, eng::Vec2 anchor, eng::Vec2 position);
+    // The digits of index + 1 around the level's point, into `layer`.
+    std::vector<eng::Sprite*> addDigits(eng::Node* layer, int index, eng::Vec2 at);
+    void addLockedNum(int index);
+    void popOpened(int index, const std::vector<eng::Sprite*>& digits);
+    int lockedLevelAt(eng::Vec2 worldPoint) const;
 
     eng::Sprite* m_bg = nullptr;
     eng::Sprite* m_road = nullptr;
     eng::Node* m_numLayer = nullptr;
+    std::vector<eng::Node*> m_lockedNums;  // by level index; null once open
+    eng::Vec2 m_touchStart;
     eng::RefList<eng::MenuItem> m_lvItems;
     eng::Menu* m_lvMenu = nullptr;
     eng::RefList<MapItem> m_mapItems;

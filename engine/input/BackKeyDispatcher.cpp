@@ -29,4 +29,11 @@ void BackKeyDispatcher::dispatchBack() {
     top.handler->keyBackClicked();
 }
 
+void BackKeyDispatcher::dispatchWheel(float dx, float dy) {
+    if (handlers_.empty()) return;
+    const Entry top = handlers_.back();
+    Ref<RefCounted> keep(top.owner);
+    top.handler->onWheel(dx, dy);
+}
+
 }  // namespace eng

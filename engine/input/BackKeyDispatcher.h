@@ -1,6 +1,7 @@
 // BackKeyDispatcher: delivers the platform's back key to the handler that
 // enabled key input last: the screen on top (a dialog over a menu, the
 // pause board over the HUD). When it goes, the one below hears the key.
+// The desktop's mouse wheel goes to the same screen on top.
 // Depends on base/RefCounted (the handler's owner is kept alive while it
 // handles the key).
 #pragma once
@@ -15,6 +16,8 @@ class BackKeyHandler {
 public:
     virtual ~BackKeyHandler() = default;
     virtual void keyBackClicked() {}
+    // Wheel steps: dy up (positive) or down, dx right or left.
+    virtual void onWheel(float /*dx*/, float /*dy*/) {}
 };
 
 class BackKeyDispatcher {
@@ -25,6 +28,7 @@ public:
     bool has(const BackKeyHandler* handler) const;
     void clear() { handlers_.clear(); }
     void dispatchBack();
+    void dispatchWheel(float dx, float dy);
 
 private:
     struct Entry {

@@ -2,6 +2,7 @@
 
 #include "AppEntry.h"
 #include "SessionRecorder.h"
+#include "engine/base/Text.h"
 #include "engine/core/Director.h"
 
 using namespace eng;
@@ -30,6 +31,13 @@ void DesktopInput::touch(TouchPhase phase, Vec2 design) {
 void DesktopInput::backKey() {
     if (recorder) recorder->event(currentFrame, "key back");
     app::back();
+}
+
+void DesktopInput::wheel(float dx, float dy) {
+    if (recorder) {
+        recorder->event(currentFrame, stringf("wheel %g %g", static_cast<double>(dx), static_cast<double>(dy)).c_str());
+    }
+    app::wheel(dx, dy);
 }
 
 void DesktopInput::background() {

@@ -1,6 +1,6 @@
 // DesktopInput: the one road of input into the game on the desktop, for
 // the window's mouse and keys and for scripts alike: touches in design
-// units, the back key, going to the background and coming back. With a
+// units, the back key, the mouse wheel, going to the background and coming back. With a
 // recorder attached every event is also written down at the frame it
 // arrives before, so a session can be replayed exactly.
 // Depends on the engine (Director, TouchDispatcher) and the plain entry points (AppEntry).
@@ -16,6 +16,8 @@ class DesktopInput {
 public:
     static void touch(TouchPhase phase, eng::Vec2 design);
     static void backKey();
+    // Mouse wheel steps (see app::wheel).
+    static void wheel(float dx, float dy);
     static void background();
     static void foreground();
 

@@ -1,6 +1,7 @@
 #include "DesktopStore.h"
 
 #include "AppEntry.h"
+#include "PayBase.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
 #include "engine/ui/ModalPanel.h"
@@ -40,12 +41,12 @@ void ask(int code) {
 
 DesktopProduct desktopProduct(int code) {
     switch (code) {
-        case 1: return {"Lightning", "Gives 1 lightning"};
-        case 2: return {"Hourglass", "Gives 1 hourglass (+10 s)"};
-        case 3: return {"Bomb", "Gives 1 bomb"};
-        case 4: return {"Board move", "Gives 1 board move"};
-        case 5: return {"Lucky pack", "Gives 1 lightning and 1 hourglass"};
-        case 6: return {"Favourable pack", "Gives 10 bombs and 10 board moves"};
+        case kPayLightning: return {"Lightning", "Gives 1 lightning"};
+        case kPayHourglass: return {"Hourglass", "Gives 1 hourglass (+10 s)"};
+        case kPayBomb: return {"Bomb", "Gives 1 bomb"};
+        case kPayBoardMove: return {"Board move", "Gives 1 board move"};
+        case kPayGiftLucky: return {"Lucky pack", "Gives 1 lightning and 1 hourglass"};
+        case kPayGiftFavorable: return {"Favourable pack", "Gives 10 bombs and 10 board moves"};
         default: return {"Unknown product", "Gives nothing"};
     }
 }

@@ -17,6 +17,7 @@
 #include "StopSignals.h"
 #include "WindowRunner.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/RefCounted.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/WholeFile.h"
@@ -115,6 +116,7 @@ int levelTableRows() {
 
 int Launcher::run() {
     const int status = play();
+    ReleasePool::shared().drain();  // a run refused before its first frame left what it made there
     reportUnsavedSettings();
     std::string why;
     if (!options_.logFile.empty() && !Log::closeFile(&why)) {

@@ -75,6 +75,11 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
         if (args != 2 || !toFloat(w[3], c.x) || !toFloat(w[4], c.y)) return verb + " needs X Y";
         return "";
     }
+    if (verb == "wheel") {
+        c.kind = K::Wheel;
+        if (args != 2 || !toFloat(w[3], c.x) || !toFloat(w[4], c.y)) return "wheel needs DX DY";
+        return "";
+    }
     if (verb == "key") {
         if (args != 1 || w[3] != "back") return "only \"key back\" is known";
         c.kind = K::KeyBack;

@@ -1,6 +1,6 @@
 // Script: timed input for headless runs, one command per line:
 //   at FRAME down X Y | move X Y | up X Y     (design units)
-//   at FRAME key back | background | foreground
+//   at FRAME key back | background | foreground | wheel DX DY
 //   at FRAME dump [FILE] | shot FILE | quit
 // and set-up lines that say how the run starts (a recorded session begins
 // with them; the command line's own options win):
@@ -16,7 +16,7 @@
 #include "LaunchOptions.h"
 
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, KeyBack, Background, Foreground, Dump, Shot, Quit, Seed, Level, Store };
+    enum class Kind { Down, Move, Up, KeyBack, Wheel, Background, Foreground, Dump, Shot, Quit, Seed, Level, Store };
     long frame = 0;
     Kind kind = Kind::Quit;
     float x = 0.0f;

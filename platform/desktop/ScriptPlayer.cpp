@@ -71,6 +71,7 @@ void ScriptPlayer::input(const ScriptCommand& c) const {
         case K::Move: DesktopInput::touch(TouchPhase::Move, {c.x, c.y}); break;
         case K::Up: DesktopInput::touch(TouchPhase::Up, {c.x, c.y}); break;
         case K::KeyBack: DesktopInput::backKey(); break;
+        case K::Wheel: DesktopInput::wheel(c.x, c.y); break;
         case K::Background: DesktopInput::background(); break;
         case K::Foreground: DesktopInput::foreground(); break;
         default: break;

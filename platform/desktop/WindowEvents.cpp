@@ -41,6 +41,11 @@ void WindowEvents::handle(const SDL_Event& e) {
                 touch(TouchPhase::Up, e.button.x, e.button.y);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            DesktopInput::wheel(flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y));
+            break;
+        }
         case SDL_KEYDOWN:
             if (isBackKey(e.key)) DesktopInput::backKey();
             break;

@@ -59,6 +59,10 @@ public:
     DirectorOnWindow& operator=(const DirectorOnWindow&) = delete;
 };
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 int WindowRunner::run() {
@@ -135,17 +139,29 @@ void WindowRunner::useScriptClock() {
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
     Director& director = Director::shared();
+    // A script or autoplay acts at exact steps, as in a headless run: the
+    // game's clock then moves one step a frame, and the window keeps real
+    // time by waiting for the steady clock between frames.
+    const bool oneStepAFrame = !script_.empty() || autoplay_;
+    const double step = director.getAnimationInterval();
+    long stepsRun = 0;
+    const auto started = std::chrono::steady_clock::now();
+    if (oneStepAFrame) app::useClock([&stepsRun, step] { return static_cast<double>(stepsRun) * step; });
     while (!director.hasEnded()) {
         if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
-        // The frames are paced by app::frame; the window only waits for the next step.
-        if (const double wait = app::secondsToNextStep(); wait > 0.0) {
+        // Otherwise the frames are paced by app::frame; the window only waits for the next step.
+        const double wait = oneStepAFrame ? static_cast<double>(stepsRun) * step - secondsSince(started)
+                                          : app::secondsToNextStep();
+        if (wait > 0.0) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             continue;
         }
         playFrame();
+        ++stepsRun;
     }
+    if (oneStepAFrame) app::useClock(nullptr);
 }
 
 void WindowRunner::playFrame() {

@@ -131,6 +131,8 @@ void touch(TouchAction action, float x, float y) {
 
 void back() { Director::shared().backKeyDispatcher().dispatchBack(); }
 
+void wheel(float dx, float dy) { Director::shared().backKeyDispatcher().dispatchWheel(dx, dy); }
+
 void pause() {
     if (Application* game = Application::shared()) game->enterBackground();
 }

@@ -32,6 +32,8 @@ void resize(int width, int height);
 void touch(int action, float x, float y);
 void touch(TouchAction action, float x, float y);
 void back();
+// The desktop's mouse wheel, in steps: dy up (positive) or down, dx right or left.
+void wheel(float dx, float dy);
 void pause();
 void resume();
 

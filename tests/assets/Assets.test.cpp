@@ -210,7 +210,7 @@ TEST_F(AtlasesTest, FramesHaveTheSizesTheLayoutAssumes) {
         }
     }
     for (int i = 0; i <= 3; ++i) {
-        exact.push_back({"game.plist", eng::stringf("g_prop_%d.png", i), 80, 80});
+        exact.push_back({"game.plist", eng::stringf("g_prop_%d.png", i), 58, 80});
     }
     for (int i = 1; i <= 20; ++i) {
         exact.push_back({"game.plist", eng::stringf("g_prop_mark_f%02d.png", i), 120, 120});

@@ -452,11 +452,11 @@ TEST_F(GameSceneTest, AnArmedPropDoesNotSurviveAReplay) {
     seconds(2);
     TeskLayer* board = g->getTeskLayer();
     board->setTargetKind(kShapeSquare);
-    const int lightning = GameData::shareGameData()->getPropNum(0);
+    const int lightning = GameData::shareGameData()->getPropNum(kPropLightning);
     const Vec2 onBlock = testing_support::centreOf(board->getTesk(4, 11));
     tap(onBlock.x, onBlock.y);
     EXPECT_EQ(g->getm_gameScore(), 20) << "a plain match, no lightning";
-    EXPECT_EQ(GameData::shareGameData()->getPropNum(0), lightning);
+    EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropLightning), lightning);
     tapOn(findPicture(g->getPanelLayer(), "g_prop_0.png"));
     EXPECT_EQ(g->getPropId(), 0) << "the first press arms";
 }

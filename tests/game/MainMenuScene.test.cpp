@@ -39,7 +39,7 @@ protected:
 
 TEST_F(MainMenuTest, BuildingPlaysTheMenuMusicReloadsPropsAndSetsTheSwitchesFromTheMusicFlag) {
     SettingsStore::shared().setInt("prop_2", 3);
-    GameData::shareGameData()->setPropNum(2, 99);
+    GameData::shareGameData()->setPropNum(kPropBomb, 99);
     Pay::getInstance()->setMusicFlag(true);
     MainMenuScene::isSoundOn = false;
     MainMenuScene::isMusicOn = false;
@@ -53,7 +53,7 @@ TEST_F(MainMenuTest, BuildingPlaysTheMenuMusicReloadsPropsAndSetsTheSwitchesFrom
     }
     EXPECT_EQ(audio().count("setMusicVolume"), 0);
     EXPECT_EQ(audio().count("setEffectsVolume"), 0);
-    EXPECT_EQ(GameData::shareGameData()->getPropNum(2), 3);
+    EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), 3);
     EXPECT_TRUE(MainMenuScene::isSoundOn);
     EXPECT_TRUE(MainMenuScene::isMusicOn);
     // Every return to the menu plays its music again.

@@ -12,7 +12,9 @@
 
 #include "GameScene.h"
 #include "GiftLayer.h"
+#include "AppEntry.h"
 #include "MainMenuScene.h"
+#include "PersonalAudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
@@ -476,6 +478,9 @@ TEST_F(MapLayerTest, FixedButtonsStayOnTopOfTheScrolledMap) {
             }
         }
         ASSERT_TRUE(found);
+        // The map opens scrolled to the highest open level; the wheel takes it back to its corner first.
+        map->onWheel(-100, -100);
+        ASSERT_EQ(map->getLevelMenu()->getPosition(), Vec2(0, 0));
         down(600, 900);
         move(600 + drag.x, 900 + drag.y);
         up(600 + drag.x, 900 + drag.y);
@@ -491,6 +496,128 @@ TEST_F(MapLayerTest, FixedButtonsStayOnTopOfTheScrolledMap) {
             EXPECT_NE(dynamic_cast<MainMenuScene*>(scene()), nullptr);
         }
     }
+}
+
+}  // namespace
+
+// --- what the map answers ---
+
+namespace {
+
+class MapFeedbackTest : public MapLayerTest {
+protected:
+    int played(const char* file) const { return audio().count("playEffect", file); }
+    static std::string digitFrames(Node* number) {
+        std::string out;
+        for (Node* n : number->getChildren()) out += dynamic_cast<Sprite*>(n)->getPictureName() + " ";
+        return out;
+    }
+};
+
+TEST_F(MapFeedbackTest, LockedLevelsShowTheirNumbersDimmedAndOpeningOneBrightensIt) {
+    useMapFile(gridMap(12));
+    SettingsStore::shared().setInt("cur_lv", 2);
+    MapLayer* map = showMap();
+    for (int i = 0; i < 12; ++i) {
+        Node* dimmed = map->getLockedNumber(i);
+        EXPECT_EQ(dimmed != nullptr, i > 2) << i;
+        if (!dimmed) continue;
+        EXPECT_EQ(dimmed->getParent(), button(map, i)) << "it scrolls and shakes with its button";
+        const std::string expected = i + 1 < 10 ? "u_map_" + std::to_string(i + 1) + ".png "
+                                                : "u_map_1.png u_map_" + std::to_string(i - 9) + ".png ";
+        EXPECT_EQ(digitFrames(dimmed), expected) << i;
+        for (Node* digit : dimmed->getChildren()) EXPECT_LT(digit->getOpacity(), 255) << i;
+    }
+
+    map->openNextLv(2);
+    EXPECT_EQ(map->getLockedNumber(3), nullptr);
+    EXPECT_EQ(findAll(button(map, 3), [](Node* n) {
+                  auto* s = dynamic_cast<Sprite*>(n);
+                  return s && s->getPictureName().rfind("u_map_", 0) == 0 && s->getPictureName() != "u_map_black.png" &&
+                         s->getPictureName() != "u_map_blue.png";
+              }).size(),
+              0u)
+        << "no dimmed digit is left on the opened button";
+}
+
+TEST_F(MapFeedbackTest, ALevelThatOpensPopsUpWithASparkle) {
+    useMapFile(gridMap(10));
+    SettingsStore::shared().setInt("cur_lv", 3);
+    MapLayer* map = showMap();
+    map->openNextLv(3);
+    EXPECT_EQ(played(kSoundLevelOpen), 1);
+    auto* digit = dynamic_cast<Sprite*>(map->getNumberLayer()->getChildren().back());
+    EXPECT_LT(button(map, 4)->getScale(), 1.0f);
+    EXPECT_LT(digit->getScale(), 1.0f);
+    seconds(1.0);
+    EXPECT_EQ(button(map, 4)->getScale(), 1.0f);
+    EXPECT_EQ(digit->getScale(), 1.0f);
+    map->openNextLv(1);
+    EXPECT_EQ(played(kSoundLevelOpen), 1) << "winning an earlier level opens nothing";
+}
+
+TEST_F(MapFeedbackTest, ATapOnALockedLevelShakesItWithAKnockAndADragScrollsInstead) {
+    useMapFile(gridMap(10));
+    MapLayer* map = showMap();
+    SpriteMenuItem* locked = button(map, 4);
+    const Vec2 home = locked->getPosition();
+    tapOn(locked);
+    EXPECT_EQ(played(kSoundLocked), 1);
+    frames(4);
+    EXPECT_NE(locked->getPosition(), home) << "it shakes";
+    seconds(0.5);
+    EXPECT_EQ(locked->getPosition(), home) << "and comes back to its point";
+
+    const Vec2 at = centreOf(locked);
+    down(at.x, at.y);
+    move(at.x - 60, at.y - 60);
+    up(at.x - 60, at.y - 60);
+    EXPECT_EQ(played(kSoundLocked), 1) << "a drag is no tap";
+    EXPECT_EQ(map->getLevelMenu()->getPosition(), Vec2(-60, -60));
+
+    tapOn(button(map, 0));
+    EXPECT_EQ(played(kSoundLocked), 1) << "an open level is no locked one";
+}
+
+TEST_F(MapFeedbackTest, TheMapOpensScrolledToTheHighestOpenLevel) {
+    // Level i at file y 1700 - 150 i: from the bottom of the map upwards.
+    std::vector<Vec2> road;
+    for (int i = 0; i < 12; ++i) road.push_back({200.0f + 80 * (i % 2), 1700.0f - 150 * i});
+    const struct {
+        int stored;
+        bool scrolled;
+    } cases[] = {{0, false}, {4, false}, {11, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        useMapFile(mapFile(road));
+        SettingsStore::shared().setInt("cur_lv", c.stored);
+        MapLayer* map = showMap();
+        const Rect box = button(map, c.stored)->worldBox();
+        EXPECT_GE(box.origin.y, 0.0f);
+        EXPECT_LE(box.origin.y + box.size.height, 960.0f);
+        EXPECT_EQ(map->getLevelMenu()->getPosition() != Vec2(0, 0), c.scrolled) << "only as far as needed";
+        EXPECT_EQ(map->getRoad()->getPosition(), map->getLevelMenu()->getPosition());
+        EXPECT_EQ(map->getNumberLayer()->getPosition(), map->getLevelMenu()->getPosition());
+        map->removeFromParent(true);
+    }
+}
+
+TEST_F(MapFeedbackTest, TheWheelScrollsTheMapOnTopWithinItsClamps) {
+    useMapFile(mapFile({{500, 1700}}));
+    GameScene* s = showGameScene();
+    MapLayer* map = s->getMapLayer();
+    ASSERT_EQ(map->getLevelMenu()->getPosition(), Vec2(0, 0));
+    app::wheel(0, 2);  // two steps up the map
+    EXPECT_EQ(map->getLevelMenu()->getPosition(), Vec2(0, -120));
+    EXPECT_EQ(map->getBackground()->getPosition(), Vec2(0, -120.0f * 64 / 869));
+    app::wheel(0, -1);
+    EXPECT_EQ(map->getLevelMenu()->getPosition(), Vec2(0, -60));
+    app::wheel(-3, 100);
+    EXPECT_EQ(map->getLevelMenu()->getPosition(), Vec2(0, -869)) << "clamped";
+
+    s->showGiftLayer(5);
+    app::wheel(0, -5);
+    EXPECT_EQ(map->getLevelMenu()->getPosition(), Vec2(0, -869)) << "the offer on top hears the wheel, not the map";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GameData.h"
@@ -11,6 +12,7 @@
 #include "Tesk.h"
 #include "TeskLayer.h"
 #include "engine/core/Sprite.h"
+#include "engine/base/Text.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/Menu.h"
@@ -22,8 +24,8 @@ using testing_support::findPicture;
 
 namespace {
 
-// Centres of the prop buttons (80 x 80, bottom-left corners at y 10) and of the pause button.
-const Vec2 kPropButton[kPropKinds] = {{200, 50}, {290, 50}, {390, 50}, {490, 50}};
+// Centres of the prop buttons (58 x 80, bottom-left corners at y 10) and of the pause button.
+const Vec2 kPropButton[kPropKinds] = {{189, 50}, {279, 50}, {379, 50}, {479, 50}};
 const Vec2 kPauseButton(600, 910);
 
 class PanelLayerTest : public testing_support::GameStage {
@@ -71,6 +73,31 @@ TEST_F(PanelLayerTest, ClockAndScoreTexts) {
     }
     hud->updateScore(1240);
     EXPECT_EQ(hud->getScoreLabel()->getString(), "1240");
+}
+
+// Each count once straddled two buttons. Its label may touch only its own
+// button, and its own button is the nearest one.
+TEST_F(PanelLayerTest, EachCountSitsByItsOwnButton) {
+    startWith();
+    for (int id = 0; id < kPropKinds; ++id) {
+        SCOPED_TRACE(id);
+        const Rect label = panel()->getPropLabel(id)->worldBox();
+        int nearest = -1;
+        float nearestGap = 1e9f;
+        for (int other = 0; other < kPropKinds; ++other) {
+            const Rect button = findPicture(panel(), stringf("g_prop_%d.png", other))->worldBox();
+            const float gap = std::max(button.minX() - label.maxX(), label.minX() - button.maxX());
+            if (other != id) {
+                EXPECT_GT(gap, 0.0f) << "overlaps the button of prop " << other;
+            }
+            if (gap < nearestGap) {
+                nearestGap = gap;
+                nearest = other;
+            }
+        }
+        EXPECT_EQ(nearest, id);
+        EXPECT_LE(nearestGap, 4.0f) << "beside its button";
+    }
 }
 
 TEST_F(PanelLayerTest, CountsShowTheInventoryWhenBuilt) {

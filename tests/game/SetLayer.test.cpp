@@ -185,3 +185,36 @@ TEST_F(SetLayerTest, CloseRemovesTheDialogAndTheBlockerAndTheMenuWorksAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The boxes stand where the layout puts them (x - 45 and x + 115 from the
+// dialog's centre), off its middle; the board's art groups each with its
+// word so that the pair reads centred. Across the board, just under the
+// boxes, the marks that differ from the board's cream must sit evenly
+// around the middle.
+TEST_F(SetLayerTest, TheSwitchesArtIsCentredOnTheDialog) {
+    SpriteFrame* frame = SpriteFrameCache::shared().frame("set_bg.png");
+    ASSERT_NE(frame, nullptr);
+    const Texture* texture = frame->texture();
+    const Rect r = frame->pixelRect();
+    const auto& rgba = texture->rgba();
+    const int row = static_cast<int>(r.minY() + r.size.height / 2 + 40);  // 40 below the boxes' centres
+    const auto at = [&](int x) { return &rgba[(static_cast<std::size_t>(row) * texture->width() + x) * 4]; };
+    // The board's cream just inside its frame, then everything further in.
+    const uint8_t* cream = at(static_cast<int>(r.minX()) + 34);
+    int first = -1;
+    int last = -1;
+    for (int x = static_cast<int>(r.minX()) + 36; x < static_cast<int>(r.maxX()) - 36; ++x) {
+        const uint8_t* p = at(x);
+        const int diff = std::abs(p[0] - cream[0]) + std::abs(p[1] - cream[1]) + std::abs(p[2] - cream[2]);
+        if (diff < 24) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    ASSERT_GE(first, 0) << "nothing drawn under the boxes";
+    const float middle = r.minX() + r.size.width / 2;
+    EXPECT_NEAR((first + last) / 2.0f, middle, 3.0f) << "marks from " << first << " to " << last;
+}
+
+}  // namespace

@@ -24,7 +24,7 @@ protected:
         stripItems();
     }
 
-    void arm(int propId) { game->loadAProp(propId); }
+    void arm(PropId propId) { game->loadAProp(propId); }
     std::vector<std::string> labelTexts() const {
         std::vector<std::string> out;
         for (CharMapLabel* l : labels()) out.push_back(l->getString());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -253,6 +254,28 @@ TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {
     const std::string original = fileText(dir / "window.json");
     ASSERT_NE(original.find("\"class\": \"TeskLayer\""), std::string::npos) << "the level is in play";
     EXPECT_EQ(original, fileText(dir / "replay.json"));
+}
+
+// A window that stalls (stopped by a signal, as a busy machine or a debugger
+// would) catches up afterwards; a script's input still lands on its own frame.
+TEST(RecordedSession, AStalledWindowStillActsOnEveryScriptedFrame) {
+    const fs::path dir = workDir();
+    std::string script;
+    std::vector<std::string> keys;
+    for (int f = 60; f <= 300; f += 2) keys.push_back("at " + std::to_string(f) + " key back\n");
+    for (const std::string& k : keys) script += k;
+    write(dir / "window.txt", script + "at 330 quit\n");
+    const std::string run = "DISPLAY=:blockrise-test SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                            "ASAN_OPTIONS=detect_leaks=0 " + std::string(BLOCKRISE_BINARY) +
+                            " --quiet --window 300x450 --level 0 --data-dir " + (dir / "data").string() +
+                            " --script " + (dir / "window.txt").string() + " --record " +
+                            (dir / "session.txt").string();
+    const std::string stalls = "(" + run + ") >/dev/null 2>&1 & pid=$!; sleep 1; "
+                               "for k in 1 2 3; do kill -STOP $pid; sleep 0.3; kill -CONT $pid; sleep 0.3; done; "
+                               "wait $pid";
+    ASSERT_EQ(std::system(stalls.c_str()), 0);
+    const std::string session = fileText(dir / "session.txt");
+    for (const std::string& k : keys) EXPECT_NE(session.find(k), std::string::npos) << k << " in " << session;
 }
 
 TEST(StoreScripts, ApprovedPurchasesOfPackAndPropSurviveARestart) {

@@ -48,6 +48,7 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
         {"at 9223372036854775807 quit\n", "1: bad frame number \"9223372036854775807\" (0 to 99999999)"},
         {"at 3 jump\n", "1: unknown command \"jump\""},
         {"at 3 key home\n", "1: only \"key back\" is known"},
+        {"at 3 wheel 1\n", "1: wheel needs DX DY"},
         {"at 3 shot\n", "1: shot needs a file name"},
         {"down 1 2\n", "1: expected \"at FRAME COMMAND ...\""},
         {"at 0 quit\nat 1 move 1 y\n", "2: move needs X Y"},

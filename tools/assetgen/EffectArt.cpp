@@ -111,14 +111,16 @@ Canvas flashFrame(int index) {
 
 // The button (80 x 80) covers (24, 16)..(104, 96) of the 120 x 120 marker.
 Canvas markFrame(int index) {
+    // With anchor (0.2, 0.2) at a prop button's bottom-left corner, the
+    // 58 x 80 button covers (24, 16)..(82, 96) of this picture.
     Canvas c(120, 120);
-    P centre{64, 56};
+    P centre{53, 56};
     float phase = index / 20.0f;
     float pulse = 0.5f + 0.5f * std::sin(phase * 2 * kPi);
-    Shape frameShape = subtract(roundRect(14, 6, 100, 100, 22), roundRect(22, 14, 84, 84, 16));
+    Shape frameShape = subtract(roundRect(14, 6, 78, 100, 20), roundRect(22, 14, 62, 84, 14));
     c.glow(frameShape, 6, withAlpha(hex(0xffe14d), 0.5f + 0.3f * pulse));
     c.fill(frameShape, solid(withAlpha(hex(0xffd12e), 0.8f)));
-    c.fill(subtract(roundRect(16, 8, 96, 96, 20), roundRect(20, 12, 88, 88, 18)),
+    c.fill(subtract(roundRect(16, 8, 74, 96, 18), roundRect(20, 12, 66, 88, 16)),
            solid(withAlpha(pal::white, 0.5f + 0.4f * pulse)));
     for (int comet = 0; comet < 2; ++comet) {
         for (int tail = 0; tail < 6; ++tail) {
@@ -126,7 +128,7 @@ Canvas markFrame(int index) {
             float a = u * 2 * kPi;
             float cs = std::cos(a), sn = std::sin(a);
             // A squarish path that follows the rounded frame.
-            float px = centre.x + 46 * (cs < 0 ? -1 : 1) * std::pow(std::fabs(cs), 0.35f);
+            float px = centre.x + 35 * (cs < 0 ? -1 : 1) * std::pow(std::fabs(cs), 0.35f);
             float py = centre.y + 46 * (sn < 0 ? -1 : 1) * std::pow(std::fabs(sn), 0.35f);
             float r = 6.5f - tail;
             c.glow(circle({px, py}, r), 3, withAlpha(hex(0xff8a00), 0.9f - tail * 0.12f));

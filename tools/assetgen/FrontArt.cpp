@@ -112,14 +112,22 @@ Canvas exitBoard() {
 
 Canvas settingsBoard() {
     // The dialog centre is the board centre; the game puts the sound box at
-    // x + 115 and the music box at x - 45 from it.
+    // x + 115 and the music box at x - 45 from it, 72 across. Each box ends a
+    // pill with its word on the left, so the pair of pills is centred on the
+    // board although the boxes are not: music -155..-5, sound 5..155.
     Canvas c(480, 320);
     board(c, 4, 20, 472, 296);
     ribbon(c, 90, 0, 260, 64, "SETTINGS", pal::blue);
-    float y = 160;
-    for (auto [x, word] : {std::pair{240.0f + 115, "SOUND"}, std::pair{240.0f - 45, "MUSIC"}}) {
-        c.fill(roundRect(x - 56, y - 52, 112, 136, 18), solid(withAlpha(hex(0xe9c58a), 0.55f)));
-        label(c, word, {x, y + 62}, 22, 104, pal::frameDark);
+    const float y = 160;
+    const float boxHalf = 36;
+    const float pillW = 150;
+    for (auto [box, word] : {std::pair{240.0f + 115, "SOUND"}, std::pair{240.0f - 45, "MUSIC"}}) {
+        const float right = box + boxHalf + 4;
+        const float left = right - pillW;
+        c.fill(roundRect(left, y - 46, pillW, 92, 24), solid(withAlpha(hex(0xe9c58a), 0.55f)));
+        const float wordLeft = left + 8;
+        const float wordRight = box - boxHalf - 4;
+        label(c, word, {(wordLeft + wordRight) / 2, y + 2}, 20, static_cast<int>(wordRight - wordLeft), pal::frameDark);
     }
     return c;
 }

@@ -12,6 +12,8 @@ namespace art {
 namespace {
 
 const uint32_t kPropTints[4] = {0x6a5ce8, 0x22adc6, 0xf0762a, 0x45b23a};
+constexpr int kPropButtonW = 58;
+constexpr int kPropBodyLeft = 8;
 
 void propIcon(Canvas& c, int id, P centre, float r) {
     switch (id) {
@@ -137,23 +139,28 @@ Canvas bottomBar() {
     c.fill(roundRect(10, 10, 620, 3, 1.5f), solid(withAlpha(pal::white, 0.3f)));
     iconStar(c, {70, 56}, 30);
     iconStar(c, {590, 56}, 26, pal::pink);
-    // Badges under the prop counts, which stand at the slots' left edges, 70 up.
+    // Each prop's count stands at its slot's left edge, 70 up (x 140, 240, 340,
+    // 440), just left of its button (x 160, 250, 350, 450; 58 wide). The
+    // count's badge is a tab in the prop's colour that runs in under its own
+    // button, behind a well that holds the button; the button before ends
+    // short of it.
     for (int i = 0; i < 4; ++i) {
-        const float x = 140.0f + 100.0f * static_cast<float>(i);
-        Shape badge = roundRect(x - 23, 15, 46, 30, 15);
-        c.fill(grow(badge, 2), solid(withAlpha(pal::white, 0.55f)));
-        c.fill(badge, solid(hex(0x0c2248)));
+        const float count = 140.0f + 100.0f * static_cast<float>(i);
+        const float button = i == 0 ? 160.0f : 150.0f + 100.0f * static_cast<float>(i);
+        const Color tint = hex(kPropTints[i]);
+        Shape well = roundRect(button + kPropBodyLeft - 4, 6, kPropButtonW - kPropBodyLeft + 7, 88, 16);
+        c.fill(well, solid(withAlpha(hex(0x0c2248), 0.55f)));
+        Shape tab = roundRect(count - 19, 15, button + kPropBodyLeft + 14 - (count - 19), 30, 15);
+        c.fill(grow(tab, 2), solid(withAlpha(pal::white, 0.7f)));
+        c.fill(tab, solid(darker(tint, 0.45f)));
     }
     return c;
 }
 
 Canvas slotBack() {
-    Canvas c(100, 100);
-    // The well leaves the slot's left edge free for the count badge.
-    Shape well = roundRect(24, 8, 74, 88, 18);
-    c.fill(well, solid(withAlpha(hex(0x0c2248), 0.55f)));
-    c.fill(roundRect(16, 88, 76, 3, 1.5f), solid(withAlpha(pal::white, 0.2f)));
-    return c;
+    // Left clear: the bottom bar draws each button's well and count tab where
+    // that button stands (the slots are not all the same distance from them).
+    return Canvas(100, 100);
 }
 
 Canvas emblem(bool clock) {
@@ -265,6 +272,25 @@ Canvas propPicture(int id, int size) {
     return c;
 }
 
+namespace {
+
+// 58 x 80: narrow enough that each button ends before the next prop's
+// count. The body leaves the first kPropBodyLeft columns clear, where the
+// end of the prop's own count may stand (counts draw under the buttons).
+Canvas propButton(int id) {
+    Canvas c(kPropButtonW, 80);
+    Color base = hex(kPropTints[id]);
+    Shape body = roundRect(kPropBodyLeft, 2, kPropButtonW - kPropBodyLeft - 1, 72, 14);
+    c.fill(moved(body, 0, 4), solid(darker(base, 0.5f)));
+    bevel(c, body, base, 3, 0.35f);
+    P centre{(kPropBodyLeft + kPropButtonW - 1) / 2.0f, 37};
+    c.fill(circle(centre, 21), solid(withAlpha(darker(base, 0.35f), 0.45f)));
+    propIcon(c, id, centre, 19);
+    return c;
+}
+
+}  // namespace
+
 void makeGameAtlases(Output& out) {
     Atlas game("game");
     for (int i = 0; i < 5; ++i) {
@@ -282,10 +308,7 @@ void makeGameAtlases(Output& out) {
     game.add("g_u_bottom.png", bottomBar());
     game.add("g_u_top_1.png", slotBack());
     for (int i = 0; i < 4; ++i) {
-        // An 80 x 80 button whose picture is inset, so the counts beside it stay readable.
-        Canvas button(80, 80);
-        button.draw(propPicture(i, 64), 8, 8);
-        game.add("g_prop_" + std::to_string(i) + ".png", button);
+        game.add("g_prop_" + std::to_string(i) + ".png", propButton(i));
     }
     Canvas pause = roundButton(70, pal::orange);
     iconPause(pause, {35, 33}, 18, pal::white);

@@ -185,7 +185,9 @@ Canvas levelButton(Color base, bool locked) {
     bevel(c, circle(centre, 29), base, 3, 0.5f);
     c.fill(ring(centre, 22, 2), solid(withAlpha(pal::white, 0.35f)));
     if (locked) {
-        iconLock(c, {36, 34}, 20);
+        // A small lock at the lower right leaves the middle to the dimmed level number.
+        c.fill(circle({55, 55}, 13), solid(withAlpha(hex(0x1c2026), 0.85f)));
+        iconLock(c, {55, 54}, 10);
     }
     return c;
 }
