@@ -90,9 +90,7 @@ int WindowRunner::run() {
         startGame(w, h, autoplay_ ? std::nullopt : options_.level);
         SessionRecorder recorder;
         startRecording(recorder);
-        if (!script_.empty()) useScriptClock();
         playUntilTheEnd();
-        app::useClock(nullptr);
         finishRecording(recorder);
         gl_ = nullptr;
     }
@@ -119,21 +117,6 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
         std::fprintf(stderr, "blockrise: the recording %s is incomplete (%s)\n", options_.recordFile.c_str(),
                      recorder.error().c_str());
     }
-}
-
-// A script's input belongs to exact frames: a scripted window run never
-// catches up after a slow frame (the steps it would skip carry input); the
-// time is let go instead, so the run slows down and plays every frame.
-void WindowRunner::useScriptClock() {
-    const auto start = std::chrono::steady_clock::now();
-    app::useClock([this, start, lost = 0.0]() mutable {
-        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - lost;
-        // Half a step past the frames taken: one more step is due, never two.
-        const double due = (static_cast<double>(frame_) + 0.5) * Director::shared().getAnimationInterval();
-        if (real <= due) return real;
-        lost += real - due;
-        return due;
-    });
 }
 
 void WindowRunner::playUntilTheEnd() {

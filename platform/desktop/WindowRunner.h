@@ -28,7 +28,6 @@ public:
 private:
     void startRecording(SessionRecorder& recorder) const;
     void finishRecording(SessionRecorder& recorder) const;
-    void useScriptClock();
     void playUntilTheEnd();
     // One frame: the script's input, the game's frame, the script's checks
     // once per step it ran.
