@@ -258,11 +258,14 @@ const browser = await puppeteer.launch({
   executablePath: args.chromium, headless: true, userDataDir: profile, args: chromeArgs,
   defaultViewport: { width: 640, height: 960, deviceScaleFactor: 1, hasTouch: true },
 });
-const page = await browser.newPage();
+let page = await browser.newPage();
 const consoleLines = [];
-page.on("console", (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
-page.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
-const game = new Game(page);
+const watch = (p) => {
+  p.on("console", (m) => consoleLines.push(`${m.type()}: ${m.text()}`));
+  p.on("pageerror", (e) => consoleLines.push(`pageerror: ${e.message}`));
+};
+watch(page);
+let game = new Game(page);
 const figures = {};
 
 try {
@@ -423,6 +426,47 @@ try {
     expect(await game.has("MapLayer"), "no map");
   });
 
+  await check("a purchase confirmed, the tab closed at once after the write: the prop is kept", async () => {
+    await page.keyboard.press("Escape");  // the map goes to the main menu
+    await game.seconds(0.5);
+    await game.clickFrame("u_mm_shop.png", 1);
+    const counts = async (g) => (await g.nodes()).filter((n) => n.class === "CharMapLabel" && n.ancestors.includes("ShopLayer"))
+      .map((n) => Number(n.text));
+    const before = await counts(game);
+    const savesBefore = await page.evaluate(() => Module.webStorage.saves);
+    await game.clickFrame("u_s_buybtn.png", 0.5);
+    await game.clickNode((n) => n.class === "TextLabel" && n.ancestors.includes("ModalPanel") && n.text === "Confirm", "Confirm", 0.5);
+    const after = await counts(game);
+    const risen = after.filter((v, i) => v === before[i] + 1).length;
+    expect(risen === 1 && after.length === before.length, `the shop's numbers went ${before} -> ${after}`);
+    await page.waitForFunction((n) => Module.webStorage.saves > n && !Module.webStorage.syncing, { timeout: 5000 }, savesBefore);
+    await page.close();
+    page = await browser.newPage();
+    watch(page);
+    game = new Game(page);
+    await game.open(base + "?manual=1&seed=1");
+    await game.frames(61);
+    await game.clickFrame("u_mm_shop.png", 1);
+    const kept = await counts(game);
+    expect(String(kept) === String(after), `after closing the tab the shop shows ${kept}, not ${after}`);
+    await page.keyboard.press("Escape");
+    await game.seconds(0.5);
+    await game.clickFrame("u_mm_play.png", 1);
+  });
+
+  await check("quit goes back to a fresh main menu, and the game plays on", async () => {
+    await page.keyboard.press("Escape");  // the map goes to the main menu
+    await game.seconds(0.5);
+    expect(await game.has("MainMenuLayer"), `no main menu (${await game.summary()})`);
+    // A main menu that is built starts its music anew: the marked track goes.
+    await page.evaluate(() => { Module.webAudio.track.marked = true; });
+    await game.clickFrame("u_mm_exit.png", 0.5);
+    expect(await game.has("MainMenuLayer"), `quit left ${await game.summary()}`);
+    expect(await page.evaluate(() => !Module.webAudio.track.marked), "quit did not build a fresh main menu");
+    await game.clickFrame("u_mm_play.png", 1);
+    expect(await game.has("MapLayer"), `the game does not play on after quit (${await game.summary()})`);
+  });
+
   await check("a page on a high-DPI screen: the canvas keeps 2:3, centred, in device pixels", async () => {
     const wide = await browser.newPage();
     await wide.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
@@ -499,6 +543,7 @@ try {
       /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", 0)));
     changes.push(await longestAfter(() => freeClick("g_play.png")));  // the board and the HUD come in
     figures.sceneChangeLongestMs = Math.max(...changes);
+    figures.sceneChanges = { menuToMap: changes[0], mapToReadyBoard: changes[1], readyBoardToPlay: changes[2] };
     await wait(3000);
     figures.levelFrame = await page.evaluate(() => {
       const t = Module.blockriseTiming.recent.slice(-120).sort((a, b) => a - b);
