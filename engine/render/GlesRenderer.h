@@ -43,6 +43,10 @@ public:
     // The output in pixels (the surface size). Until it is set, the viewport
     // that is current when a frame begins is used.
     void setOutputSize(int width, int height);
+    // The output is a part of the surface: `width` x `height` pixels whose
+    // lower-left corner is (x, y) from the surface's lower-left (GL's way).
+    // The whole surface is still cleared to black each frame.
+    void setOutputArea(int x, int y, int width, int height);
     void setDesignSize(Size size);
     Size designSize() const { return design_; }
 
@@ -51,6 +55,9 @@ public:
                      uint8_t opacity) override;
     void fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) override;
     void endFrame() override;
+    // Sends the texture to GL a strip of rows a call (kUploadStripBytes).
+    bool prepare(Texture& texture) override;
+    static constexpr std::size_t kUploadStripBytes = 1 << 20;
     void graphicsContextRebuilt() override;
 
     // The bound framebuffer's pixels of the output, RGBA, top row first.
@@ -89,7 +96,13 @@ private:
     void forgetGlObjects();
     void deleteGlObjects();
     unsigned glTextureFor(Texture& texture);
-    unsigned uploadTexture(const Texture& texture) const;
+    // A new GL texture with the first `rows` rows of the picture.
+    unsigned uploadTexture(const Texture& texture, int rows) const;
+    void uploadRows(const Texture& texture, int from, int to) const;
+    Handle* handleOf(Texture& texture) const;
+    Handle* startTexture(Texture& texture, int rows);
+    // Up to `rows` more rows; the pixels go once the texture is whole.
+    void finishTexture(Texture& texture, Handle& handle, int rows);
     void addQuad(unsigned texture, const Affine& toDesign, Size size, const TexelArea& area, Color3 tint,
                  uint8_t opacity);
     void toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4]) const;
@@ -102,6 +115,8 @@ private:
     int outputW_ = 0;
     int outputH_ = 0;
     bool outputSet_ = false;
+    int outputX_ = 0;  // the output's lower-left corner on the surface
+    int outputY_ = 0;
     bool warnedNoContext_ = false;
     bool shaderFailed_ = false;
 

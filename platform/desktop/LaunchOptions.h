@@ -26,12 +26,18 @@ struct LaunchOptions {
     std::string recordFile;
     std::optional<StoreMode> store;  // ask when not given
     bool quiet = false;
-    bool frameTimes = false;  // headless: print the engine-thread time of the frames at the end
+    bool frameTimes = false;  // print the engine-thread time of the frames at the end
+    std::string frameTimesFile;  // and write every frame's time there (implies frameTimes)
     int windowWidth = 540;
     int windowHeight = 810;
     std::optional<int> level;
     WindowRenderer renderer = WindowRenderer::Gles;
     bool help = false;
+    bool version = false;
+    // The window: fullscreen from the start (F11 switches); the picture
+    // stretched over the whole window instead of kept 2:3 with bars.
+    bool fullscreen = false;
+    bool stretch = false;
     // Autoplay: plays levels through touches (see Autoplay.h).
     bool autoplay = false;
     bool props = false;
@@ -43,4 +49,8 @@ struct LaunchOptions {
 // The options, or nothing with `error` set (e.g. "--frames needs a number").
 std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* argv, std::string& error);
 
+// The short synopsis (printed with an error) and the full help of --help.
 const char* launchUsage();
+const char* launchHelp();
+// "blockrise 0.1.0".
+const char* launchVersion();

@@ -11,9 +11,11 @@
 #include "SessionRecorder.h"
 #include "StopSignals.h"
 #include "WindowEvents.h"
+#include "WindowSurface.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/system/Log.h"
@@ -22,11 +24,15 @@ using namespace eng;
 
 namespace {
 
-WindowHandle openWindow(int width, int height, bool gles) {
+// An hour of frames: timing them allocates nothing for that long.
+constexpr std::size_t kFramesTimedUpFront = 60 * 60 * 60;
+
+WindowHandle openWindow(int width, int height, bool gles, bool fullscreen) {
     if (gles) GlesWindowContext::requestForNextWindow();
     // A GL ES window has as many pixels as points, so the size the game is
     // given (touches are in points) is also the size it draws.
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (gles ? SDL_WINDOW_OPENGL : SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (gles ? SDL_WINDOW_OPENGL : SDL_WINDOW_ALLOW_HIGHDPI) |
+                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     WindowHandle window(SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          flags));
     if (!window) logWarning("WindowRunner: no window: %s", SDL_GetError());
@@ -47,8 +53,16 @@ void installAudio() {
 // (while their context still exists) and the audio.
 class DirectorOnWindow {
 public:
-    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::shared().setRenderer(renderer); }
+    explicit DirectorOnWindow(SdlRenderer* renderer) {
+        Director::shared().setRenderer(renderer);
+        // A new screen's pictures are decoded on a worker and uploaded before
+        // it shows; until then the window keeps showing the last frame.
+        PictureDecoder::shared().setMode(PictureDecoder::Mode::Worker);
+        Director::shared().holdFramesForPictures(true);
+    }
     ~DirectorOnWindow() {
+        Director::shared().holdFramesForPictures(false);
+        PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
         Director::shared().setRenderer(nullptr);
         Director::shared().reset();
         TextureCache::shared().dropBackendHandles();
@@ -69,7 +83,7 @@ int WindowRunner::run() {
             return 1;
         }
         const bool wantsGles = options_.renderer == WindowRenderer::Gles;
-        WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight, wantsGles);
+        WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight, wantsGles, options_.fullscreen);
         if (!window) return 1;
         std::unique_ptr<GlesWindowContext> gl = wantsGles ? GlesWindowContext::open(window.get()) : nullptr;
         if (wantsGles && !gl) logWarning("WindowRunner: no GL ES 2, drawing through the SDL renderer");
@@ -83,10 +97,14 @@ int WindowRunner::run() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
         startGame(w, h, autoplay_ ? std::nullopt : options_.level);
+        WindowSurface surface(window.get(), renderer.get(), options_.stretch);
+        surface.resized(w, h, false);
         SessionRecorder recorder;
         startRecording(recorder);
-        playUntilTheEnd();
+        if (options_.frameTimes) times_.reserve(kFramesTimedUpFront);
+        playUntilTheEnd(surface);
         finishRecording(recorder);
+        if (options_.frameTimes) times_.report(options_.frameTimesFile);
         gl_ = nullptr;
     }
     Log::flush();
@@ -114,8 +132,8 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
     }
 }
 
-void WindowRunner::playUntilTheEnd() {
-    WindowEvents events;
+void WindowRunner::playUntilTheEnd(WindowSurface& surface) {
+    WindowEvents events(&surface);
     Director& director = Director::shared();
     // The frames are paced by app::frame; every step it runs is a frame of
     // the session, with the script's input before it and its checks after.
@@ -137,10 +155,16 @@ void WindowRunner::beforeStep() {
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     if (autoplay_) autoplay_->beforeFrame();
+    // Each step is drawn: the engine thread's time from here to the end of
+    // its draw is the frame's (decoding, uploads and draw calls included, the
+    // swap not: with a software GL, the swap is where the pixels are filled).
+    times_.start();
 }
 
 void WindowRunner::afterStep() {
-    if (gl_) gl_->present();
+    times_.stop(frame_);
+    // A frame that waited for its pictures was not drawn: the last one stays up.
+    if (gl_ && Director::shared().drewLastFrame()) gl_->present();
     if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;
