@@ -28,11 +28,7 @@ void shortestDigits(double v, std::string& digits, int& exponent) {
 
 std::string scientific(const std::string& digits, int exponent) {
     std::string out(1, digits[0]);
-    // Appended piece by piece: GCC 12's Release -Wrestrict misreads "." + string.
-    if (digits.size() > 1) {
-        out += '.';
-        out.append(digits, 1, std::string::npos);
-    }
+    if (digits.size() > 1) out.append(".").append(digits, 1, std::string::npos);
     char tail[16];
     std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return out + tail;
