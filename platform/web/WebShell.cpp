@@ -25,6 +25,7 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/WebStorage.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/system/ConsoleLog.h"
 #include "engine/system/Log.h"
 
@@ -96,6 +97,11 @@ void startGame(WebStorage::Outcome outcome) {
     int width = 0, height = 0;
     canvasSize(width, height);
     app::start(width, height);
+    // A new screen's pictures are decoded a slice a frame (no threads here)
+    // and uploaded before it shows; an undrawn frame leaves the canvas as it
+    // was. The test that reads the canvas back between frames wants each drawn.
+    PictureDecoder::shared().setMode(PictureDecoder::Mode::Slices);
+    Director::shared().holdFramesForPictures(pageOption("readback") != 1);
     started = true;
     pageStarted(1);
 }
