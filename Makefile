@@ -21,7 +21,7 @@ QUIETLY = ./scripts/quietly.sh
 # Our own builds turn warnings into errors.
 CONFIGURE = cmake -S . -DBLOCKRISE_WERROR=ON
 
-.PHONY: all deps build game run demo test web web-run test-asan test-clang test-release bench reliability deb soak levels levels-report phone clean
+.PHONY: all deps assets build game run demo test web web-run test-asan test-clang test-release bench reliability deb soak levels levels-report phone clean
 
 all: build
 
@@ -40,6 +40,13 @@ build: deps $(BUILD)/CMakeCache.txt
 game: deps $(BUILD)/CMakeCache.txt
 	@echo "Building the game (log: $(LOGS)/build.log)"
 	@$(QUIETLY) $(LOGS)/build.log cmake --build $(BUILD) -j $(JOBS) --target blockrise
+
+# Only the generated assets, into $(ASSETS_BUILD)/assets (what the phone app
+# packages): no apt, no tests; the generators' libraries must be installed.
+ASSETS_BUILD ?= build-assets
+assets:
+	cmake -S . -B $(ASSETS_BUILD) -DBLOCKRISE_ASSETS_ONLY=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(ASSETS_BUILD) -j $(JOBS) --target assets
 
 # The phone's library (no SDL) and its tests, packaging the desktop build's assets.
 $(PHONE_BUILD)/CMakeCache.txt: | deps

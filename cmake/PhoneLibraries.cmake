@@ -4,7 +4,14 @@
 # own media player. On this machine the Debian packages stand in:
 # android-liblog-dev for the log, libstb-dev for stb, libtinyxml-dev.
 # With the phone's toolchain (ANDROID), the log library is the system's and
-# stb and TinyXML come from source folders given on the command line.
+# stb and TinyXML are fetched by the build (cmake/PinnedSources.cmake:
+# pinned versions, checked by SHA-256, kept in the build folder), unless
+# folders of their sources are given.
+#
+# Every phone library is linked for 16 KB pages (Android 15 and later may
+# use them; a library aligned to 4 KB does not load there), here too, so
+# the tests can check the segments with readelf.
+add_link_options(-Wl,-z,max-page-size=16384)
 if(ANDROID)
   find_library(PHONE_LOG_LIBRARY log REQUIRED)
   find_library(PHONE_GLES_LIBRARY GLESv2 REQUIRED)
@@ -12,10 +19,17 @@ if(ANDROID)
   target_link_libraries(phone_gles INTERFACE ${PHONE_GLES_LIBRARY})
   add_library(PkgConfig::GLESV2 ALIAS phone_gles)
   set(PHONE_LOG_INCLUDE_DIR "")
-  set(BLOCKRISE_STB_DIR "" CACHE PATH "Folder with stb_image.h and stb_truetype.h")
-  set(BLOCKRISE_TINYXML_DIR "" CACHE PATH "TinyXML (version 1) sources")
+  set(BLOCKRISE_STB_DIR "" CACHE PATH "Folder with stb_image.h and stb_truetype.h (empty: fetched)")
+  set(BLOCKRISE_TINYXML_DIR "" CACHE PATH "TinyXML (version 1) sources (empty: fetched)")
+  include(${CMAKE_CURRENT_LIST_DIR}/PinnedSources.cmake)
+  if(NOT BLOCKRISE_STB_DIR)
+    blockrise_fetch_stb(BLOCKRISE_STB_DIR)
+  endif()
+  if(NOT BLOCKRISE_TINYXML_DIR)
+    blockrise_fetch_tinyxml(BLOCKRISE_TINYXML_DIR)
+  endif()
   if(NOT EXISTS ${BLOCKRISE_STB_DIR}/stb_image.h OR NOT EXISTS ${BLOCKRISE_TINYXML_DIR}/tinyxml.h)
-    message(FATAL_ERROR "Give -DBLOCKRISE_STB_DIR=... and -DBLOCKRISE_TINYXML_DIR=... (see platform/android/README.md)")
+    message(FATAL_ERROR "stb or TinyXML missing in ${BLOCKRISE_STB_DIR}, ${BLOCKRISE_TINYXML_DIR}")
   endif()
   set(STB_INCLUDE_DIR ${BLOCKRISE_STB_DIR})
   add_library(phone_tinyxml STATIC ${BLOCKRISE_TINYXML_DIR}/tinyxml.cpp ${BLOCKRISE_TINYXML_DIR}/tinystr.cpp

@@ -1,6 +1,5 @@
 #include "WindowRunner.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "AppEntry.h"
@@ -58,10 +57,6 @@ public:
     DirectorOnWindow(const DirectorOnWindow&) = delete;
     DirectorOnWindow& operator=(const DirectorOnWindow&) = delete;
 };
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -122,47 +117,30 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
 void WindowRunner::playUntilTheEnd() {
     WindowEvents events;
     Director& director = Director::shared();
-    // A script or autoplay acts at exact steps, as in a headless run: the
-    // game's clock then moves one step a frame, and the window keeps real
-    // time by waiting for the steady clock between frames.
-    const bool oneStepAFrame = !script_.empty() || autoplay_;
-    const double step = director.getAnimationInterval();
-    long stepsRun = 0;
-    const auto started = std::chrono::steady_clock::now();
-    if (oneStepAFrame) app::useClock([&stepsRun, step] { return static_cast<double>(stepsRun) * step; });
+    // The frames are paced by app::frame; every step it runs is a frame of
+    // the session, with the script's input before it and its checks after.
+    app::aroundEachStep([this] { beforeStep(); }, [this] { afterStep(); });
     while (!director.hasEnded()) {
         if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
-        // Otherwise the frames are paced by app::frame; the window only waits for the next step.
-        const double wait = oneStepAFrame ? static_cast<double>(stepsRun) * step - secondsSince(started)
-                                          : app::secondsToNextStep();
-        if (wait > 0.0) {
+        if (const double wait = app::secondsToNextStep(); wait > 0.0) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             continue;
         }
-        playFrame();
-        ++stepsRun;
+        app::frame();
     }
-    if (oneStepAFrame) app::useClock(nullptr);
+    app::aroundEachStep(nullptr, nullptr);
 }
 
-void WindowRunner::playFrame() {
-    if (Director::shared().isEndRequested()) {
-        // Lets the scene go; no step runs, so it is not a frame of the session.
-        app::frame();
-        return;
-    }
+void WindowRunner::beforeStep() {
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     if (autoplay_) autoplay_->beforeFrame();
-    // More than one step only when catching up after a stall.
-    const int steps = app::frame();
-    if (gl_) gl_->present();
-    for (int i = 0; i < steps; ++i) afterStep();
 }
 
 void WindowRunner::afterStep() {
+    if (gl_) gl_->present();
     if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;

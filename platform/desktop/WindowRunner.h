@@ -29,9 +29,9 @@ private:
     void startRecording(SessionRecorder& recorder) const;
     void finishRecording(SessionRecorder& recorder) const;
     void playUntilTheEnd();
-    // One frame: the script's input, the game's frame, the script's checks
-    // once per step it ran.
-    void playFrame();
+    // Around each step: the script's input and autoplay's move before it;
+    // showing it, the script's checks and the frame count after it.
+    void beforeStep();
     void afterStep();
 
     LaunchOptions options_;

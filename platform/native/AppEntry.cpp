@@ -45,7 +45,19 @@ double steadySeconds() {
 struct Pacing {
     std::function<double()> clock = steadySeconds;
     FramePacer pacer;
+    std::function<void()> beforeStep;
+    std::function<void()> afterStep;
 };
+
+// Each due step on its own, the shell's work around it.
+void runStepsOneByOne(Director& director, const Pacing& p, int due) {
+    for (int i = 0; i < due && !director.isEndRequested() && !director.hasEnded(); ++i) {
+        if (p.beforeStep) p.beforeStep();
+        director.runFrame(1);
+        if (p.afterStep) p.afterStep();
+    }
+    if (due == 0) director.runFrame(0);
+}
 
 Pacing& pacing() {
     static auto* shared = new Pacing();
@@ -88,13 +100,23 @@ int frame() {
     p.pacer.setStepSeconds(director.getAnimationInterval());
     // A stopped game lets its steps pass (the director runs none of them).
     const int due = p.pacer.stepsDue(p.clock());
-    director.runFrame(due);
+    if (p.beforeStep || p.afterStep) {
+        runStepsOneByOne(director, p, due);
+    } else {
+        director.runFrame(due);
+    }
     return due;
 }
 
 double secondsToNextStep() {
     Pacing& p = pacing();
     return p.pacer.secondsToNextStep(p.clock());
+}
+
+void aroundEachStep(std::function<void()> before, std::function<void()> after) {
+    Pacing& p = pacing();
+    p.beforeStep = std::move(before);
+    p.afterStep = std::move(after);
 }
 
 void useClock(std::function<double()> secondsNow) {

@@ -26,6 +26,10 @@ double secondsToNextStep();
 // The clock frames are paced by, in seconds; empty: the steady clock.
 // Tests and the headless runner give one they move themselves.
 void useClock(std::function<double()> secondsNow);
+// Work a shell does around every step (a script's input before it, its
+// checks after it), so each step is a frame of its own even when a frame
+// catches up several; then each step is also drawn. Empty: none.
+void aroundEachStep(std::function<void()> before, std::function<void()> after);
 // The surface changed size (pixels).
 void resize(int width, int height);
 // A touch in surface pixels, origin top-left. Unknown actions are ignored.

@@ -126,6 +126,22 @@ TEST_F(FramePacingTest, AStallIsCaughtUpByAFewStepsNotAllAtOnce) {
     EXPECT_EQ(since(after, snapshot()).steps, 60u);
 }
 
+TEST_F(FramePacingTest, AShellsWorkAroundEachStepRunsForEveryStepOfACatchUp) {
+    startWatchedLevel();
+    std::string order;
+    app::aroundEachStep([&] { order += "before " + std::to_string(Director::shared().getFrameCount()) + "; "; },
+                        [&] { order += "after; "; });
+    const uint64_t start = Director::shared().getFrameCount();
+    const int drawn = renderer_.frames;
+    now_ += 3.0 / 60;
+    EXPECT_EQ(app::frame(), 3);
+    app::aroundEachStep(nullptr, nullptr);
+    std::string expected;
+    for (uint64_t step = start; step < start + 3; ++step) expected += "before " + std::to_string(step) + "; after; ";
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(renderer_.frames - drawn, 3) << "each step is drawn";
+}
+
 TEST_F(FramePacingTest, TimeInTheBackgroundIsNotPaidBack) {
     auto* app = new GameApp();
     startWatchedLevel();
