@@ -8,7 +8,12 @@ View* View::shared() {
     return &view;
 }
 
-void View::setFrameSize(float width, float height) { frame_ = {width, height}; }
+void View::setFrameSize(float width, float height) {
+    frame_ = {width, height};
+    area_ = Rect(0, 0, width, height);
+}
+
+void View::setPictureArea(Rect area) { area_ = area; }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     design_ = {width, height};
@@ -16,14 +21,14 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 }
 
 float View::getScaleX() const {
-    return design_.width > 0 && frame_.width > 0 ? frame_.width / design_.width : 1.0f;
+    return design_.width > 0 && area_.size.width > 0 ? area_.size.width / design_.width : 1.0f;
 }
 float View::getScaleY() const {
-    return design_.height > 0 && frame_.height > 0 ? frame_.height / design_.height : 1.0f;
+    return design_.height > 0 && area_.size.height > 0 ? area_.size.height / design_.height : 1.0f;
 }
 
 Vec2 View::frameToDesign(Vec2 pixel) const {
-    return {pixel.x / getScaleX(), design_.height - pixel.y / getScaleY()};
+    return {(pixel.x - area_.origin.x) / getScaleX(), design_.height - (pixel.y - area_.origin.y) / getScaleY()};
 }
 
 }  // namespace eng

@@ -123,7 +123,16 @@ void GlesRenderer::setOutputSize(int width, int height) {
     }
     outputW_ = width;
     outputH_ = height;
+    outputX_ = 0;
+    outputY_ = 0;
     outputSet_ = true;
+}
+
+void GlesRenderer::setOutputArea(int x, int y, int width, int height) {
+    setOutputSize(width, height);
+    if (!outputSet_ || outputW_ != width || outputH_ != height) return;
+    outputX_ = x;
+    outputY_ = y;
 }
 
 void GlesRenderer::setDesignSize(Size size) {
@@ -267,7 +276,7 @@ void GlesRenderer::beginFrame() {
 }
 
 void GlesRenderer::applyState() {
-    glViewport(0, 0, outputW_, outputH_);
+    glViewport(outputX_, outputY_, outputW_, outputH_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -421,7 +430,7 @@ std::vector<uint8_t> GlesRenderer::readPixels() {
     const std::size_t row = static_cast<std::size_t>(outputW_) * 4;
     std::vector<uint8_t> bottomUp(row * static_cast<std::size_t>(outputH_));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, outputW_, outputH_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(outputX_, outputY_, outputW_, outputH_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
     for (int y = 0; y < outputH_; ++y) {
         std::memcpy(topDown.data() + row * static_cast<std::size_t>(y),

@@ -43,6 +43,10 @@ public:
     // The output in pixels (the surface size). Until it is set, the viewport
     // that is current when a frame begins is used.
     void setOutputSize(int width, int height);
+    // The output is a part of the surface: `width` x `height` pixels whose
+    // lower-left corner is (x, y) from the surface's lower-left (GL's way).
+    // The whole surface is still cleared to black each frame.
+    void setOutputArea(int x, int y, int width, int height);
     void setDesignSize(Size size);
     Size designSize() const { return design_; }
 
@@ -102,6 +106,8 @@ private:
     int outputW_ = 0;
     int outputH_ = 0;
     bool outputSet_ = false;
+    int outputX_ = 0;  // the output's lower-left corner on the surface
+    int outputY_ = 0;
     bool warnedNoContext_ = false;
     bool shaderFailed_ = false;
 

@@ -124,10 +124,18 @@ void SdlRenderer::beginFrame() {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    scaleX_ = static_cast<float>(w) / design_.width;
-    scaleY_ = static_cast<float>(h) / design_.height;
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    if (area_.size.width > 0 && area_.size.height > 0) {
+        const SDL_Rect view{static_cast<int>(area_.origin.x), static_cast<int>(area_.origin.y),
+                            static_cast<int>(area_.size.width), static_cast<int>(area_.size.height)};
+        SDL_RenderSetViewport(renderer_, &view);
+        w = view.w;
+        h = view.h;
+    }
+    scaleX_ = static_cast<float>(w) / design_.width;
+    scaleY_ = static_cast<float>(h) / design_.height;
 }
 
 SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {

@@ -38,6 +38,9 @@ public:
 
     void setDesignSize(Size size);
     Size designSize() const { return design_; }
+    // Draws the design area into this part of the output (pixels from the
+    // top-left corner), the rest black; an empty area means the whole output.
+    void setOutputArea(Rect area) { area_ = area; }
 
     void beginFrame() override;
     void drawTexture(Texture& texture, const Rect& src, const Affine& toDesign, Size size, Color3 tint,
@@ -75,6 +78,7 @@ private:
     Size design_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
+    Rect area_;
     std::unordered_map<Handle*, Texture*> textures_;
 };
 

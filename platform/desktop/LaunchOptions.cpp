@@ -74,6 +74,12 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
             o.frameTimes = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--stretch") {
+            o.stretch = true;
         } else if (arg == "--seed") {
             if (!toLong(value, n)) return needsValue("a number");
             o.seed = n;
@@ -150,6 +156,47 @@ const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
            "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--renderer gles|sdl]\n"
            "                 [--log FILE] [--quiet] [--store ask|approve|decline] [--record FILE]\n"
-           "                 [--frame-times]\n"
+           "                 [--frame-times] [--fullscreen] [--stretch] [--help] [--version]\n"
            "                 [--autoplay [--levels A-B] [--seeds K] [--pace-ms MS|off] [--props on|off]]\n";
 }
+
+const char* launchHelp() {
+    return "Blockrise: a portrait block puzzle. Without options it opens a window on the main menu\n"
+           "(the left mouse button touches, the wheel scrolls the map, Escape or Backspace is the back key,\n"
+           "F11 switches fullscreen).\n"
+           "\n"
+           "The window:\n"
+           "  --window WxH          open the window at this size in points (default 540x810)\n"
+           "  --fullscreen          start in fullscreen; the 2:3 picture stands centred with bars\n"
+           "  --stretch             stretch the picture over the whole window instead of keeping it 2:3\n"
+           "  --renderer gles|sdl   draw with the phone's OpenGL ES 2 renderer (default) or SDL's\n"
+           "\n"
+           "What to play:\n"
+           "  --level N             start on the ready board of level index N (from 0)\n"
+           "  --seed N              seed the random draws with N (the same seed and input give the same game)\n"
+           "  --store ask|approve|decline\n"
+           "                        answer purchases by asking in the window (default), or always yes or no\n"
+           "\n"
+           "Files:\n"
+           "  --data-dir DIR        keep progress and props in DIR (default: the user's data folder)\n"
+           "  --assets DIR          read the game's pictures, sounds and data from DIR\n"
+           "  --log FILE            write the log to FILE as well\n"
+           "  --quiet               keep the log off the terminal\n"
+           "  --record FILE         write the window session to FILE as a script to replay headless\n"
+           "\n"
+           "Runs without a window:\n"
+           "  --headless            no window and no sound, as fast as it can\n"
+           "  --script FILE         play the timed input of FILE (see README.md for its lines)\n"
+           "  --frames N            stop after N frames\n"
+           "  --frame-times         print the engine thread's time for the frames at the end\n"
+           "  --autoplay            play levels through touches; with --headless, one line per level:\n"
+           "    --levels A-B        the level numbers to play (from 1)\n"
+           "    --seeds K           play each level with K seeds, from --seed on\n"
+           "    --pace-ms MS|off    one move every MS milliseconds (default 1500); off never touches the board\n"
+           "    --props on|off      use props (default off)\n"
+           "\n"
+           "  --help                show this\n"
+           "  --version             show the version\n";
+}
+
+const char* launchVersion() { return "blockrise " BLOCKRISE_VERSION "\n"; }

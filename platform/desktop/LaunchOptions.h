@@ -32,6 +32,11 @@ struct LaunchOptions {
     std::optional<int> level;
     WindowRenderer renderer = WindowRenderer::Gles;
     bool help = false;
+    bool version = false;
+    // The window: fullscreen from the start (F11 switches); the picture
+    // stretched over the whole window instead of kept 2:3 with bars.
+    bool fullscreen = false;
+    bool stretch = false;
     // Autoplay: plays levels through touches (see Autoplay.h).
     bool autoplay = false;
     bool props = false;
@@ -43,4 +48,8 @@ struct LaunchOptions {
 // The options, or nothing with `error` set (e.g. "--frames needs a number").
 std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* argv, std::string& error);
 
+// The short synopsis (printed with an error) and the full help of --help.
 const char* launchUsage();
+const char* launchHelp();
+// "blockrise 0.1.0".
+const char* launchVersion();

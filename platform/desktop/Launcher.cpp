@@ -127,7 +127,11 @@ int Launcher::run() {
 
 int Launcher::play() {
     if (options_.help) {
-        std::fputs(launchUsage(), stdout);
+        std::fputs(launchHelp(), stdout);
+        return 0;
+    }
+    if (options_.version) {
+        std::fputs(launchVersion(), stdout);
         return 0;
     }
     std::vector<ScriptCommand> script;

@@ -2,6 +2,7 @@
 
 #include "AppEntry.h"
 #include "DesktopInput.h"
+#include "WindowSurface.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 
@@ -48,6 +49,7 @@ void WindowEvents::handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
             if (isBackKey(e.key)) DesktopInput::backKey();
+            if (surface_ && !e.key.repeat && e.key.keysym.sym == SDLK_F11) surface_->toggleFullscreen();
             break;
         case SDL_WINDOWEVENT: handleWindow(e.window); break;
         default: break;
@@ -60,7 +62,13 @@ void WindowEvents::handleWindow(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST: background(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED: foreground(); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: app::resize(e.data1, e.data2); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (surface_) {
+                surface_->resized(e.data1, e.data2, true);
+            } else {
+                app::resize(e.data1, e.data2);
+            }
+            break;
         default: break;
     }
 }

@@ -11,6 +11,7 @@
 #include "SessionRecorder.h"
 #include "StopSignals.h"
 #include "WindowEvents.h"
+#include "WindowSurface.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
@@ -22,11 +23,12 @@ using namespace eng;
 
 namespace {
 
-WindowHandle openWindow(int width, int height, bool gles) {
+WindowHandle openWindow(int width, int height, bool gles, bool fullscreen) {
     if (gles) GlesWindowContext::requestForNextWindow();
     // A GL ES window has as many pixels as points, so the size the game is
     // given (touches are in points) is also the size it draws.
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (gles ? SDL_WINDOW_OPENGL : SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (gles ? SDL_WINDOW_OPENGL : SDL_WINDOW_ALLOW_HIGHDPI) |
+                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     WindowHandle window(SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          flags));
     if (!window) logWarning("WindowRunner: no window: %s", SDL_GetError());
@@ -69,7 +71,7 @@ int WindowRunner::run() {
             return 1;
         }
         const bool wantsGles = options_.renderer == WindowRenderer::Gles;
-        WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight, wantsGles);
+        WindowHandle window = openWindow(options_.windowWidth, options_.windowHeight, wantsGles, options_.fullscreen);
         if (!window) return 1;
         std::unique_ptr<GlesWindowContext> gl = wantsGles ? GlesWindowContext::open(window.get()) : nullptr;
         if (wantsGles && !gl) logWarning("WindowRunner: no GL ES 2, drawing through the SDL renderer");
@@ -83,9 +85,11 @@ int WindowRunner::run() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window.get(), &w, &h);
         startGame(w, h, autoplay_ ? std::nullopt : options_.level);
+        WindowSurface surface(window.get(), renderer.get(), options_.stretch);
+        surface.resized(w, h, false);
         SessionRecorder recorder;
         startRecording(recorder);
-        playUntilTheEnd();
+        playUntilTheEnd(surface);
         finishRecording(recorder);
         gl_ = nullptr;
     }
@@ -114,8 +118,8 @@ void WindowRunner::finishRecording(SessionRecorder& recorder) const {
     }
 }
 
-void WindowRunner::playUntilTheEnd() {
-    WindowEvents events;
+void WindowRunner::playUntilTheEnd(WindowSurface& surface) {
+    WindowEvents events(&surface);
     Director& director = Director::shared();
     // The frames are paced by app::frame; every step it runs is a frame of
     // the session, with the script's input before it and its checks after.

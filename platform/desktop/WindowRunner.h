@@ -8,7 +8,8 @@
 // WindowEvents turns SDL's events into input.
 // With --record the session is written as a headless script (SessionRecorder).
 // With --renderer gles the window has a GL ES 2 context (GlesWindowContext)
-// and the phone's renderer.
+// and the phone's renderer. WindowSurface keeps the picture 2:3 (letterbox,
+// fullscreen with --fullscreen or F11) unless --stretch.
 #pragma once
 
 #include "Autoplay.h"
@@ -16,6 +17,7 @@
 #include "ScriptPlayer.h"
 
 class GlesWindowContext;
+class WindowSurface;
 class SessionRecorder;
 
 class WindowRunner {
@@ -28,7 +30,7 @@ public:
 private:
     void startRecording(SessionRecorder& recorder) const;
     void finishRecording(SessionRecorder& recorder) const;
-    void playUntilTheEnd();
+    void playUntilTheEnd(WindowSurface& surface);
     // Around each step: the script's input and autoplay's move before it;
     // showing it, the script's checks and the frame count after it.
     void beforeStep();

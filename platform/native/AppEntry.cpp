@@ -130,6 +130,17 @@ void resize(int width, int height) {
     if (Director::shared().getRenderer() == &phoneRenderer()) phoneRenderer().setOutputSize(width, height);
 }
 
+void setPictureArea(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    View* view = View::shared();
+    view->setPictureArea(Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                              static_cast<float>(height)));
+    if (Director::shared().getRenderer() == &phoneRenderer()) {
+        const int surfaceHeight = static_cast<int>(view->getFrameSize().height);
+        phoneRenderer().setOutputArea(x, surfaceHeight - y - height, width, height);
+    }
+}
+
 void touch(int action, float x, float y) {
     switch (action) {
         case static_cast<int>(TouchAction::Down): touch(TouchAction::Down, x, y); break;

@@ -30,8 +30,11 @@ void useClock(std::function<double()> secondsNow);
 // checks after it), so each step is a frame of its own even when a frame
 // catches up several; then each step is also drawn. Empty: none.
 void aroundEachStep(std::function<void()> before, std::function<void()> after);
-// The surface changed size (pixels).
+// The surface changed size (pixels). The picture fills it all (the phone's stretch).
 void resize(int width, int height);
+// Draws the picture in a part of the surface only (pixels from the top-left
+// corner), black around it; touches are read through that part. After resize.
+void setPictureArea(int x, int y, int width, int height);
 // A touch in surface pixels, origin top-left. Unknown actions are ignored.
 void touch(int action, float x, float y);
 void touch(TouchAction action, float x, float y);

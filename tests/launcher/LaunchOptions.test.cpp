@@ -1,6 +1,10 @@
 #include "LaunchOptions.h"
+#include "WindowSurface.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
 
 namespace {
 
@@ -101,6 +105,57 @@ TEST(LaunchOptions, ReadsTheAutoplayOptions) {
     auto untouched = parse({"--autoplay", "--pace-ms", "off"}, error);
     ASSERT_TRUE(untouched) << error;
     EXPECT_FALSE(untouched->paceMs) << "off: never touches the board";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LaunchOptions, WindowShapeHelpAndVersion) {
+    std::string error;
+    const char* argv[] = {"blockrise", "--fullscreen", "--stretch", "--version"};
+    auto o = parseLaunchOptions(4, argv, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->fullscreen);
+    EXPECT_TRUE(o->stretch);
+    EXPECT_TRUE(o->version);
+    const char* plain[] = {"blockrise"};
+    auto d = parseLaunchOptions(1, plain, error);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->fullscreen || d->stretch || d->version);
+    EXPECT_EQ(std::string(launchVersion()).rfind("blockrise ", 0), 0u);
+}
+
+TEST(LaunchOptions, TheHelpSaysWhatEveryOptionOfTheSynopsisDoes) {
+    const std::string usage = launchUsage();
+    const std::string help = launchHelp();
+    int options = 0;
+    for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < usage.size() && (std::isalnum(static_cast<unsigned char>(usage[end])) || usage[end] == '-')) ++end;
+        const std::string option = usage.substr(at, end - at);
+        ++options;
+        const std::size_t line = help.find("  " + option + " ");
+        EXPECT_NE(line, std::string::npos) << option << " has no line in the help";
+    }
+    EXPECT_GT(options, 20);
+}
+
+TEST(Letterbox, TheTwoByThreePictureStandsCentredAsLargeAsFits) {
+    const struct {
+        int w, h;
+        bool stretch;
+        PictureArea area;
+    } cases[] = {
+        {800, 600, false, {200, 0, 400, 600}},    // wide: full height, bars left and right
+        {360, 780, false, {0, 120, 360, 540}},    // tall: full width, bars above and below
+        {1920, 1080, false, {600, 0, 720, 1080}},  // fullscreen on a 16:9 screen
+        {640, 960, false, {0, 0, 640, 960}},
+        {800, 600, true, {0, 0, 800, 600}},       // --stretch: the whole window
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(letterbox(c.w, c.h, c.stretch), c.area) << c.w << "x" << c.h << (c.stretch ? " stretched" : "");
+    }
 }
 
 }  // namespace

@@ -138,4 +138,19 @@ TEST(View, ExactFitScalesAxesIndependently) {
     EXPECT_EQ(view.frameToDesign({640, 480}), Vec2(320, 480));
 }
 
+TEST(View, APictureAreaTakesTheDesignAndTheTouchesUntilTheFrameChanges) {
+    View view;
+    view.setDesignResolutionSize(640, 960, ResolutionPolicy::ExactFit);
+    view.setFrameSize(800, 600);
+    view.setPictureArea(Rect(200, 0, 400, 600));  // bars of 200 left and right
+    EXPECT_FLOAT_EQ(view.getScaleX(), 0.625f);
+    EXPECT_FLOAT_EQ(view.getScaleY(), 0.625f);
+    EXPECT_EQ(view.frameToDesign({200, 0}), Vec2(0, 960));
+    EXPECT_EQ(view.frameToDesign({600, 600}), Vec2(640, 0));
+    EXPECT_LT(view.frameToDesign({100, 300}).x, 0.0f) << "a touch on a bar is off the design area";
+    view.setFrameSize(640, 960);
+    EXPECT_EQ(view.getPictureArea(), Rect(0, 0, 640, 960));
+    EXPECT_EQ(view.frameToDesign({640, 0}), Vec2(640, 960));
+}
+
 }  // namespace
