@@ -17,6 +17,8 @@ constexpr float kRise = 1460.0f;
 constexpr float kSpreadX = 640.0f;
 constexpr int kCloudFrames = 5;
 constexpr int kMaxClouds = 4;
+// A cloud lives 15 s at most and a wave comes every 10 s: two waves at once.
+constexpr std::size_t kSkyClouds = 2 * kMaxClouds;
 
 // trunc(scale * f); f is 1.0 for the generator's largest values, which
 // would give one past the top, so the result is capped at `max`.
@@ -32,9 +34,31 @@ CloudLayer* CloudLayer::create() {
 
 bool CloudLayer::init() {
     if (!Layer::init()) return false;
+    clouds_.reserve(kSkyClouds);
+    for (std::size_t i = 0; i < kSkyClouds; ++i) makeCloud();
+    // Room for a full sky in the list of children, made now, not during a wave.
+    for (Cloud& c : clouds_) addChild(c.sprite.get(), 0);
+    for (Cloud& c : clouds_) removeChild(c.sprite.get(), false);
     addCloud();
     schedule(selector(&CloudLayer::updateCloud), kWaveSeconds);
+    scheduleUpdate();
     return true;
+}
+
+void CloudLayer::makeCloud() {
+    Cloud cloud{Sprite::createWithSpriteFrameName("com_cloud_0.png"), MoveBy::create(kWaveSeconds, Vec2(0, kRise))};
+    // The first drift gives the cloud's list of actions its room.
+    cloud.sprite->runAction(cloud.drift.get());
+    cloud.sprite->stopAction(cloud.drift.get());
+    clouds_.push_back(cloud);
+}
+
+CloudLayer::Cloud& CloudLayer::idleCloud() {
+    for (Cloud& c : clouds_) {
+        if (!c.sprite->getParent()) return c;
+    }
+    makeCloud();
+    return clouds_.back();
 }
 
 void CloudLayer::updateCloud(float) { addCloud(); }
@@ -44,19 +68,35 @@ void CloudLayer::addCloud() {
     for (int i = 0; i < count; ++i) {
         const float x = kSpreadX * RandomDraw::fraction();
         const int frame = truncatedDraw(static_cast<float>(kCloudFrames), 0.0f, kCloudFrames - 1);
-        Sprite* cloud = Sprite::createWithSpriteFrameName("com_cloud_" + std::to_string(frame) + ".png");
-        cloud->setPosition(x, kStartY);
-        cloud->setAnchorPoint({0.5f, 0.5f});
+        Cloud& cloud = idleCloud();
+        Sprite* sprite = cloud.sprite.get();
+        // Short enough to stay in the string's own storage.
+        const std::string name = "com_cloud_" + std::to_string(frame) + ".png";
+        if (SpriteFrame* picture = SpriteFrameCache::shared().frame(name)) {
+            sprite->setDisplayFrame(picture);
+        } else {
+            sprite->initWithSpriteFrameName(name);  // logs it and shows the placeholder
+        }
+        sprite->setPosition(x, kStartY);
+        sprite->setAnchorPoint({0.5f, 0.5f});
         if (frame == 0) {
             // Cloud 0 always starts at the left edge.
-            cloud->setAnchorPoint({0, 0});
-            cloud->setPosition(0, kStartY);
+            sprite->setAnchorPoint({0, 0});
+            sprite->setPosition(0, kStartY);
         }
         const float duration = 5.0f * RandomDraw::fraction() + 10.0f;
-        cloud->runAction(Sequence::create({MoveBy::create(duration, Vec2(0, kRise)),
-                                           CallWithNode::create(this, &CloudLayer::anim_done)}));
-        addChild(cloud, 0);
+        cloud.drift->initWithDuration(duration, Vec2(0, kRise));
+        sprite->runAction(cloud.drift.get());
+        addChild(sprite, 0);
     }
 }
 
-void CloudLayer::anim_done(Node* cloud) { removeChild(cloud, true); }
+void CloudLayer::update(float) {
+    for (Cloud& c : clouds_) {
+        if (c.sprite->getParent() == this && c.drift->isDone()) anim_done(c.sprite.get());
+    }
+}
+
+// Taken off the layer without clean-up: its drift is over, and it keeps
+// the room of its list of actions for its next flight.
+void CloudLayer::anim_done(Node* cloud) { removeChild(cloud, false); }

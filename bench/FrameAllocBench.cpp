@@ -7,7 +7,9 @@
 // one in which a new row enters the board (or the one-second tick runs).
 // Prints one "name value" line per figure, for the bench summary: frame
 // counts, allocations per frame (mean and most) and the engine-thread time
-// of a whole frame (director step with the null renderer), mean and worst.
+// of a whole frame (director step with the null renderer), mean and worst;
+// then the allocations of all those frames together, and of as many frames
+// of the main menu (its clouds spawn every 10 s).
 #include <stdlib.h>
 
 #include <atomic>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "GameScene.h"
+#include "MainMenuScene.h"
 #include "Launcher.h"
 #include "TeskLayer.h"
 #include "engine/Engine.h"
@@ -150,7 +153,15 @@ int main(int argc, char** argv) {
     steady.print("steady");
     rowEntry.print("row_entry");
     tick.print("tick");
+    std::printf("level_allocations %ld\n", steady.total + rowEntry.total + tick.total);
     board->release();
+
+    Director::shared().replaceScene(MainMenuScene::create());
+    frames(60);  // the menu's entry and first-time growth
+    const long menuBefore = allocations.load(std::memory_order_relaxed);
+    frames(static_cast<int>(count));
+    const long menuAllocations = allocations.load(std::memory_order_relaxed) - menuBefore;
+    std::printf("menu_frames %ld\nmenu_allocations %ld\n", count, menuAllocations);
     Director::shared().reset();
     Director::shared().setRenderer(nullptr);
     SettingsStore::shared().close();

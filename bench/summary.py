@@ -13,6 +13,7 @@ import json
 import os
 import random
 import resource
+import shutil
 import statistics
 import subprocess
 import sys
@@ -95,6 +96,29 @@ def soak_script(path):
     return write(path, "\n".join(lines) + "\n")
 
 
+def screen_changes(blockrise, work, script):
+    """The worst engine-thread frame of each screen change of `script`, played in a window
+    (GL ES, under Xvfb: Mesa's software GL), as (change, ms, frame); None without xvfb-run."""
+    if not shutil.which("xvfb-run"):
+        return None
+    changes = []
+    with open(script) as f:
+        for line in f:
+            if line.startswith("# change "):
+                frame, name = line[len("# change "):].split(" ", 1)
+                changes.append((int(frame), name.strip()))
+    times = os.path.join(work, "window-frames.txt")
+    run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", blockrise, "--quiet", "--seed", "5", "--renderer", "gles",
+         "--data-dir", os.path.join(work, "window-data"), "--script", script, "--frame-times-file", times])
+    with open(times) as f:
+        frames = [(int(frame), float(ms)) for frame, ms in (line.split() for line in f)]
+    worst = []
+    for (start, name), (end, _) in zip(changes, changes[1:]):
+        ms, frame = max(((ms, frame) for frame, ms in frames if start <= frame < end), default=(0.0, -1))
+        worst.append((name, ms, frame))
+    return worst
+
+
 def asset_bytes(root):
     return sum(os.path.getsize(os.path.join(d, f)) for d, _, files in os.walk(root) for f in files)
 
@@ -112,6 +136,8 @@ def main():
     board = google_benchmark(os.path.join(bench, "board_bench"), "BM_BoardFrame")
     draw = google_benchmark(os.path.join(bench, "render_bench"), ".*/640/960.*")
     allocs = key_values(run([os.path.join(bench, "frame_alloc_bench"), "10000"]))
+    window = screen_changes(blockrise, work, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                          "screen_changes.txt"))
 
     menu_ms = statistics.median(launcher_run(blockrise, ["--frames", "1", "--data-dir", data])[0]
                                 for _ in range(STARTUP_RUNS))
@@ -156,18 +182,26 @@ def main():
          f"{allocs['row_entry_allocations_per_frame']:.2f} (most {allocs['row_entry_allocations_max']:.0f})", "≤ 10"),
         ("Allocations per one-second tick frame (clouds spawn on some)",
          f"{allocs['tick_allocations_per_frame']:.2f} (most {allocs['tick_allocations_max']:.0f})", "—"),
+        ("Allocations over 10,000 frames of a level in play (rows entering, clouds spawning)",
+         f"{allocs['level_allocations']:.0f}", "0"),
+        ("Allocations over 10,000 frames of the main menu (clouds spawning)", f"{allocs['menu_allocations']:.0f}", "0"),
         (f"Worst frame, 30-minute headless {'autoplay' if autoplay else 'scripted'} soak"
          + (f" ({levels_played} levels)" if autoplay else ""), f"{worst_ms:.3f} ms", "< 2 ms"),
         ("Draw ratio against raw SDL_RenderCopy (640 × 960)", f"{engine / raw_copy:.2f} ×", "keep 1.00 ×"),
         ("Draw ratio against raw SDL_RenderGeometry (640 × 960)", f"{engine / raw_geometry:.2f} ×", "—"),
         ("Start-up to the first main-menu frame (whole process)", f"{menu_ms:.1f} ms", "< 50 ms"),
         ("Start-up to the first frame of --level 0 (whole process)", f"{level_ms:.1f} ms", "< 100 ms"),
-        ("Peak RSS, level in play, headless", f"{level_rss:.1f} MB", "< 48 MB"),
+        ("Peak RSS, level in play, headless", f"{level_rss:.1f} MB", "≤ 17 MB"),
         ("Peak RSS, level in play, drawn once by the software renderer", f"{drawn_rss:.1f} MB", "—"),
-        ("Generated assets", f"{assets / 1e6:.2f} MB ({assets} bytes)", "< 4 MB"),
+        ("Generated assets", f"{assets / 1e6:.3f} MB ({assets} bytes)", "≤ 1.5 MB"),
         ("Board update of a row-entry frame logging to a file, with the log's flush",
          f"{logged_entry_us:.2f} µs", "< 100 µs"),
     ]
+    if window is None:
+        rows.append(("Worst frame on a screen change, window (GL ES)", "not measured: no xvfb-run", "≤ 16.7 ms"))
+    for name, ms, frame in window or []:
+        rows.append((f"Worst frame, {name}, window (GL ES, software GL)", f"{ms:.2f} ms (frame {frame})", "≤ 16.7 ms"))
+    rows.append(("Worst frame on a screen change, web build", "waits for the web build", "≤ 16.7 ms"))
     width = max(len(r[0]) for r in rows)
     table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]
     table += [f"| {name.ljust(width)} | {value} | {goal} |" for name, value, goal in rows]

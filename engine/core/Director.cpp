@@ -8,9 +8,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/system/Log.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
+namespace {
+// Without a worker thread, the engine thread decodes pictures ahead for
+// about this long a frame (at least one picture).
+constexpr double kDecodeSliceMs = 4.0;
+}  // namespace
 
 Director::Director() = default;
 Director::~Director() = default;
@@ -109,9 +115,29 @@ void Director::runFrame(int steps) {
     }
     if (!animating_) return;
     for (int i = 0; i < steps && animating_ && !endRequested_; ++i) step();
-    if (renderer_) drawInto(*renderer_);
+    drewLastFrame_ = false;
+    if (renderer_) {
+        const bool waiting = readyPictures(*renderer_);
+        if (waiting && holdForPictures_ && heldFrames_ < kMostHeldFrames) {
+            ++heldFrames_;
+        } else {
+            heldFrames_ = 0;
+            drawInto(*renderer_);
+            drewLastFrame_ = true;
+        }
+    }
     ReleasePool::shared().drain();
     Log::flush();
+}
+
+bool Director::readyPictures(Renderer& renderer) {
+    PictureDecoder& decoder = PictureDecoder::shared();
+    if (decoder.mode() == PictureDecoder::Mode::Off) return false;
+    decoder.collect(kDecodeSliceMs);
+    if (!uploading_) uploading_ = decoder.nextArrived();
+    // One upload (or one part of a big one) a frame.
+    if (uploading_ && renderer.prepare(*uploading_)) uploading_ = Ref<Texture>();
+    return uploading_ || decoder.busy();
 }
 
 void Director::step() {
@@ -152,6 +178,9 @@ void Director::reset() {
     animating_ = true;
     endRequested_ = false;
     ended_ = false;
+    drewLastFrame_ = false;
+    heldFrames_ = 0;
+    uploading_ = Ref<Texture>();
     frames_ = 0;
     interval_ = 1.0 / 60.0;
 }

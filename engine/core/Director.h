@@ -23,6 +23,7 @@ namespace eng {
 class Node;
 class Renderer;
 class Scene;
+class Texture;
 class View;
 
 class Director {
@@ -78,6 +79,16 @@ public:
     // Steps run so far.
     uint64_t getFrameCount() const { return frames_; }
 
+    // A shell that keeps showing its last picture when a frame is not drawn
+    // (a window that is simply not swapped) may let frames wait, for up to
+    // kMostHeldFrames, while the pictures of a new screen are decoded and
+    // uploaded ahead (PictureDecoder): the steps go on, the draw waits.
+    void holdFramesForPictures(bool hold) { holdForPictures_ = hold; }
+    static constexpr int kMostHeldFrames = 60;
+    // The last frame drew into the renderer (false while it waited); a
+    // shell shows only a frame that was drawn.
+    bool drewLastFrame() const { return drewLastFrame_; }
+
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     // Draws the running scene once more into `renderer` (screenshots).
@@ -100,6 +111,9 @@ private:
     void runQueuedTasks();
     void step();
     void endNow();
+    // Pictures decoded ahead reach the renderer, one upload a frame; true
+    // while some of them are still on their way.
+    bool readyPictures(Renderer& renderer);
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;
@@ -117,6 +131,10 @@ private:
     bool animating_ = true;
     bool endRequested_ = false;
     bool ended_ = false;
+    bool holdForPictures_ = false;
+    bool drewLastFrame_ = false;
+    int heldFrames_ = 0;
+    Ref<Texture> uploading_;  // arrived from the decoder, being sent to the renderer
     uint64_t frames_ = 0;
     Scheduler scheduler_;
     TouchDispatcher touches_;

@@ -103,6 +103,7 @@ const uint8_t kWhitePixel[4] = {255, 255, 255, 255};
 struct GlesRenderer::Handle {
     GLuint name;
     GlesRenderer* owner;
+    int rowsUploaded;  // the texture's height once it is whole
 };
 
 GlesRenderer::GlesRenderer() {
@@ -179,7 +180,10 @@ bool GlesRenderer::makeGlObjects() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhitePixel);
 
-    for (auto& [handle, texture] : textures_) handle->name = uploadTexture(*texture);
+    for (auto& [handle, texture] : textures_) {
+        handle->name = uploadTexture(*texture, texture->height());
+        handle->rowsUploaded = texture->height();
+    }
     warnedNoContext_ = false;
     return true;
 }
@@ -219,7 +223,7 @@ void GlesRenderer::freeHandle(void* handle) {
     delete h;
 }
 
-unsigned GlesRenderer::uploadTexture(const Texture& texture) const {
+unsigned GlesRenderer::uploadTexture(const Texture& texture, int rows) const {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -232,8 +236,11 @@ unsigned GlesRenderer::uploadTexture(const Texture& texture) const {
     // Only the upload's own error counts.
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
+    const bool whole = rows >= texture.height();
+    // A part: the storage first, then the first rows.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.rgba().data());
+                 whole ? texture.rgba().data() : nullptr);
+    if (!whole) uploadRows(texture, 0, rows);
     if (glGetError() != GL_NO_ERROR) {
         logWarning("GlesRenderer: cannot make a %d x %d texture for \"%s\"", texture.width(), texture.height(),
             texture.name().c_str());
@@ -243,18 +250,67 @@ unsigned GlesRenderer::uploadTexture(const Texture& texture) const {
     return name;
 }
 
-unsigned GlesRenderer::glTextureFor(Texture& texture) {
+void GlesRenderer::uploadRows(const Texture& texture, int from, int to) const {
+    if (to <= from) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(texture.width()) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, texture.width(), to - from, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.rgba().data() + rowBytes * static_cast<std::size_t>(from));
+}
+
+GlesRenderer::Handle* GlesRenderer::handleOf(Texture& texture) const {
     auto* h = static_cast<Handle*>(texture.backendHandle());
-    if (h && textures_.count(h)) return h->name;
-    // No handle yet, or one of another renderer: make ours.
-    if (texture.width() <= 0 || texture.height() <= 0) return 0;
-    texture.rgba();
-    if (texture.isBlank()) return 0;  // drawn transparent, at no cost
-    auto* handle = new Handle{uploadTexture(texture), this};
-    if (handle->name) texture.releasePixels();  // GL keeps its own copy; the file gives them again if ever needed
+    return h && textures_.count(h) ? h : nullptr;
+}
+
+GlesRenderer::Handle* GlesRenderer::startTexture(Texture& texture, int rows) {
+    auto* handle = new Handle{uploadTexture(texture, rows), this, std::min(rows, texture.height())};
+    if (!handle->name) handle->rowsUploaded = texture.height();  // failed: nothing more to send
     texture.setBackendHandle(handle, &GlesRenderer::freeHandle);
     textures_[handle] = &texture;
-    return handle->name;
+    return handle;
+}
+
+void GlesRenderer::finishTexture(Texture& texture, Handle& handle, int rows) {
+    const int to = std::min(texture.height(), handle.rowsUploaded + rows);
+    if (handle.name && to > handle.rowsUploaded) {
+        glBindTexture(GL_TEXTURE_2D, handle.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        uploadRows(texture, handle.rowsUploaded, to);
+    }
+    handle.rowsUploaded = to;
+    // GL keeps its own copy once it is whole; the file gives the pixels again if ever needed.
+    if (to >= texture.height() && handle.name) texture.releasePixels();
+}
+
+unsigned GlesRenderer::glTextureFor(Texture& texture) {
+    Handle* h = handleOf(texture);
+    // No handle yet, or one of another renderer: make ours.
+    if (!h) {
+        if (texture.width() <= 0 || texture.height() <= 0) return 0;
+        texture.rgba();
+        if (texture.isBlank()) return 0;  // drawn transparent, at no cost
+        h = startTexture(texture, texture.height());
+        finishTexture(texture, *h, 0);
+    } else if (h->rowsUploaded < texture.height()) {
+        finishTexture(texture, *h, texture.height());  // drawn before it was all sent ahead: the rest now
+    }
+    return h->name;
+}
+
+bool GlesRenderer::prepare(Texture& texture) {
+    if (!makeGlObjects() || texture.width() <= 0 || texture.height() <= 0) return true;
+    // A strip of rows a frame, so no frame spends long on one big picture.
+    const int rows = std::max(1, static_cast<int>(kUploadStripBytes / (static_cast<std::size_t>(texture.width()) * 4)));
+    Handle* h = handleOf(texture);
+    if (!h) {
+        texture.rgba();
+        if (texture.isBlank()) return true;  // nothing to send: drawn transparent
+        h = startTexture(texture, rows);
+        if (h->rowsUploaded >= texture.height()) finishTexture(texture, *h, 0);
+    } else {
+        finishTexture(texture, *h, rows);
+    }
+    return h->rowsUploaded >= texture.height();
 }
 
 // --- a frame ---

@@ -55,6 +55,9 @@ public:
                      uint8_t opacity) override;
     void fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) override;
     void endFrame() override;
+    // Sends the texture to GL a strip of rows a call (kUploadStripBytes).
+    bool prepare(Texture& texture) override;
+    static constexpr std::size_t kUploadStripBytes = 1 << 20;
     void graphicsContextRebuilt() override;
 
     // The bound framebuffer's pixels of the output, RGBA, top row first.
@@ -93,7 +96,13 @@ private:
     void forgetGlObjects();
     void deleteGlObjects();
     unsigned glTextureFor(Texture& texture);
-    unsigned uploadTexture(const Texture& texture) const;
+    // A new GL texture with the first `rows` rows of the picture.
+    unsigned uploadTexture(const Texture& texture, int rows) const;
+    void uploadRows(const Texture& texture, int from, int to) const;
+    Handle* handleOf(Texture& texture) const;
+    Handle* startTexture(Texture& texture, int rows);
+    // Up to `rows` more rows; the pixels go once the texture is whole.
+    void finishTexture(Texture& texture, Handle& handle, int rows);
     void addQuad(unsigned texture, const Affine& toDesign, Size size, const TexelArea& area, Color3 tint,
                  uint8_t opacity);
     void toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4]) const;

@@ -6,6 +6,8 @@ namespace eng {
 
 Renderer::~Renderer() = default;
 
+bool Renderer::prepare(Texture&) { return true; }
+
 bool Renderer::writePng(const std::string&) { return false; }
 
 void Renderer::graphicsContextRebuilt() { TextureCache::shared().dropBackendHandles(); }

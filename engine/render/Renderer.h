@@ -31,6 +31,12 @@ public:
     // By default every texture's backend handle is dropped, to be made again on use.
     virtual void graphicsContextRebuilt();
 
+    // Makes the backend's own copy of a texture ahead of its first draw (a
+    // texture arrived from the PictureDecoder), all at once or a part a
+    // call; true once it is whole. By default nothing to make: a backend
+    // without copies draws from the pixels.
+    virtual bool prepare(Texture& texture);
+
     // Writes the last finished frame as a PNG. False where the backend keeps
     // no pixels.
     virtual bool writePng(const std::string& path);

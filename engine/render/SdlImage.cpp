@@ -126,21 +126,20 @@ Texture* Texture::fromSurface(const std::string& name, SDL_Surface* surface) {
     return new Texture(name, w, h, std::move(pixels));
 }
 
-void Texture::decode() const {
-    decoded_ = true;
+bool Texture::decodeFile(const std::string& file, int width, int height, std::vector<uint8_t>& out) {
     // The file may have changed since it was measured: only the size it had is decoded.
-    FILE* f = openRegularFileStream(file_);
+    FILE* f = openRegularFileStream(file);
     uint32_t w = 0;
     uint32_t h = 0;
-    const bool same = f && readPngHeader(f, w, h) != PngHeader::NotPng && w == static_cast<uint32_t>(width_) &&
-                      h == static_cast<uint32_t>(height_);
+    const bool same = f && readPngHeader(f, w, h) != PngHeader::NotPng && w == static_cast<uint32_t>(width) &&
+                      h == static_cast<uint32_t>(height);
     if (f && !same) std::fclose(f);
     SDL_Surface* surface = same ? IMG_Load_RW(streamOf(f), 1) : nullptr;
     int dw = 0;
     int dh = 0;
-    const bool ok = surface && copyRgba(surface, rgba_, dw, dh) && dw == width_ && dh == height_;
+    const bool ok = surface && copyRgba(surface, out, dw, dh) && dw == width && dh == height;
     if (surface) SDL_FreeSurface(surface);
-    if (!ok) showNothing();
+    return ok;
 }
 
 }  // namespace eng

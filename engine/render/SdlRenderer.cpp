@@ -138,6 +138,11 @@ void SdlRenderer::beginFrame() {
     scaleY_ = static_cast<float>(h) / design_.height;
 }
 
+bool SdlRenderer::prepare(Texture& texture) {
+    sdlTextureFor(texture);
+    return true;
+}
+
 SDL_Texture* SdlRenderer::sdlTextureFor(Texture& texture) {
     auto* h = static_cast<Handle*>(texture.backendHandle());
     if (h && textures_.count(h)) return h->texture;

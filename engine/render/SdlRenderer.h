@@ -47,6 +47,7 @@ public:
                      uint8_t opacity) override;
     void fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) override;
     void endFrame() override;
+    bool prepare(Texture& texture) override;
 
     // Offscreen: the surface at its own size. Window: the frame kept by
     // setKeepFrames(true), scaled to the design size; false when none is kept.

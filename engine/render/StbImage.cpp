@@ -48,23 +48,19 @@ Texture* Texture::loadAsset(const std::string& name, std::string* why) {
     return new Texture(name, name, w, h);
 }
 
-void Texture::decode() const {
-    decoded_ = true;
-    const std::size_t expected = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-    const auto data = readAsset(file_);
+bool Texture::decodeFile(const std::string& file, int width, int height, std::vector<uint8_t>& out) {
+    const auto data = readAsset(file);
     int w = 0;
     int h = 0;
     int channels = 0;
     // Only the size the file had when it was measured is decoded.
     const bool same = data && stbi_info_from_memory(bytes(*data), length(*data), &w, &h, &channels) &&
-                      w == width_ && h == height_;
+                      w == width && h == height;
     stbi_uc* pixels = same ? stbi_load_from_memory(bytes(*data), length(*data), &w, &h, &channels, 4) : nullptr;
-    if (pixels && w == width_ && h == height_) {
-        rgba_.assign(pixels, pixels + expected);
-    } else {
-        showNothing();
-    }
+    const bool ok = pixels && w == width && h == height;
+    if (ok) out.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
+    return ok;
 }
 
 }  // namespace eng

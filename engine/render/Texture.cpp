@@ -5,6 +5,7 @@
 
 #include <unordered_set>
 
+#include "engine/render/PictureDecoder.h"
 #include "engine/system/Log.h"
 
 namespace eng {
@@ -29,6 +30,25 @@ Texture::Texture(std::string name, std::string file, int width, int height)
 const std::vector<uint8_t>& Texture::rgba() const {
     if (!decoded_) decode();
     return rgba_;
+}
+
+void Texture::decode() const {
+    // A picture being decoded ahead is taken from the decoder, not decoded twice.
+    if (PictureDecoder::shared().finish(*this)) return;
+    std::vector<uint8_t> pixels;
+    const bool ok = decodeFile(file_, width_, height_, pixels);
+    setPixels(std::move(pixels), ok);
+}
+
+void Texture::adoptPixels(std::vector<uint8_t> rgba, bool decoded) { setPixels(std::move(rgba), decoded); }
+
+void Texture::setPixels(std::vector<uint8_t> rgba, bool decoded) const {
+    decoded_ = true;
+    if (decoded) {
+        rgba_ = std::move(rgba);
+        return;
+    }
+    showNothing();
 }
 
 void Texture::showNothing() const {
@@ -90,6 +110,7 @@ Texture* TextureCache::get(const std::string& name) {
     }
     textures_.emplace_back(name, texture);
     texture->release();  // the cache's Ref holds it now
+    if (!texture->pixelsInMemory()) PictureDecoder::shared().request(*texture);
     return texture;
 }
 

@@ -54,6 +54,14 @@ public:
     // Frees the pixels of a texture that can decode them again from its file;
     // a texture made from pixels keeps them.
     void releasePixels();
+    // The file to decode the pixels from; empty for a texture made from pixels.
+    const std::string& file() const { return file_; }
+    // Pixels decoded elsewhere (PictureDecoder); false (not decoded) makes
+    // it blank, with the same log line as decoding here.
+    void adoptPixels(std::vector<uint8_t> rgba, bool decoded);
+    // Decodes a picture file into RGBA rows; false unless it is whole and of
+    // the given size. Touches no texture, so any thread may call it.
+    static bool decodeFile(const std::string& file, int width, int height, std::vector<uint8_t>& out);
 
     // Backend handle: set by a renderer, freed with the texture or when the
     // graphics context is lost.
@@ -64,6 +72,7 @@ public:
 private:
     Texture(std::string name, std::string file, int width, int height);
     void decode() const;
+    void setPixels(std::vector<uint8_t> rgba, bool decoded) const;
     // A failed decode: one log line and no pixels.
     void showNothing() const;
 
@@ -78,7 +87,8 @@ private:
     void (*freeHandle_)(void*) = nullptr;
 };
 
-// Every image file is decoded once and shared.
+// Every image file is decoded once and shared. While a PictureDecoder is on,
+// each new picture is handed to it as soon as it is loaded.
 class TextureCache {
 public:
     static TextureCache& shared();

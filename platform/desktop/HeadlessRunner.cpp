@@ -19,6 +19,7 @@ using namespace eng;
 namespace {
 
 constexpr long kDefaultFrames = 300;
+constexpr long kFramesTimedUpFront = 1L << 20;
 
 }  // namespace
 
@@ -47,6 +48,7 @@ int HeadlessRunner::run() {
     long frame = 0;
     app::useClock([&frame] { return static_cast<double>(frame) * Director::shared().getAnimationInterval(); });
     FrameTimes times;
+    if (options_.frameTimes && frames < kFramesTimedUpFront) times.reserve(static_cast<std::size_t>(frames));
     for (; frame < frames && !Director::shared().hasEnded(); ++frame) {
         if (StopSignals::received()) {
             Director::shared().end();
@@ -58,13 +60,13 @@ int HeadlessRunner::run() {
         if (autoplay_) autoplay_->beforeFrame();
         times.start();
         app::frame();
-        times.stop();
+        times.stop(frame);
         if (!script_.afterFrame(frame)) break;
         if (autoplay_ && !autoplay_->afterFrame()) break;
     }
     app::useClock(nullptr);
     Log::flush();
-    if (options_.frameTimes) times.print(stdout);
+    if (options_.frameTimes) times.report(options_.frameTimesFile);
     Director::shared().setRenderer(nullptr);
     return 0;
 }

@@ -72,6 +72,11 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
             o.quiet = true;
         } else if (arg == "--frame-times") {
             o.frameTimes = true;
+        } else if (arg == "--frame-times-file") {
+            if (!value || !*value) return needsValue("a file");
+            o.frameTimes = true;
+            o.frameTimesFile = value;
+            ++i;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
@@ -156,7 +161,7 @@ const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
            "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--renderer gles|sdl]\n"
            "                 [--log FILE] [--quiet] [--store ask|approve|decline] [--record FILE]\n"
-           "                 [--frame-times] [--fullscreen] [--stretch] [--help] [--version]\n"
+           "                 [--frame-times] [--frame-times-file FILE] [--fullscreen] [--stretch] [--help] [--version]\n"
            "                 [--autoplay [--levels A-B] [--seeds K] [--pace-ms MS|off] [--props on|off]]\n";
 }
 
@@ -188,7 +193,9 @@ const char* launchHelp() {
            "  --headless            no window and no sound, as fast as it can\n"
            "  --script FILE         play the timed input of FILE (see README.md for its lines)\n"
            "  --frames N            stop after N frames\n"
-           "  --frame-times         print the engine thread's time for the frames at the end\n"
+           "  --frame-times         print the engine thread's time for the frames at the end: the worst\n"
+           "                        (and which frame), the median and the frames over 16.7 ms\n"
+           "  --frame-times-file FILE  and write every frame's time to FILE, one \"frame ms\" a line\n"
            "  --autoplay            play levels through touches; with --headless, one line per level:\n"
            "    --levels A-B        the level numbers to play (from 1)\n"
            "    --seeds K           play each level with K seeds, from --seed on\n"

@@ -26,7 +26,8 @@ struct LaunchOptions {
     std::string recordFile;
     std::optional<StoreMode> store;  // ask when not given
     bool quiet = false;
-    bool frameTimes = false;  // headless: print the engine-thread time of the frames at the end
+    bool frameTimes = false;  // print the engine-thread time of the frames at the end
+    std::string frameTimesFile;  // and write every frame's time there (implies frameTimes)
     int windowWidth = 540;
     int windowHeight = 810;
     std::optional<int> level;

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Director.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/system/Log.h"
@@ -22,6 +23,9 @@
 using namespace eng;
 
 namespace {
+
+// An hour of frames: timing them allocates nothing for that long.
+constexpr std::size_t kFramesTimedUpFront = 60 * 60 * 60;
 
 WindowHandle openWindow(int width, int height, bool gles, bool fullscreen) {
     if (gles) GlesWindowContext::requestForNextWindow();
@@ -49,8 +53,16 @@ void installAudio() {
 // (while their context still exists) and the audio.
 class DirectorOnWindow {
 public:
-    explicit DirectorOnWindow(SdlRenderer* renderer) { Director::shared().setRenderer(renderer); }
+    explicit DirectorOnWindow(SdlRenderer* renderer) {
+        Director::shared().setRenderer(renderer);
+        // A new screen's pictures are decoded on a worker and uploaded before
+        // it shows; until then the window keeps showing the last frame.
+        PictureDecoder::shared().setMode(PictureDecoder::Mode::Worker);
+        Director::shared().holdFramesForPictures(true);
+    }
     ~DirectorOnWindow() {
+        Director::shared().holdFramesForPictures(false);
+        PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
         Director::shared().setRenderer(nullptr);
         Director::shared().reset();
         TextureCache::shared().dropBackendHandles();
@@ -89,8 +101,10 @@ int WindowRunner::run() {
         surface.resized(w, h, false);
         SessionRecorder recorder;
         startRecording(recorder);
+        if (options_.frameTimes) times_.reserve(kFramesTimedUpFront);
         playUntilTheEnd(surface);
         finishRecording(recorder);
+        if (options_.frameTimes) times_.report(options_.frameTimesFile);
         gl_ = nullptr;
     }
     Log::flush();
@@ -141,10 +155,16 @@ void WindowRunner::beforeStep() {
     DesktopInput::setFrame(frame_);
     script_.beforeFrame(frame_);
     if (autoplay_) autoplay_->beforeFrame();
+    // Each step is drawn: the engine thread's time from here to the end of
+    // its draw is the frame's (decoding, uploads and draw calls included, the
+    // swap not: with a software GL, the swap is where the pixels are filled).
+    times_.start();
 }
 
 void WindowRunner::afterStep() {
-    if (gl_) gl_->present();
+    times_.stop(frame_);
+    // A frame that waited for its pictures was not drawn: the last one stays up.
+    if (gl_ && Director::shared().drewLastFrame()) gl_->present();
     if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;

@@ -9,10 +9,13 @@
 // With --record the session is written as a headless script (SessionRecorder).
 // With --renderer gles the window has a GL ES 2 context (GlesWindowContext)
 // and the phone's renderer. WindowSurface keeps the picture 2:3 (letterbox,
-// fullscreen with --fullscreen or F11) unless --stretch.
+// fullscreen with --fullscreen or F11) unless --stretch. With --frame-times
+// the engine thread's part of each frame is timed (not the swap) and the
+// figures printed at the end (FrameTimes).
 #pragma once
 
 #include "Autoplay.h"
+#include "FrameTimes.h"
 #include "LaunchOptions.h"
 #include "ScriptPlayer.h"
 
@@ -40,5 +43,6 @@ private:
     ScriptPlayer script_;
     Autoplay* autoplay_;
     long frame_ = 0;
+    FrameTimes times_;  // with --frame-times
     GlesWindowContext* gl_ = nullptr;  // shows each frame; null when SDL's renderer draws
 };

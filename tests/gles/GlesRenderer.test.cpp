@@ -318,4 +318,45 @@ TEST_F(GlesRendererTest, ARebuiltContextGetsItsShaderBuffersAndTexturesAgain) {
     EXPECT_TRUE(framesAlike("rebuilt", after, frameOf(*soft_, draw)));
 }
 
+// A big picture goes to GL a strip of rows at a time (prepare), ahead of its
+// first draw: it is drawn exactly as one sent whole, its pixels are let go
+// only once GL has all of it, and one drawn before the last strip still
+// shows whole.
+TEST_F(GlesRendererTest, APictureSentInStripsIsDrawnAsOneSentWhole) {
+    constexpr int kWide = 512;
+    constexpr int kTall = 1300;  // three strips of GlesRenderer::kUploadStripBytes
+    static_assert(static_cast<std::size_t>(kWide) * 4 * kTall > 2 * GlesRenderer::kUploadStripBytes);
+    testing_support::TempAssetRoot root;
+    std::vector<testing_support::Rgba> pixels;
+    for (int y = 0; y < kTall; ++y) {
+        for (int x = 0; x < kWide; ++x) {
+            pixels.push_back({static_cast<uint8_t>(y * 7), static_cast<uint8_t>(x / 2), static_cast<uint8_t>(y / 6), 255});
+        }
+    }
+    ASSERT_TRUE(root.writePng("tall.png", kWide, kTall, pixels));
+    auto drawOf = [](Texture& t) {
+        return [&t](Renderer& r) {
+            r.drawTexture(t, Rect(0, 0, kWide, kTall), Affine::identity(), {640, 960}, kWhite, 255);
+        };
+    };
+    Ref<Texture> whole = Texture::loadAsset("tall.png");
+    whole->release();
+    const Frame expected = frameOf(gles_, drawOf(*whole));
+
+    Ref<Texture> strips = Texture::loadAsset("tall.png");
+    strips->release();
+    EXPECT_FALSE(gles_.prepare(*strips));
+    EXPECT_TRUE(strips->pixelsInMemory());
+    EXPECT_FALSE(gles_.prepare(*strips));
+    EXPECT_TRUE(gles_.prepare(*strips));
+    EXPECT_FALSE(strips->pixelsInMemory());
+    EXPECT_EQ(compareFrames(expected, frameOf(gles_, drawOf(*strips)), 0).differing, 0);
+
+    Ref<Texture> early = Texture::loadAsset("tall.png");
+    early->release();
+    EXPECT_FALSE(gles_.prepare(*early));
+    EXPECT_EQ(compareFrames(expected, frameOf(gles_, drawOf(*early)), 0).differing, 0);
+    EXPECT_FALSE(early->pixelsInMemory());
+}
+
 }  // namespace

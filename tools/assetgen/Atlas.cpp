@@ -58,13 +58,13 @@ bool Atlas::write(const std::string& dir) const {
         << "<plist version=\"1.0\">\n<dict>\n"
         << "  <key>image</key>\n  <string>" << name_ << ".png</string>\n"
         << "  <key>frames</key>\n  <dict>\n";
+    // One line a frame: the atlases are a fair part of a small game.
     for (const Frame& f : frames) {
-        out << "    <key>" << f.name << "</key>\n    <dict>\n"
-            << "      <key>x</key><integer>" << f.x << "</integer>\n"
-            << "      <key>y</key><integer>" << f.y << "</integer>\n"
-            << "      <key>w</key><integer>" << f.picture.width() << "</integer>\n"
-            << "      <key>h</key><integer>" << f.picture.height() << "</integer>\n"
-            << "    </dict>\n";
+        out << "<key>" << f.name << "</key><dict>"
+            << "<key>x</key><integer>" << f.x << "</integer>"
+            << "<key>y</key><integer>" << f.y << "</integer>"
+            << "<key>w</key><integer>" << f.picture.width() << "</integer>"
+            << "<key>h</key><integer>" << f.picture.height() << "</integer></dict>\n";
     }
     out << "  </dict>\n</dict>\n</plist>\n";
     if (!out) {

@@ -30,7 +30,11 @@ def main():
         text.write(game_characters(sources))
     try:
         subprocess.run(["/usr/bin/python3", "-m", "fontTools.subset", font, "--font-number=0",
-                        "--text-file=" + text.name, "--output-file=" + out, "--layout-features=*"], check=True)
+                        "--text-file=" + text.name, "--output-file=" + out,
+                        # Our text renderers read neither OpenType layout nor hinting
+                        # instructions' worth (FreeType draws it as well unhinted at these
+                        # sizes): 12 kB instead of 24 kB.
+                        "--layout-features=", "--no-hinting"], check=True)
     finally:
         os.unlink(text.name)
 
