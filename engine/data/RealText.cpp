@@ -28,7 +28,7 @@ void shortestDigits(double v, std::string& digits, int& exponent) {
 
 std::string scientific(const std::string& digits, int exponent) {
     std::string out(1, digits[0]);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out.append(".").append(digits, 1, std::string::npos);
     char tail[16];
     std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return out + tail;
