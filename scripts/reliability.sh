@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# make reliability: the bad-file table, the kept fuzz inputs, a long kill loop
-# and a long monkey run under AddressSanitizer and UBSan, then every fuzz
-# target for a bounded time; one table at the end. Fails unless every column
-# but "tried" is zero.
-#   scripts/reliability.sh ASAN_BUILD FUZZ_BUILD JOBS FUZZ_SECONDS KILLS MONKEY_EVENTS
+# make reliability: the bad-file table, the kept fuzz inputs, a long kill loop,
+# a long monkey run, two copies on one folder, a full disk, huge picture
+# headers, named pipes and stop signals during purchases under AddressSanitizer
+# and UBSan, then every fuzz target for a bounded time; one table at the end.
+# Fails unless every column but "tried" is zero.
+#   scripts/reliability.sh ASAN_BUILD FUZZ_BUILD JOBS FUZZ_SECONDS KILLS MONKEY_EVENTS TWO_COPIES_SECONDS
 set -uo pipefail
 cd "$(dirname "$0")/.."
 asan=${1:-build-asan} fuzzbuild=${2:-build-fuzz} jobs=${3:-4} seconds=${4:-60} kills=${5:-500} events=${6:-20000}
+copies=${7:-60}
 work=$(mktemp -d /tmp/blockrise-reliability-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 rows=$work/rows
@@ -28,6 +30,7 @@ suite_row() {
   local name=$1 filter=$2 log=$work/$1.log table=$work/$1.table
   echo "== $name"
   BLOCKRISE_RELIABILITY_TABLE=$table BLOCKRISE_KILLS=$kills BLOCKRISE_MONKEY_EVENTS=$events \
+    BLOCKRISE_TWO_COPIES_SECONDS=$copies \
     UBSAN_OPTIONS=print_stacktrace=1 "./$asan/tests/reliability_tests" --gtest_filter="$filter" > "$log" 2>&1
   local status=$? tried=0 lost=0 summary
   summary=$(grep -E "tried [0-9]+" "$table" 2>/dev/null | tail -1)
@@ -43,6 +46,11 @@ suite_row() {
 suite_row "bad files" "BadFiles.*"
 suite_row "kill loop" "KillLoop.*"
 suite_row "monkey run" "MonkeyRun.*"
+suite_row "two processes" "HostileWorld.TwoCopies*"
+suite_row "disk full" "HostileWorld.AFullDisk*"
+suite_row "huge picture headers" "HostileWorld.PicturesWithHugeHeaders*"
+suite_row "named pipes" "HostileWorld.ANamedPipe*"
+suite_row "signals in purchases" "HostileWorld.AStopSignal*"
 echo "== kept fuzz inputs"
 "./$asan/tests/reliability_tests" --gtest_filter="FuzzInputs.*" > "$work/inputs.log" 2>&1
 status=$?

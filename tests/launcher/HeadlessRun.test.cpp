@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "support/FileText.h"
+#include "support/LeakCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -217,11 +218,11 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
 }
 
 // The window on SDL's offscreen driver: no display needed, real 60 Hz steps.
-// The video driver's own libraries (dbus and what it loads) leave memory at
-// exit that is not ours, so the sanitizer's leak check is off for this child.
+// Under the sanitizers the leak check skips only the system libraries a
+// window loads (scripts/lsan-suppressions.txt).
 LaunchResult launchWindow(const std::string& args) {
     return launch("--quiet " + args + " --window 300x450",
-                  "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:blockrise-test ASAN_OPTIONS=detect_leaks=0");
+                  std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:blockrise-test ") + windowLeakCheck());
 }
 
 TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {

@@ -20,6 +20,7 @@
 
 #include "engine/data/SettingsStore.h"
 #include "support/FileText.h"
+#include "support/LeakCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -172,7 +173,7 @@ TEST(HostileRuns, RegressionARecordingThatCannotBeWrittenSaysSo) {
     const Ended e = run({"--frames", "20", "--level", "0", "--data-dir", (dir / "data").string(), "--record",
                          "/dev/full"},
                         dir, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "DISPLAY=offscreen",
-                              "ASAN_OPTIONS=detect_leaks=0"});
+                              windowLeakCheck()});
     EXPECT_EQ(e.status, 0) << e.out;
     EXPECT_NE(e.out.find("the recording /dev/full is incomplete (No space left on device)"), std::string::npos)
         << e.out;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "support/FileText.h"
+#include "support/LeakCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -29,12 +30,11 @@ fs::path workDir() {
 }
 
 // Exit status of the launcher in an offscreen window; its log goes to log.txt.
-// Under the sanitizers the child's leak check is off: SDL_Quit unloads Mesa
-// and D-Bus, whose caches it would then report, unnamed, as ours.
+// Under the sanitizers the child's leak check is on, with the suppressions for
+// the system libraries a window loads: a run that leaks nothing of ours exits 0.
 int runWindow(const std::string& renderer, const fs::path& dir) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=offscreen "
-                                "ASAN_OPTIONS=detect_leaks=0 " +
-                                std::string(BLOCKRISE_BINARY) + " --renderer " + renderer +
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=offscreen " +
+                                std::string(windowLeakCheck()) + " " + std::string(BLOCKRISE_BINARY) + " --renderer " + renderer +
                                 " --level 0 --seed 3 --frames 40 --data-dir " + (dir / "data").string() +
                                 " --log " + (dir / "log.txt").string() + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
