@@ -101,11 +101,6 @@ void startGame(WebStorage::Outcome outcome) {
     int width = 0, height = 0;
     canvasSize(width, height);
     app::start(width, height);
-    // A new screen's pictures are decoded a slice a frame (no threads here)
-    // and uploaded before it shows; an undrawn frame leaves the canvas as it
-    // was. The test that reads the canvas back between frames wants each drawn.
-    PictureDecoder::shared().setMode(PictureDecoder::Mode::Slices);
-    Director::shared().holdFramesForPictures(pageOption("readback") != 1);
     started = true;
     pageStarted(1);
 }
