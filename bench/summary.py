@@ -109,7 +109,8 @@ def screen_changes(blockrise, work, script):
                 changes.append((int(frame), name.strip()))
     times = os.path.join(work, "window-frames.txt")
     run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", blockrise, "--quiet", "--seed", "5", "--renderer", "gles",
-         "--data-dir", os.path.join(work, "window-data"), "--script", script, "--frame-times-file", times])
+         "--data-dir", os.path.join(work, "window-data"), "--script", script, "--frame-times-file", times],
+        env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
     with open(times) as f:
         frames = [(int(frame), float(ms)) for frame, ms in (line.split() for line in f)]
     worst = []
@@ -117,6 +118,19 @@ def screen_changes(blockrise, work, script):
         ms, frame = max(((ms, frame) for frame, ms in frames if start <= frame < end), default=(0.0, -1))
         worst.append((name, ms, frame))
     return worst
+
+
+def web_screen_changes(build):
+    """The longest frame after each screen change in the web build's browser test (run now), by change;
+    None without a web build beside `build`."""
+    web = build.rstrip("/") + "-web"
+    if not os.path.isfile(os.path.join(web, "CTestTestfile.cmake")):
+        return None
+    run(["ctest", "--test-dir", web, "--output-on-failure"])
+    with open(os.path.join(web, "web-test", "figures.json")) as f:
+        changes = json.load(f)["sceneChanges"]
+    names = {"menuToMap": "menu → map", "mapToReadyBoard": "map → ready board", "readyBoardToPlay": "ready board → level"}
+    return [(names.get(key, key), ms) for key, ms in changes.items()]
 
 
 def asset_bytes(root):
@@ -136,6 +150,7 @@ def main():
     board = google_benchmark(os.path.join(bench, "board_bench"), "BM_BoardFrame")
     draw = google_benchmark(os.path.join(bench, "render_bench"), ".*/640/960.*")
     allocs = key_values(run([os.path.join(bench, "frame_alloc_bench"), "10000"]))
+    web = web_screen_changes(build)
     window = screen_changes(blockrise, work, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                           "screen_changes.txt"))
 
@@ -201,7 +216,10 @@ def main():
         rows.append(("Worst frame on a screen change, window (GL ES)", "not measured: no xvfb-run", "≤ 16.7 ms"))
     for name, ms, frame in window or []:
         rows.append((f"Worst frame, {name}, window (GL ES, software GL)", f"{ms:.2f} ms (frame {frame})", "≤ 16.7 ms"))
-    rows.append(("Worst frame on a screen change, web build", "waits for the web build", "≤ 16.7 ms"))
+    if web is None:
+        rows.append(("Worst frame on a screen change, web build", "not measured: no build-web", "≤ 16.7 ms"))
+    for name, ms in web or []:
+        rows.append((f"Longest frame, {name}, web build (chromium, SwiftShader)", f"{ms:.1f} ms", "≤ 16.7 ms"))
     width = max(len(r[0]) for r in rows)
     table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]
     table += [f"| {name.ljust(width)} | {value} | {goal} |" for name, value, goal in rows]

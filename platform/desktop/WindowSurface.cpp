@@ -30,9 +30,10 @@ PictureArea letterbox(int width, int height, bool stretch) {
 }
 
 void WindowSurface::resized(int width, int height, bool byThePlayer) {
-    if (byThePlayer && !stretch_ && !isFullscreen() && !isTwoByThree(width, height)) {
+    if (byThePlayer && !switching_ && !stretch_ && !isFullscreen() && !isTwoByThree(width, height)) {
         keepTwoByThree(width, height);
     }
+    if (byThePlayer) switching_ = false;
     lastWidth_ = width;
     lastHeight_ = height;
     app::resize(width, height);
@@ -58,6 +59,18 @@ void WindowSurface::keepTwoByThree(int width, int height) {
     } else {
         h = static_cast<int>(std::lround(static_cast<double>(width) * kShapeH / kShapeW));
     }
+    // Never larger than the screen's usable part.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0 && usable.h > 0) {
+        if (h > usable.h) {
+            h = usable.h;
+            w = static_cast<int>(std::lround(static_cast<double>(h) * kShapeW / kShapeH));
+        }
+        if (w > usable.w) {
+            w = usable.w;
+            h = static_cast<int>(std::lround(static_cast<double>(w) * kShapeH / kShapeW));
+        }
+    }
     SDL_SetWindowSize(window_, w, h);
 }
 
@@ -66,5 +79,6 @@ bool WindowSurface::isFullscreen() const {
 }
 
 void WindowSurface::toggleFullscreen() {
+    switching_ = true;
     SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

@@ -45,4 +45,6 @@ private:
     bool stretch_;
     int lastWidth_ = 0;
     int lastHeight_ = 0;
+    // The size that follows a switch to or from fullscreen is the screen's or the old window's, not the player's.
+    bool switching_ = false;
 };

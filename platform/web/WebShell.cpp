@@ -25,6 +25,7 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/WebStorage.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/system/ConsoleLog.h"
 #include "engine/system/Log.h"
 
@@ -93,6 +94,10 @@ void startGame(WebStorage::Outcome outcome) {
     if (manualClock) {
         app::useClock([] { return static_cast<double>(manualFrames) * Director::shared().getAnimationInterval(); });
     }
+    // A new screen's pictures are decoded a slice a frame (no threads here) and
+    // uploaded before it shows; the canvas keeps its last picture meanwhile.
+    PictureDecoder::shared().setMode(PictureDecoder::Mode::Slices);
+    Director::shared().holdFramesForPictures(true);
     int width = 0, height = 0;
     canvasSize(width, height);
     app::start(width, height);
@@ -104,11 +109,13 @@ void startGame(WebStorage::Outcome outcome) {
 
 extern "C" {
 
-// One frame per display refresh: app::frame runs the steps the clock says are due.
-EMSCRIPTEN_KEEPALIVE void blockrise_frame() {
-    if (!started || contextLost) return;
+// One frame per display refresh: app::frame runs the steps the clock says
+// are due. 1 when the frame was drawn (not held for a new screen's pictures).
+EMSCRIPTEN_KEEPALIVE int blockrise_frame() {
+    if (!started || contextLost) return 0;
     app::frame();
     if (manualClock) ++manualFrames;
+    return Director::shared().drewLastFrame() ? 1 : 0;
 }
 
 // Frames on demand, for the page's test: with ?manual=1 each is one step.

@@ -63,10 +63,10 @@
 
   function frame() {
     const begin = performance.now();
-    Module._blockrise_frame();
+    const drawn = Module._blockrise_frame();
     const spent = performance.now() - begin;
     timing.frames++;
-    if (!timing.firstFrameAt) timing.firstFrameAt = performance.now();
+    if (!timing.firstFrameAt && drawn) timing.firstFrameAt = performance.now();
     timing.longest = Math.max(timing.longest, spent);
     timing.recent.push(spent);
     if (timing.recent.length > 600) timing.recent.shift();

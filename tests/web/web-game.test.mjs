@@ -467,12 +467,16 @@ try {
     expect(await game.has("MapLayer"), `the game does not play on after quit (${await game.summary()})`);
   });
 
-  await check("a page on a high-DPI screen: the canvas keeps 2:3, centred, in device pixels", async () => {
+  await check("a page on a high-DPI screen: the canvas keeps 2:3, centred, in device pixels (and ?log=all logs every line)", async () => {
     const wide = await browser.newPage();
     await wide.setViewport({ width: 1000, height: 800, deviceScaleFactor: 2 });
+    const lines = [];
+    wide.on("console", (m) => lines.push(m.text()));
     const other = new Game(wide);
-    await other.open(base + "?manual=1");
-    await other.frames(2);
+    await other.open(base + "?manual=1&log=all");
+    await other.frames(61);
+    await other.clickFrame("u_mm_play.png", 0.5);
+    expect(lines.includes("MainMenuLayer::clickPlay"), "with ?log=all the plain lines do not reach the console");
     const layout = await wide.evaluate(() => {
       const r = Module.canvas.getBoundingClientRect();
       return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [Module.canvas.width, Module.canvas.height] };
@@ -518,6 +522,7 @@ try {
     expect(/progress/.test(notice), `no notice on the page ("${notice}")`);
     expect(lines.some((l) => /refused its storage.*memory/.test(l)), `no log line says so: ${lines.join(" | ")}`);
     expect(/HelpLayer|GameScene/.test(onScreen), `the game did not play on: ${onScreen}`);
+    expect(!lines.includes("MainMenuLayer::clickPlay"), "plain lines reach the console without ?log=all");
   });
 
   await check("figures: download size, first frame, level frame time, scene-change frame", async () => {
