@@ -75,8 +75,8 @@ bool driveForYesNo(JNIEnv* env, const char* method) {
 }
 
 // Calls the driver's pointers(action, actionIndex, "id:x,y ...").
-void fingers(JNIEnv* env, int action, int actionIndex, const char* spec) {
-    jstring text = env->NewStringUTF(spec);
+void fingers(JNIEnv* env, int action, int actionIndex, const char* pointers) {
+    jstring text = env->NewStringUTF(pointers);
     drive(env, "pointers", "(IILjava/lang/String;)V", action, actionIndex, text);
     env->DeleteLocalRef(text);
 }

@@ -25,6 +25,7 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/system/Log.h"
 #include "support/FileText.h"
+#include "support/LauncherChild.h"
 #include "support/LeakCheck.h"
 
 namespace fs = std::filesystem;
@@ -53,57 +54,11 @@ bool hasSanitizerReport(const std::string& text) {
     return text.find("Sanitizer") != std::string::npos || text.find("runtime error") != std::string::npos;
 }
 
-// The real launcher as a child: stdout and stderr into `output`.
-struct Child {
-    pid_t pid = -1;
-    fs::path output;
-};
-
-const char* const kWindowEnv[] = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "DISPLAY=offscreen",
-                                  windowLeakCheck()};
-
-Child start(const std::vector<std::string>& args, const fs::path& output, bool window = false) {
-    Child c{fork(), output};
-    if (c.pid == 0) {
-        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        if (window) {
-            for (const char* e : kWindowEnv) putenv(const_cast<char*>(e));
-        }
-        std::vector<char*> argv{const_cast<char*>(BLOCKRISE_BINARY)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(BLOCKRISE_BINARY, argv.data());
-        _exit(127);
-    }
-    return c;
-}
-
-struct Ended {
-    int status = -1;  // -1: still running at the deadline (then killed); 1000 + N: killed by signal N
-    long peakKb = 0;
-    std::string out;
-};
-
-Ended finish(const Child& c, int seconds = 60) {
-    Ended e;
-    rusage usage{};
-    int status = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    pid_t done = 0;
-    while ((done = wait4(c.pid, &status, WNOHANG, &usage)) == 0 && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (done == 0) {
-        kill(c.pid, SIGKILL);
-        wait4(c.pid, &status, 0, &usage);
-    } else {
-        e.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    }
-    e.peakKb = usage.ru_maxrss;
-    e.out = fileText(c.output);
-    return e;
+// The window runs on SDL's offscreen driver, with the leak check that knows
+// the system libraries' own leaks.
+std::vector<std::string> windowEnv(bool window) {
+    if (!window) return {};
+    return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "DISPLAY=offscreen", windowLeakCheck()};
 }
 
 int twoCopiesSeconds() {
@@ -251,7 +206,7 @@ TEST(HostileWorld, AFullDiskKeepsTheValueUntilThereIsSpaceAndSaysWhatWasNotSaved
     // The launcher on the full disk: it plays, and says at the end what it could not save.
     disk.fill();
     write(dir / "s.txt", "at 20 down 320 350\nat 21 up 320 350\nat 40 quit\n");
-    const Ended e = finish(start({"--headless", "--data-dir", data.string(), "--script", (dir / "s.txt").string()},
+    const Ended e = wait(start({"--headless", "--data-dir", data.string(), "--script", (dir / "s.txt").string()},
                                  dir / "out.txt"));
     disk.free();
     EXPECT_EQ(e.status, 0) << e.out;
@@ -293,7 +248,7 @@ std::vector<std::string> menuShotArgs(const fs::path& dir, const fs::path& asset
 
 TEST(HostileWorld, PicturesWithHugeHeadersCostNoMoreThanANormalStart) {
     const fs::path dir = workDir("huge-headers");
-    const Ended normal = finish(start(menuShotArgs(dir, assetsWith(dir, "")), dir / "out.txt"));
+    const Ended normal = wait(start(menuShotArgs(dir, assetsWith(dir, "")), dir / "out.txt"));
     ASSERT_EQ(normal.status, 0) << normal.out;
     const struct {
         const char* what;
@@ -307,7 +262,7 @@ TEST(HostileWorld, PicturesWithHugeHeadersCostNoMoreThanANormalStart) {
         SCOPED_TRACE(c.what);
         const fs::path assets = assetsWith(dir, "mainmenu.png");
         write(assets / "mainmenu.png", headerOnlyPng(c.width, c.height));
-        const Ended e = finish(start(menuShotArgs(dir, assets), dir / "out.txt"));
+        const Ended e = wait(start(menuShotArgs(dir, assets), dir / "out.txt"));
         EXPECT_EQ(e.status, 0) << e.out;
         EXPECT_NE(e.out.find("screenshot written"), std::string::npos) << e.out;
         EXPECT_FALSE(hasSanitizerReport(e.out)) << e.out;
@@ -371,7 +326,7 @@ TEST(HostileWorld, ANamedPipeInPlaceOfAnyFileNeverHoldsTheGameUp) {
         if (!ownData) args.insert(args.end(), {"--data-dir", data});
         if (!ownScript) args.insert(args.end(), {"--script", (dir / "run.txt").string()});
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const Ended e = finish(start(args, dir / "out.txt", c.window), 30);
+        const Ended e = wait(start(args, dir / "out.txt", windowEnv(c.window)), 30);
         EXPECT_NE(e.status, -1) << "held up";
         EXPECT_LT(e.status, 1000) << e.out.substr(0, 2000);
         EXPECT_FALSE(hasSanitizerReport(e.out)) << e.out.substr(0, 4000);
@@ -415,7 +370,7 @@ TEST(HostileWorld, AStopSignalDuringPurchasesKeepsTheLastCreditedOne) {
                                              "--data-dir", (run / "data").string(),
                                              "--log", (run / "log.txt").string(), "--script", (dir / "buy.txt").string()};
             if (!window) args.push_back("--headless");
-            const Child c = start(args, run / "out.txt", window);
+            const Child c = start(args, run / "out.txt", windowEnv(window));
             // A few purchases credited, then the signal at a moment of its own.
             const auto deadline = Clock::now() + std::chrono::seconds(30);
             while (countLines(fileText(run / "log.txt"), "payOK") < 3 && Clock::now() < deadline) {
@@ -423,7 +378,7 @@ TEST(HostileWorld, AStopSignalDuringPurchasesKeepsTheLastCreditedOne) {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(lrand48() % 200));
             kill(c.pid, sig);
-            const Ended e = finish(c);
+            const Ended e = wait(c);
             ++tried;
             const int credited = countLines(fileText(run / "log.txt"), "payOK");
             SettingsStore store;
