@@ -1,10 +1,12 @@
 #include "GoalMeter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "GameScene.h"
-#include "engine/core/Scene.h"
 #include "engine/base/Text.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Labels.h"
 
 using namespace eng;
@@ -12,6 +14,11 @@ using namespace eng;
 namespace {
 
 constexpr float kFontSize = 20.0f;
+// The HUD's numbers: cells of 24 x 48 from '0', ':' after the nine. Scaled
+// so that their digits stand as tall as the words' capitals.
+constexpr int kDigitCellWidth = 24;
+constexpr int kDigitCellHeight = 48;
+constexpr float kDigitScale = 0.46f;
 // The bar runs under the clock and score trays of the top bar, the words above them.
 constexpr float kLabelY = 84.0f;
 const Color3 kBarBack(10, 28, 64);
@@ -20,9 +27,29 @@ const Color3 kBarMet(92, 214, 92);
 const Color3 kWordsGoing(255, 240, 190);
 const Color3 kWordsMet(170, 255, 150);
 
-std::string clockText(int seconds) {
+// Room for any int in minutes and seconds or in digits, and short enough to
+// stay inside a string's own buffer when copied into a label.
+struct NumberText {
+    char text[16] = {};
+};
+
+NumberText clockNumber(int seconds) {
+    NumberText out;
     seconds = std::max(seconds, 0);
-    return stringf("%d:%02d", seconds / 60, seconds % 60);
+    std::snprintf(out.text, sizeof out.text, "%d:%02d", seconds / 60, seconds % 60);
+    return out;
+}
+
+NumberText plainNumber(int n) {
+    NumberText out;
+    std::snprintf(out.text, sizeof out.text, "%d", n);
+    return out;
+}
+
+std::string clockText(int seconds) { return clockNumber(seconds).text; }
+
+void setIfChanged(CharMapLabel& label, const NumberText& number) {
+    if (std::strcmp(label.getString().c_str(), number.text) != 0) label.setString(number.text);
 }
 
 }  // namespace
@@ -38,10 +65,17 @@ bool GoalMeter::init() {
     addChild(back, 0);
     fill_ = ColorLayer::create(kBarGoing, 255, Size(0, kBarHeight));
     addChild(fill_, 1);
-    label_ = TextLabel::create("", "Arial", kFontSize);
-    label_->setAnchorPoint(Vec2(0.5f, 0.5f));
-    label_->setPosition(kBarWidth / 2, kLabelY);
-    addChild(label_, 1);
+    for (TextLabel*& piece : words_) {
+        piece = TextLabel::create("", "Arial", kFontSize);
+        piece->setAnchorPoint(Vec2(0.0f, 0.5f));
+        addChild(piece, 1);
+    }
+    for (CharMapLabel*& number : numbers_) {
+        number = CharMapLabel::create("", "g_num.png", kDigitCellWidth, kDigitCellHeight, '0');
+        number->setAnchorPoint(Vec2(0.0f, 0.5f));
+        number->setScale(kDigitScale);
+        addChild(number, 1);
+    }
     return true;
 }
 
@@ -57,11 +91,83 @@ void GoalMeter::show(const Progress& progress) {
 
 void GoalMeter::refresh() {
     const bool met = progress_.met;
-    label_->setString(describe(goal_, progress_));
-    label_->setColor(met ? kWordsMet : kWordsGoing);
+    const bool sameWords = wordsSet_ && wordsMet_ == met && wordsGoal_.mode == goal_.mode &&
+                           wordsGoal_.targetTime == goal_.targetTime && wordsGoal_.targetScore == goal_.targetScore;
+    if (!sameWords) setWords();
+    setNumbers();
+    layOut();
+    for (TextLabel* piece : words_) piece->setColor(met ? kWordsMet : kWordsGoing);
+    for (CharMapLabel* number : numbers_) number->setColor(met ? kWordsMet : kWordsGoing);
     fill_->setContentSize(Size(kBarWidth * fraction(goal_, progress_), kBarHeight));
     fill_->setColor(met ? kBarMet : kBarGoing);
 }
+
+// The fixed words around the numbers; each piece is empty where a mode has none.
+void GoalMeter::setWords() {
+    wordsSet_ = true;
+    wordsGoal_ = goal_;
+    wordsMet_ = progress_.met;
+    std::string pieces[kWordPieces];
+    if (progress_.met) {
+        pieces[0] = words(goal_, progress_);
+    } else {
+        switch (goal_.mode) {
+            case kGameModeTime:
+                pieces[0] = "Survive " + clockText(goal_.targetTime) + " — ";
+                pieces[1] = " to go";
+                break;
+            case kGameModeScore:
+                pieces[0] = stringf("Score %d — ", goal_.targetScore);
+                pieces[1] = " to go";
+                break;
+            case kGameModeTimeScore:
+                pieces[0] = stringf("Score %d — ", goal_.targetScore);
+                pieces[1] = " to go, ";
+                pieces[2] = " left";
+                break;
+            default: break;
+        }
+    }
+    for (int i = 0; i < kWordPieces; ++i) {
+        if (words_[i]->getString() != pieces[i]) words_[i]->setString(pieces[i]);
+    }
+}
+
+void GoalMeter::setNumbers() {
+    NumberText shown[kNumberPieces];
+    if (!progress_.met) {
+        const int pointsToGo = std::max(goal_.targetScore - progress_.score, 0);
+        switch (goal_.mode) {
+            case kGameModeTime: shown[0] = clockNumber(goal_.targetTime - progress_.clock); break;
+            case kGameModeScore: shown[0] = plainNumber(pointsToGo); break;
+            case kGameModeTimeScore:
+                shown[0] = plainNumber(pointsToGo);
+                shown[1] = clockNumber(progress_.clock);
+                break;
+            default: break;
+        }
+    }
+    for (int i = 0; i < kNumberPieces; ++i) setIfChanged(*numbers_[i], shown[i]);
+}
+
+// The pieces side by side, the whole line centred over the bar.
+void GoalMeter::layOut() {
+    Node* inOrder[] = {words_[0], numbers_[0], words_[1], numbers_[1], words_[2]};
+    float width = 0;
+    for (Node* piece : inOrder) width += piece->getContentSize().width * piece->getScaleX();
+    float x = (kBarWidth - width) / 2;
+    for (Node* piece : inOrder) {
+        piece->setPosition(x, kLabelY);
+        x += piece->getContentSize().width * piece->getScaleX();
+    }
+}
+
+std::string GoalMeter::shownWords() const {
+    return words_[0]->getString() + numbers_[0]->getString() + words_[1]->getString() + numbers_[1]->getString() +
+           words_[2]->getString();
+}
+
+void GoalMeter::describe(DumpFields& fields) const { fields.set("text", shownWords()); }
 
 float GoalMeter::fraction(const Goal& goal, const Progress& progress) {
     if (progress.met) return 1.0f;
@@ -72,7 +178,7 @@ float GoalMeter::fraction(const Goal& goal, const Progress& progress) {
     return std::clamp(static_cast<float>(done) / static_cast<float>(target), 0.0f, 1.0f);
 }
 
-std::string GoalMeter::describe(const Goal& goal, const Progress& progress) {
+std::string GoalMeter::words(const Goal& goal, const Progress& progress) {
     const bool met = progress.met;
     const int pointsToGo = std::max(goal.targetScore - progress.score, 0);
     switch (goal.mode) {

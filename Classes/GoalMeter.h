@@ -2,6 +2,11 @@
 // level shows the time still to go, a score level the points still to go,
 // a countdown level both; the bar fills towards the goal and turns green the
 // moment it is met.
+//
+// The line is laid out from pieces: words (TrueType labels, drawn again only
+// when the words change: a new goal, the goal met) and between them the
+// numbers that change every second (character-map labels over the HUD's
+// number picture), so a tick draws no new text and allocates nothing.
 #pragma once
 
 #include <string>
@@ -9,6 +14,7 @@
 #include "engine/core/Node.h"
 
 namespace eng {
+class CharMapLabel;
 class ColorLayer;
 class TextLabel;
 }  // namespace eng
@@ -40,19 +46,33 @@ public:
 
     const Goal& getGoal() const { return goal_; }
     const Progress& getProgress() const { return progress_; }
-    eng::TextLabel* getLabel() const { return label_; }
     eng::ColorLayer* getBar() const { return fill_; }
+    // The line as its pieces show it, read left to right.
+    std::string shownWords() const;
+    void describe(eng::DumpFields& fields) const override;
 
     // The words for a goal and a progress, e.g. "Score 380 — 220 to go".
-    static std::string describe(const Goal& goal, const Progress& progress);
+    static std::string words(const Goal& goal, const Progress& progress);
     // How far along, 0 to 1.
     static float fraction(const Goal& goal, const Progress& progress);
 
 private:
+    static constexpr int kWordPieces = 3;
+    static constexpr int kNumberPieces = 2;
+
     void refresh();
+    void setWords();
+    void setNumbers();
+    void layOut();
 
     Goal goal_;
     Progress progress_;
-    eng::TextLabel* label_ = nullptr;
+    // What the words were last set for: mode, targets and met.
+    Goal wordsGoal_;
+    bool wordsMet_ = false;
+    bool wordsSet_ = false;
+    // Shown in the order words 0, number 0, words 1, number 1, words 2.
+    eng::TextLabel* words_[kWordPieces] = {};
+    eng::CharMapLabel* numbers_[kNumberPieces] = {};
     eng::ColorLayer* fill_ = nullptr;
 };

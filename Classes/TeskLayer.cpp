@@ -146,6 +146,7 @@ bool TeskLayer::init() {
     initData();
     m_danger = DangerWarning::create();
     addChild(m_danger, kWarningZ);
+    makeHintGlows();
     scheduleUpdate();
     setTouchEnabled(true);
     return true;
@@ -820,16 +821,29 @@ bool TeskLayer::hintStillFits() const {
     return true;
 }
 
+// Each glow runs its pulse once now, so that its list of actions has room,
+// and the hint lists get room for four: a hint allocates nothing.
+void TeskLayer::makeHintGlows() {
+    for (int i = 0; i < 4; ++i) {
+        m_hintGlows[i] = Sprite::createWithSpriteFrameName("g_hint.png");
+        m_hintGlows[i]->setAnchorPoint(Vec2(0, 0));
+        m_hintPulses[i] = RepeatForever::create(Sequence::create(
+            {FadeTo::create(kHintPulseSeconds, kHintBright), FadeTo::create(kHintPulseSeconds, kHintDim)}));
+        m_hintGlows[i]->runAction(m_hintPulses[i].get());
+        m_hintGlows[i]->stopAction(m_hintPulses[i].get());
+    }
+    m_hints.reserve(4);
+    m_hintGroup.reserve(4);
+}
+
 void TeskLayer::showHint(Tesk* const group[4]) {
     clearHint();
     for (int i = 0; i < 4; ++i) {
         Tesk* block = group[i];
-        Sprite* glow = Sprite::createWithSpriteFrameName("g_hint.png");
-        glow->setAnchorPoint(Vec2(0, 0));
+        Sprite* glow = m_hintGlows[i].get();
         glow->setPosition(block->getPosition());
         glow->setOpacity(kHintDim);
-        glow->runAction(RepeatForever::create(Sequence::create(
-            {FadeTo::create(kHintPulseSeconds, kHintBright), FadeTo::create(kHintPulseSeconds, kHintDim)})));
+        glow->runAction(m_hintPulses[i].get());
         addChild(glow, block->getMapPos().row + kTipZ);
         m_hints.push_back(glow);
         m_hintGroup.push_back(block);
@@ -837,8 +851,13 @@ void TeskLayer::showHint(Tesk* const group[4]) {
     }
 }
 
+// Taken off without clean-up: the glows keep their room for the next hint.
 void TeskLayer::clearHint() {
-    for (Sprite* glow : m_hints) removeChild(glow, true);
+    for (int i = 0; i < 4; ++i) {
+        if (!m_hintGlows[i]) continue;
+        m_hintGlows[i]->stopAction(m_hintPulses[i].get());
+        removeChild(m_hintGlows[i].get(), false);
+    }
     m_hints.clear();
     m_hintGroup.clear();
 }

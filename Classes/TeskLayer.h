@@ -143,6 +143,7 @@ private:
     Tesk* blockAt(eng::Vec2 p) const;
     bool fitAt(int column, int row, ELSTYPE kind, Tesk* group[4]) const;
     bool hintStillFits() const;
+    void makeHintGlows();
     void showHint(Tesk* const group[4]);
     float highestBlockY() const;
 
@@ -156,5 +157,8 @@ private:
     eng::RefList<Tesk> m_hintGroup;
     Cell m_hintCells[4];
     eng::RefList<eng::Sprite> m_hints;
+    // The four glows and their pulses, made once and shown again for each hint.
+    eng::Ref<eng::Sprite> m_hintGlows[4];
+    eng::Ref<eng::Action> m_hintPulses[4];
     int m_framesSinceMatch = 0;
 };

@@ -132,6 +132,7 @@ public:
         for (T* q : items_) if (q == p) return true;
         return false;
     }
+    void reserve(std::size_t n) { items_.reserve(n); }
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     T* at(std::size_t i) const { return items_.at(i); }

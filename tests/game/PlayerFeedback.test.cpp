@@ -5,6 +5,7 @@
 // audio backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,27 @@ protected:
     bool shows(const std::string& text) const {
         return dumpTree(*scene()).find("\"text\": \"" + text + "\"") != std::string::npos;
     }
-    std::string goalWords() const { return game->getPanelLayer()->getGoalMeter()->getLabel()->getString(); }
+    std::string goalWords() const { return game->getPanelLayer()->getGoalMeter()->shownWords(); }
+    // The line's pieces (words and numbers) with something to show, in place
+    // order: each starts where the one before ends, the whole centred over the bar.
+    void expectGoalLineLaidEndToEnd() const {
+        GoalMeter* meter = game->getPanelLayer()->getGoalMeter();
+        std::vector<Node*> pieces;
+        for (Node* child : meter->getChildren()) {
+            const bool label = dynamic_cast<TextLabel*>(child) || dynamic_cast<CharMapLabel*>(child);
+            if (label && child->getContentSize().width > 0) pieces.push_back(child);
+        }
+        ASSERT_FALSE(pieces.empty());
+        std::sort(pieces.begin(), pieces.end(),
+                  [](Node* a, Node* b) { return a->getPosition().x < b->getPosition().x; });
+        float x = pieces.front()->getPosition().x;
+        for (Node* piece : pieces) {
+            EXPECT_FLOAT_EQ(piece->getPosition().x, x);
+            EXPECT_FLOAT_EQ(piece->getPosition().y, pieces.front()->getPosition().y);
+            x += piece->getContentSize().width * piece->getScaleX();
+        }
+        EXPECT_NEAR(pieces.front()->getPosition().x + x, GoalMeter::kBarWidth, 0.01f) << "centred";
+    }
     float barWidth() const { return game->getPanelLayer()->getGoalMeter()->getBar()->getContentSize().width; }
     DangerWarning* danger() const { return board->getDangerWarning(); }
 
@@ -70,6 +91,7 @@ TEST_F(FeedbackTest, TheHudSaysTheGoalOfEachModeAndWhatIsLeft) {
         game->addScore(c.score);
         seconds(0.6);
         EXPECT_TRUE(shows(c.afterThreeTicks)) << goalWords();
+        expectGoalLineLaidEndToEnd();
         EXPECT_GT(barWidth(), 0.0f);
         EXPECT_LT(barWidth(), GoalMeter::kBarWidth);
     }
@@ -238,6 +260,28 @@ TEST_F(FeedbackTest, AHintWhoseBlocksAreGoneIsTakenAway) {
     board->clearCell(3, 6);
     frames(1);
     EXPECT_TRUE(board->getHints().empty());
+}
+
+TEST_F(FeedbackTest, AHintTakenAwayComesBackOnTheNextFitAndPulsesAgain) {
+    startBoard();
+    layOut();
+    stripItems();
+    board->setTargetKind(kShapeSquare);
+    keepOnly({{2, 5}, {3, 5}, {2, 6}, {3, 6}});
+    seconds(2.0);
+    ASSERT_EQ(board->getHints().size(), 4u);
+    keepOnly({{5, 3}, {6, 3}, {5, 4}, {6, 4}});
+    frames(1);
+    ASSERT_EQ(board->getHints().size(), 4u);
+    EXPECT_EQ(cellsOf(board->getHintGroup()), (std::vector<Cell>{{5, 4}, {6, 4}, {6, 3}, {5, 3}}));
+    const uint8_t shownAt = board->getHints()[0]->getOpacity();
+    seconds(0.3);
+    for (std::size_t i = 0; i < 4; ++i) {
+        Sprite* glow = board->getHints()[i];
+        EXPECT_EQ(glow->getParent(), board);
+        EXPECT_EQ(glow->getPosition(), board->getHintGroup()[i]->getPosition());
+        EXPECT_GT(glow->getOpacity(), shownAt + 40) << "glow " << i << " pulses from dim again";
+    }
 }
 
 // --- the end of a level ---
