@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -147,7 +149,7 @@ TEST(HostileWorld, TwoCopiesOnOneFolderNeverDamageTheStoreOrLoseTheHoldersValues
     fs::remove_all(dir);
 }
 
-// A tmpfs of a few pages for the data folder (root only).
+// A tmpfs of a few pages for the data folder (needs root, or a mount namespace of our own).
 class SmallDisk {
 public:
     explicit SmallDisk(const fs::path& where) : where_(where) {
@@ -171,10 +173,46 @@ private:
     bool mounted_ = false;
 };
 
+// Makes this process root of new user and mount namespaces, where it may
+// mount a tmpfs; only a single-threaded process (a fresh fork) can.
+bool ownMountNamespace() {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+void fullDiskKeepsTheValueUntilThereIsSpace();
+
+// As root the small disk is mounted here; any other user runs the case in a
+// child with namespaces of its own (its failures print above the parent's).
 TEST(HostileWorld, AFullDiskKeepsTheValueUntilThereIsSpaceAndSaysWhatWasNotSaved) {
+    if (geteuid() == 0) {
+        fullDiskKeepsTheValueUntilThereIsSpace();
+        return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!ownMountNamespace()) {
+            ADD_FAILURE() << "no user and mount namespace for the small disk";
+            _exit(2);
+        }
+        fullDiskKeepsTheValueUntilThereIsSpace();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the full-disk case failed in its namespace";
+}
+
+void fullDiskKeepsTheValueUntilThereIsSpace() {
     const fs::path dir = workDir("full-disk");
     SmallDisk disk(dir / "disk");
-    if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    ASSERT_TRUE(disk.mounted()) << "a 16 kB tmpfs for the data folder";
     const fs::path data = dir / "disk" / "data";
     int lost = 0;
     {
