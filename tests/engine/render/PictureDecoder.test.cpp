@@ -52,7 +52,9 @@ public:
     }
     static void send(Texture& t) {
         static int sent;
-        if (!t.backendHandle()) t.setBackendHandle(&sent, [](void*) {});
+        if (t.backendHandle()) return;
+        t.rgba();
+        t.setBackendHandle(&sent, [](void*) {});
     }
     bool wasPrepared(const Texture& t) const {
         for (const Texture* p : prepared) {
