@@ -116,10 +116,12 @@ void Director::runFrame(int steps) {
     if (!animating_) return;
     for (int i = 0; i < steps && animating_ && !endRequested_; ++i) step();
     drewLastFrame_ = false;
+    heldLastFrame_ = false;
     if (renderer_) {
         const bool waiting = readyPictures(*renderer_);
-        if (waiting && holdForPictures_ && heldFrames_ < kMostHeldFrames) {
+        if (waiting && heldFrames_ < kMostHeldFrames && holdLastPicture(*renderer_)) {
             ++heldFrames_;
+            heldLastFrame_ = true;
         } else {
             heldFrames_ = 0;
             drawInto(*renderer_);
@@ -138,6 +140,17 @@ bool Director::readyPictures(Renderer& renderer) {
     // One upload (or one part of a big one) a frame.
     if (uploading_ && renderer.prepare(*uploading_)) uploading_ = Ref<Texture>();
     return uploading_ || decoder.busy();
+}
+
+bool Director::holdLastPicture(Renderer& renderer) {
+    switch (pictureHold_) {
+        case PictureHold::Off: return false;
+        case PictureHold::LeaveUndrawn: return true;
+        case PictureHold::DrawLastAgain:
+            drewLastFrame_ = renderer.drawLastFrameAgain();
+            return drewLastFrame_;
+    }
+    return false;
 }
 
 void Director::step() {
@@ -179,6 +192,7 @@ void Director::reset() {
     endRequested_ = false;
     ended_ = false;
     drewLastFrame_ = false;
+    heldLastFrame_ = false;
     heldFrames_ = 0;
     uploading_ = Ref<Texture>();
     frames_ = 0;

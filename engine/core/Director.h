@@ -79,15 +79,25 @@ public:
     // Steps run so far.
     uint64_t getFrameCount() const { return frames_; }
 
-    // A shell that keeps showing its last picture when a frame is not drawn
-    // (a window that is simply not swapped) may let frames wait, for up to
-    // kMostHeldFrames, while the pictures of a new screen are decoded and
-    // uploaded ahead (PictureDecoder): the steps go on, the draw waits.
-    void holdFramesForPictures(bool hold) { holdForPictures_ = hold; }
+    // While the pictures of a new screen are decoded and uploaded ahead
+    // (PictureDecoder), frames may keep the last picture up instead, for up
+    // to kMostHeldFrames: the steps go on, the new screen's draw waits.
+    // LeaveUndrawn: for a shell that keeps showing its last picture when a
+    // frame is not drawn (a window that is simply not swapped).
+    // DrawLastAgain: for a shell that shows every frame it is handed (the
+    // phone's view swaps after each one): the renderer draws its last frame
+    // once more; where it cannot, the new screen is drawn as usual.
+    enum class PictureHold { Off, LeaveUndrawn, DrawLastAgain };
+    void holdFramesForPictures(PictureHold hold) { pictureHold_ = hold; }
+    void holdFramesForPictures(bool hold) { pictureHold_ = hold ? PictureHold::LeaveUndrawn : PictureHold::Off; }
+    PictureHold pictureHold() const { return pictureHold_; }
     static constexpr int kMostHeldFrames = 60;
-    // The last frame drew into the renderer (false while it waited); a
-    // shell shows only a frame that was drawn.
+    // The last frame drew into the renderer: the running scene, or the last
+    // picture again (false while it waited undrawn); a shell shows only a
+    // frame that was drawn.
     bool drewLastFrame() const { return drewLastFrame_; }
+    // The last frame kept the last picture up (undrawn or drawn again).
+    bool heldLastFrame() const { return heldLastFrame_; }
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
@@ -114,6 +124,8 @@ private:
     // Pictures decoded ahead reach the renderer, one upload a frame; true
     // while some of them are still on their way.
     bool readyPictures(Renderer& renderer);
+    // Keeps the last picture up for this frame if the hold allows it.
+    bool holdLastPicture(Renderer& renderer);
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;
@@ -131,8 +143,9 @@ private:
     bool animating_ = true;
     bool endRequested_ = false;
     bool ended_ = false;
-    bool holdForPictures_ = false;
+    PictureHold pictureHold_ = PictureHold::Off;
     bool drewLastFrame_ = false;
+    bool heldLastFrame_ = false;
     int heldFrames_ = 0;
     Ref<Texture> uploading_;  // arrived from the decoder, being sent to the renderer
     uint64_t frames_ = 0;

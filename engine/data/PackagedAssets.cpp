@@ -9,7 +9,8 @@ PackagedAssets::PackagedAssets() : java_(std::make_unique<JavaClass>(kJavaClass)
 PackagedAssets::~PackagedAssets() = default;
 
 bool PackagedAssets::exists(const std::string& name) {
-    JNIEnv* env = JavaClass::environment();
+    JavaThreadScope thread;  // pictures are read on the decoder's worker too
+    JNIEnv* env = thread.env();
     jmethodID id = env ? java_->staticMethod(env, "exists", "(Ljava/lang/String;)Z") : nullptr;
     if (!id) return false;
     jstring jname = env->NewStringUTF(name.c_str());
@@ -23,7 +24,8 @@ bool PackagedAssets::exists(const std::string& name) {
 }
 
 std::optional<std::vector<char>> PackagedAssets::read(const std::string& name) {
-    JNIEnv* env = JavaClass::environment();
+    JavaThreadScope thread;  // pictures are read on the decoder's worker too
+    JNIEnv* env = thread.env();
     jmethodID id = env ? java_->staticMethod(env, "read", "(Ljava/lang/String;)[B") : nullptr;
     if (!id) return std::nullopt;
     jstring jname = env->NewStringUTF(name.c_str());

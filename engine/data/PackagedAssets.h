@@ -1,7 +1,9 @@
 // PackagedAssets: the phone's asset source. Files are read from the app's
 // packaged assets by the Java class "org/blockrise/game/PackagedAssets"
 // (static "read" "(Ljava/lang/String;)[B", null when the file is missing,
-// and "exists" "(Ljava/lang/String;)Z"), called through JNI.
+// and "exists" "(Ljava/lang/String;)Z"), called through JNI. Any thread may
+// read (the picture decoder's worker does): one the VM does not know is
+// attached for the call only.
 // Depends on AssetFiles and JavaClass.
 #pragma once
 

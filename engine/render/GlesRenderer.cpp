@@ -112,28 +112,27 @@ GlesRenderer::GlesRenderer() {
 }
 
 GlesRenderer::~GlesRenderer() {
+    lastTextures_.clear();
+    frameTextures_.clear();
     // Each drop calls freeHandle, which deletes the GL texture and the entry.
     while (!textures_.empty()) textures_.begin()->second->dropBackendHandle();
     deleteGlObjects();
 }
 
-void GlesRenderer::setOutputSize(int width, int height) {
+void GlesRenderer::setOutputSize(int width, int height) { setOutputArea(0, 0, width, height); }
+
+void GlesRenderer::setOutputArea(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) {
         logWarning("GlesRenderer: ignoring output size %d x %d", width, height);
         return;
     }
+    // The last frame's vertices are in the old output's pixels.
+    if (x != outputX_ || y != outputY_ || width != outputW_ || height != outputH_) lastFrameKept_ = false;
     outputW_ = width;
     outputH_ = height;
-    outputX_ = 0;
-    outputY_ = 0;
-    outputSet_ = true;
-}
-
-void GlesRenderer::setOutputArea(int x, int y, int width, int height) {
-    setOutputSize(width, height);
-    if (!outputSet_ || outputW_ != width || outputH_ != height) return;
     outputX_ = x;
     outputY_ = y;
+    outputSet_ = true;
 }
 
 void GlesRenderer::setDesignSize(Size size) {
@@ -142,6 +141,7 @@ void GlesRenderer::setDesignSize(Size size) {
             static_cast<double>(size.height));
         return;
     }
+    if (size.width != design_.width || size.height != design_.height) lastFrameKept_ = false;
     design_ = size;
 }
 
@@ -212,6 +212,9 @@ void GlesRenderer::graphicsContextRebuilt() {
     forgetGlObjects();
     vertices_.clear();
     batches_.clear();
+    lastFrameKept_ = false;
+    lastBatches_.clear();
+    lastTextures_.clear();
     shaderFailed_ = false;
     makeGlObjects();
 }
@@ -219,6 +222,10 @@ void GlesRenderer::graphicsContextRebuilt() {
 void GlesRenderer::freeHandle(void* handle) {
     auto* h = static_cast<Handle*>(handle);
     h->owner->textures_.erase(h);
+    // Its GL texture goes (a dropped handle): the last frame cannot be drawn again without it.
+    for (const Batch& batch : h->owner->lastBatches_) {
+        if (h->name && batch.texture == h->name) h->owner->lastFrameKept_ = false;
+    }
     if (h->name) glDeleteTextures(1, &h->name);
     delete h;
 }
@@ -318,6 +325,9 @@ bool GlesRenderer::prepare(Texture& texture) {
 void GlesRenderer::beginFrame() {
     vertices_.clear();
     batches_.clear();
+    frameTextures_.clear();
+    flushesThisFrame_ = 0;
+    lastFrameKept_ = false;
     drawCalls_ = 0;
     if (!makeGlObjects()) return;
     if (!outputSet_) {
@@ -370,12 +380,12 @@ void GlesRenderer::drawTexture(Texture& texture, const Rect& src, const Affine& 
     area.uMax = std::max(area.right - 0.5f / tw, (area.left + area.right) / 2);
     area.vMin = std::min(area.top + 0.5f / th, (area.top + area.bottom) / 2);
     area.vMax = std::max(area.bottom - 0.5f / th, (area.top + area.bottom) / 2);
-    addQuad(name, toDesign, size, area, tint, opacity);
+    addQuad(name, &texture, toDesign, size, area, tint, opacity);
 }
 
 void GlesRenderer::fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) {
     if (!program_ || opacity == 0 || size.width <= 0 || size.height <= 0) return;
-    addQuad(white_, toDesign, size, TexelArea{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, color, opacity);
+    addQuad(white_, nullptr, toDesign, size, TexelArea{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, color, opacity);
 }
 
 void GlesRenderer::toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4]) const {
@@ -404,12 +414,14 @@ void GlesRenderer::toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4
     }
 }
 
-void GlesRenderer::addQuad(unsigned texture, const Affine& toDesign, Size size, const TexelArea& area, Color3 tint,
-                           uint8_t opacity) {
+void GlesRenderer::addQuad(unsigned texture, Texture* owner, const Affine& toDesign, Size size,
+                           const TexelArea& area, Color3 tint, uint8_t opacity) {
     if (static_cast<int>(vertices_.size() / 4) >= kMaxQuadsPerFlush) flush();
     const int quad = static_cast<int>(vertices_.size() / 4);
     if (batches_.empty() || batches_.back().texture != texture) {
         batches_.push_back(Batch{texture, quad, 0});
+        // Kept alive (and its GL texture with it) while this frame may be drawn again.
+        if (owner) frameTextures_.emplace_back(owner);
     }
     ++batches_.back().quads;
     Vec2 corners[4];
@@ -453,6 +465,17 @@ void GlesRenderer::flush() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    pointAttributes();
+    drawBatches(batches_);
+    ++flushesThisFrame_;
+    // The buffer now holds these vertices: the draw calls are kept to draw them again
+    // (copied, so that both lists keep their room and a steady frame allocates nothing).
+    lastBatches_.assign(batches_.begin(), batches_.end());
+    vertices_.clear();
+    batches_.clear();
+}
+
+void GlesRenderer::pointAttributes() {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glVertexAttribPointer(static_cast<GLuint>(positionAt_), 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, x)));
@@ -462,20 +485,40 @@ void GlesRenderer::flush() {
                           reinterpret_cast<const void*>(offsetof(Vertex, uMin)));
     glVertexAttribPointer(static_cast<GLuint>(colorAt_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    for (const Batch& batch : batches_) {
+}
+
+void GlesRenderer::drawBatches(const std::vector<Batch>& batches) {
+    for (const Batch& batch : batches) {
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glDrawElements(GL_TRIANGLES, batch.quads * 6, GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstQuad) * 6 * sizeof(uint16_t)));
         ++drawCalls_;
     }
-    vertices_.clear();
-    batches_.clear();
 }
 
 void GlesRenderer::endFrame() {
     quadsLastFrame_ = static_cast<int>(vertices_.size() / 4);
     flush();
     drawCallsLastFrame_ = drawCalls_;
+    if (!program_) return;
+    // A frame drawn in parts left only its last part in the buffer.
+    if (flushesThisFrame_ == 0) lastBatches_.clear();
+    lastFrameKept_ = flushesThisFrame_ <= 1;
+    // Textures only the frame before used may go now.
+    lastTextures_ = frameTextures_;
+    frameTextures_.clear();
+}
+
+bool GlesRenderer::drawLastFrameAgain() {
+    if (!lastFrameKept_ || !program_) return false;
+    drawCalls_ = 0;
+    applyState();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    pointAttributes();
+    drawBatches(lastBatches_);
+    drawCallsLastFrame_ = drawCalls_;
+    return true;
 }
 
 // --- reading back ---

@@ -12,6 +12,10 @@
 // collect in one buffer that is reused from frame to frame: a steady frame
 // allocates nothing.
 //
+// The last frame is kept (its draw calls, the textures they use and the
+// vertices still in the GL buffer), so it can be drawn once more as it was
+// while a new screen's pictures arrive: drawLastFrameAgain.
+//
 // Context rebuild: when the platform makes a new context (the old one and
 // every object in it are gone), call graphicsContextRebuilt() with the new
 // one current: the shader, the buffers and every texture this renderer had
@@ -59,6 +63,12 @@ public:
     bool prepare(Texture& texture) override;
     static constexpr std::size_t kUploadStripBytes = 1 << 20;
     void graphicsContextRebuilt() override;
+    // The last frame again, from what it left in GL: the same draw calls
+    // over the same vertices and textures (kept alive until the next frame).
+    // False before the first frame, after a rebuilt context or a new output
+    // size or place, and after a frame too big for one vertex upload.
+    bool drawLastFrameAgain() override;
+    bool keepsLastFrame() const { return lastFrameKept_; }
 
     // The bound framebuffer's pixels of the output, RGBA, top row first.
     std::vector<uint8_t> readPixels();
@@ -103,11 +113,14 @@ private:
     Handle* startTexture(Texture& texture, int rows);
     // Up to `rows` more rows; the pixels go once the texture is whole.
     void finishTexture(Texture& texture, Handle& handle, int rows);
-    void addQuad(unsigned texture, const Affine& toDesign, Size size, const TexelArea& area, Color3 tint,
+    // `owner` is the texture behind `texture` (null for the white one).
+    void addQuad(unsigned texture, Texture* owner, const Affine& toDesign, Size size, const TexelArea& area, Color3 tint,
                  uint8_t opacity);
     void toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4]) const;
     void growIndicesFor(int quads);
     void flush();
+    void pointAttributes();
+    void drawBatches(const std::vector<Batch>& batches);
     void applyState();
     static void freeHandle(void* handle);
 
@@ -133,6 +146,12 @@ private:
 
     std::vector<Vertex> vertices_;  // this frame's quads, four corners each
     std::vector<Batch> batches_;
+    // The last frame, as flushed: its draw calls and the textures behind them.
+    std::vector<Batch> lastBatches_;
+    std::vector<Ref<Texture>> lastTextures_;
+    std::vector<Ref<Texture>> frameTextures_;  // this frame's, becoming the last frame's
+    int flushesThisFrame_ = 0;
+    bool lastFrameKept_ = false;
     std::vector<uint16_t> indices_;
     int indexQuads_ = 0;         // quads the index buffer covers
     std::size_t bufferBytes_ = 0;  // size of the vertex buffer on the GL side

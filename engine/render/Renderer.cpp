@@ -8,6 +8,8 @@ Renderer::~Renderer() = default;
 
 bool Renderer::prepare(Texture&) { return true; }
 
+bool Renderer::drawLastFrameAgain() { return false; }
+
 bool Renderer::writePng(const std::string&) { return false; }
 
 void Renderer::graphicsContextRebuilt() { TextureCache::shared().dropBackendHandles(); }

@@ -37,6 +37,13 @@ public:
     // without copies draws from the pixels.
     virtual bool prepare(Texture& texture);
 
+    // Draws the last finished frame once more, exactly as it was (for a
+    // shell that shows every frame it is handed, while a new screen's
+    // pictures are still on their way). False where that frame is not kept
+    // whole (none yet, the graphics context or the output changed since, a
+    // backend that keeps no frame): the caller then draws as usual.
+    virtual bool drawLastFrameAgain();
+
     // Writes the last finished frame as a PNG. False where the backend keeps
     // no pixels.
     virtual bool writePng(const std::string& path);

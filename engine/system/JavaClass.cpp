@@ -23,6 +23,11 @@ bool JavaClass::threw(JNIEnv* env, const std::string& what) {
 }
 
 jclass JavaClass::get(JNIEnv* env) {
+    std::lock_guard<std::mutex> hold(lock_);
+    return classLocked(env);
+}
+
+jclass JavaClass::classLocked(JNIEnv* env) {
     if (class_ || !env) return class_;
     jclass local = env->FindClass(name_.c_str());
     if (env->ExceptionCheck()) env->ExceptionClear();
@@ -38,9 +43,10 @@ jclass JavaClass::get(JNIEnv* env) {
 
 jmethodID JavaClass::staticMethod(JNIEnv* env, const char* method, const char* signature) {
     const std::string key = std::string(method) + signature;
+    std::lock_guard<std::mutex> hold(lock_);
     auto it = methods_.find(key);
     if (it != methods_.end()) return it->second;
-    jclass cls = get(env);
+    jclass cls = classLocked(env);
     if (!cls) return nullptr;
     jmethodID id = env->GetStaticMethodID(cls, method, signature);
     if (env->ExceptionCheck()) env->ExceptionClear();
@@ -50,6 +56,20 @@ jmethodID JavaClass::staticMethod(JNIEnv* env, const char* method, const char* s
     }
     methods_[key] = id;
     return id;
+}
+
+JavaThreadScope::JavaThreadScope() : vm_(static_cast<JavaVM*>(PlatformBridge::shared().javaVM())) {
+    if (!vm_) return;
+    jint got = vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6);
+    if (got == JNI_EDETACHED) {
+        got = vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr);
+        attachedHere_ = got == JNI_OK;
+    }
+    if (got != JNI_OK) env_ = nullptr;
+}
+
+JavaThreadScope::~JavaThreadScope() {
+    if (attachedHere_) vm_->DetachCurrentThread();
 }
 
 }  // namespace eng

@@ -1,12 +1,14 @@
 // JavaClass: one class of the platform's Java side, found once and kept for
 // the life of the process, with its static methods by name and signature.
 // The phone's backends call through it; with no VM attached to the
-// platform bridge every look-up gives null. Depends on PlatformBridge, Log, JNI.
+// platform bridge every look-up gives null. Any thread may use one: the
+// look-ups are kept under a lock. Depends on PlatformBridge, Log, JNI.
 #pragma once
 
 #include <jni.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace eng {
@@ -22,16 +24,40 @@ public:
     static bool threw(JNIEnv* env, const std::string& what);
 
     // Null with one log line ("JavaClass: missing <class>") when it is not there.
+    // A thread the VM did not start finds only the system's classes, so the
+    // first look-up belongs on a thread of the VM's (the engine's).
     jclass get(JNIEnv* env);
     // Null with the log line "JavaClass: missing <class>.<method><signature>".
     jmethodID staticMethod(JNIEnv* env, const char* method, const char* signature);
     const std::string& name() const { return name_; }
 
 private:
+    jclass classLocked(JNIEnv* env);
+
+    std::mutex lock_;
     std::string name_;
     jclass class_ = nullptr;  // a global reference, never deleted
     bool missingReported_ = false;
     std::map<std::string, jmethodID> methods_;
+};
+
+// The calling thread's environment while this lives. A thread the VM does
+// not know (a worker of ours) is attached for that time and detached again
+// after, so that no thread ends still attached (which the phone's VM does
+// not forgive) and an idle one holds nothing in the VM.
+class JavaThreadScope {
+public:
+    JavaThreadScope();
+    ~JavaThreadScope();
+    JavaThreadScope(const JavaThreadScope&) = delete;
+    JavaThreadScope& operator=(const JavaThreadScope&) = delete;
+    // Null without a VM.
+    JNIEnv* env() const { return env_; }
+
+private:
+    JavaVM* vm_ = nullptr;
+    JNIEnv* env_ = nullptr;
+    bool attachedHere_ = false;
 };
 
 }  // namespace eng

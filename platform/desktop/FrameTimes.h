@@ -13,11 +13,20 @@ public:
     // One refresh at 60 Hz: a frame longer than this is a frame the player misses.
     static constexpr double kRefreshMs = 1000.0 / 60.0;
 
-    // The space for a run's frames is made up front, so timing them allocates nothing.
-    void reserve(std::size_t frames) { times_.reserve(frames); }
-    void start() { began_ = Clock::now(); }
+    // Frames are kept only once this is called (a run without `--frame-times`
+    // would otherwise grow by a record a frame for as long as it plays). The
+    // space for `frames` is made up front, so timing them allocates nothing.
+    void record(std::size_t frames) {
+        recording_ = true;
+        times_.reserve(frames);
+    }
+    bool recording() const { return recording_; }
+    void start() {
+        if (recording_) began_ = Clock::now();
+    }
     // `frame` is the session's frame the time belongs to.
     void stop(long frame) {
+        if (!recording_) return;
         times_.push_back({frame, std::chrono::duration<double, std::micro>(Clock::now() - began_).count()});
     }
 
@@ -39,6 +48,7 @@ private:
         long frame;
         double micros;
     };
+    bool recording_ = false;
     Clock::time_point began_;
     std::vector<Timed> times_;
 };

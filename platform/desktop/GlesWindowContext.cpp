@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/GlesLibrary.h"
 #include "engine/system/Log.h"
 
 using namespace eng;
@@ -20,6 +21,10 @@ std::unique_ptr<GlesWindowContext> GlesWindowContext::open(SDL_Window* window) {
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         logWarning("GlesWindowContext: no GL ES 2 context: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (!glesLibraryLoaded()) {
+        SDL_GL_DeleteContext(context);
         return nullptr;
     }
     // The runner paces frames itself.

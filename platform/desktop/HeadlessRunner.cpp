@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "DesktopInput.h"
@@ -48,7 +49,7 @@ int HeadlessRunner::run() {
     long frame = 0;
     app::useClock([&frame] { return static_cast<double>(frame) * Director::shared().getAnimationInterval(); });
     FrameTimes times;
-    if (options_.frameTimes && frames < kFramesTimedUpFront) times.reserve(static_cast<std::size_t>(frames));
+    if (options_.frameTimes) times.record(static_cast<std::size_t>(std::min(frames, kFramesTimedUpFront)));
     for (; frame < frames && !Director::shared().hasEnded(); ++frame) {
         if (StopSignals::received()) {
             Director::shared().end();

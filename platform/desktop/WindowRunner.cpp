@@ -101,7 +101,7 @@ int WindowRunner::run() {
         surface.resized(w, h, false);
         SessionRecorder recorder;
         startRecording(recorder);
-        if (options_.frameTimes) times_.reserve(kFramesTimedUpFront);
+        if (options_.frameTimes) times_.record(kFramesTimedUpFront);
         playUntilTheEnd(surface);
         finishRecording(recorder);
         if (options_.frameTimes) times_.report(options_.frameTimesFile);

@@ -13,6 +13,7 @@
 #include "engine/data/Notifications.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/render/GlesRenderer.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -163,6 +164,11 @@ void touch(TouchAction action, float x, float y) {
 }
 
 void back() { Director::shared().backKeyDispatcher().dispatchBack(); }
+
+void finish() {
+    Director::shared().holdFramesForPictures(Director::PictureHold::Off);
+    PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
+}
 
 void wheel(float dx, float dy) { Director::shared().backKeyDispatcher().dispatchWheel(dx, dy); }
 

@@ -39,6 +39,10 @@ void setPictureArea(int x, int y, int width, int height);
 void touch(int action, float x, float y);
 void touch(TouchAction action, float x, float y);
 void back();
+// The shell is done with the game (its activity quits, the process is about
+// to end): the engine's picture decoding stops being done ahead, and its
+// worker thread ends now rather than at the process's end.
+void finish();
 // The desktop's mouse wheel, in steps: dy up (positive) or down, dx right or left.
 void wheel(float dx, float dy);
 void pause();

@@ -1,8 +1,10 @@
 // The GL ES renderer on its own: each kind of quad against the software
 // renderer, the exact-fit view, batching by texture, a frame too big for one
-// draw, an allocation-free steady frame, and a rebuilt context.
+// draw, an allocation-free steady frame, a rebuilt context, and the last
+// frame drawn again.
 #include "engine/render/GlesRenderer.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -357,6 +359,92 @@ TEST_F(GlesRendererTest, APictureSentInStripsIsDrawnAsOneSentWhole) {
     EXPECT_FALSE(gles_.prepare(*early));
     EXPECT_EQ(compareFrames(expected, frameOf(gles_, drawOf(*early)), 0).differing, 0);
     EXPECT_FALSE(early->pixelsInMemory());
+}
+
+// The last frame drawn again (while a new screen's pictures arrive, on a
+// view that shows every frame) is that frame to the pixel, whatever the
+// buffer held since and whatever was uploaded meanwhile, even once the only
+// other owner of one of its pictures has let it go; the picture goes with
+// the next frame.
+TEST_F(GlesRendererTest, TheLastFrameDrawnAgainIsThatFrameToThePixel) {
+    Ref<Texture> text = Fonts::shared().render("Arial", 40, "Blockrise");
+    ASSERT_TRUE(text);
+    text->release();
+    Texture* textSeen = text.get();
+    const Frame shown = frameOf(gles_, [&](Renderer& r) {
+        r.fillRect(Affine::identity(), {640, 960}, {30, 60, 90}, 255);
+        r.drawTexture(*tex_, Rect(0, 0, 8, 8), Affine::translation(100, 300), {400, 400}, kWhite, 255);
+        r.drawTexture(*text, Rect({0, 0}, text->size()), Affine::translation(200, 800), text->size(), kWhite, 255);
+    });
+    const int drawCalls = gles_.drawCallsLastFrame();
+    EXPECT_TRUE(gles_.keepsLastFrame());
+
+    // The screen that drew the text goes; a picture of the next one is sent ahead.
+    const int refsBefore = textSeen->refCount();
+    text = Ref<Texture>();
+    EXPECT_EQ(textSeen->refCount(), refsBefore - 1) << "the renderer keeps it";
+    EXPECT_TRUE(gles_.prepare(*smooth_));
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_TRUE(gles_.drawLastFrameAgain()) << again;
+        EXPECT_EQ(gles_.drawCallsLastFrame(), drawCalls);
+        EXPECT_EQ(compareFrames(shown, {640, 960, gles_.readPixels()}, 0).differing, 0) << again;
+    }
+    const std::size_t textures = gles_.textureCount();
+    frameOf(gles_, [&](Renderer& r) { r.fillRect(Affine::identity(), {640, 960}, kBlack, 255); });
+    EXPECT_EQ(gles_.textureCount(), textures - 1) << "the text's picture went with the next frame";
+}
+
+// Where the last frame is not whole in GL any more, it is not drawn again:
+// the caller draws the new screen instead.
+TEST_F(GlesRendererTest, TheLastFrameIsNotDrawnAgainWhereItIsNoLongerWhole) {
+    using Step = std::function<void(GlesRenderer&)>;
+    const Step picture = [&](GlesRenderer& r) {
+        frameOf(r, [&](Renderer& to) { to.drawTexture(*red_, Rect(0, 0, 16, 16), Affine::identity(), {64, 64}, kWhite, 255); });
+    };
+    const Step nothing = [](GlesRenderer&) {};
+    struct Case {
+        const char* name;
+        Step last;   // the last frame
+        Step after;  // what happens before it would be drawn again
+    };
+    const Case cases[] = {
+        {"nothing drawn yet", nothing, nothing},
+        {"a frame begun since", picture, [](GlesRenderer& r) { r.beginFrame(); }},
+        {"a new output size", picture, [](GlesRenderer& r) { r.setOutputSize(320, 480); }},
+        {"the output moved", picture, [](GlesRenderer& r) { r.setOutputArea(0, 10, 640, 950); }},
+        {"a new design size", picture, [](GlesRenderer& r) { r.setDesignSize({480, 960}); }},
+        {"a rebuilt context", picture,
+         [&](GlesRenderer& r) {
+             ASSERT_TRUE(gl_.recreate()) << gl_.error();
+             r.graphicsContextRebuilt();
+         }},
+        {"its picture's GL copy dropped", picture, [&](GlesRenderer&) { red_->dropBackendHandle(); }},
+        {"a frame too big for one vertex upload",
+         [](GlesRenderer& r) {
+             frameOf(r, [](Renderer& to) {
+                 for (int i = 0; i < 20000; ++i) to.fillRect(Affine::translation(i % 640, 0), {1, 1}, kWhite, 255);
+             });
+         },
+         nothing},
+    };
+    for (const Case& c : cases) {
+        GlesRenderer renderer;
+        renderer.setOutputSize(640, 960);
+        c.last(renderer);
+        c.after(renderer);
+        EXPECT_FALSE(renderer.keepsLastFrame()) << c.name;
+        EXPECT_FALSE(renderer.drawLastFrameAgain()) << c.name;
+    }
+    // The same sizes given again change nothing.
+    GlesRenderer renderer;
+    renderer.setOutputSize(640, 960);
+    picture(renderer);
+    renderer.setOutputSize(640, 960);
+    renderer.setDesignSize({640, 960});
+    EXPECT_TRUE(renderer.drawLastFrameAgain());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ TEST(JniContract, EveryJavaNativeMethodIsExportedUnderItsName) {
         ENTRY(Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack),
         ENTRY(Java_org_blockrise_game_BlockriseRenderer_nativeOnPause),
         ENTRY(Java_org_blockrise_game_BlockriseRenderer_nativeOnResume),
+        ENTRY(Java_org_blockrise_game_BlockriseRenderer_nativeFinish),
     };
     for (const auto& [name, address] : entries) {
         EXPECT_EQ(dlsym(RTLD_DEFAULT, name), address) << name;

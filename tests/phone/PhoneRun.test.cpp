@@ -1,7 +1,8 @@
 // The whole app in a Java VM, as the phone runs it: the activity is
 // created and resumed, its surface comes up with a GL context current on
 // the renderer's thread, frames are drawn by the OpenGL ES renderer, a
-// touch on play opens the first-play help and back (the callback of new
+// touch on play opens the first-play help (its pictures decoded on a worker
+// while the view is handed the menu's last frame again) and back (the callback of new
 // Android versions, the key of old ones) closes it, a purchase goes through
 // the activity's dialog, a second finger is ignored, the system recreates
 // the activity, another app takes the audio focus, the app goes to the
@@ -9,11 +10,13 @@
 // arrive in the phone's log.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "AppEntry.h"
 #include "ExitLayer.h"
@@ -27,6 +30,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/GlesRenderer.h"
+#include "engine/render/PictureDecoder.h"
 #include "support/HeadlessGl.h"
 
 using namespace eng;
@@ -66,6 +70,13 @@ std::string driveForText(JNIEnv* env, const char* method, const char* signature,
     std::string out = chars;
     env->ReleaseStringUTFChars(text, chars);
     return out;
+}
+
+int driveForNumber(JNIEnv* env, const char* method) {
+    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jmethodID id = run ? env->GetStaticMethodID(run, method, "()I") : nullptr;
+    const int n = id ? env->CallStaticIntMethod(run, id) : -1;
+    return javaThrew(env) ? -1 : n;
 }
 
 bool driveForYesNo(JNIEnv* env, const char* method) {
@@ -120,6 +131,24 @@ std::size_t coloursIn(const std::vector<uint8_t>& rgba, int width, int height) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Frames while a new screen's pictures are decoded and uploaded ahead (the
+// worker needs real time): each frame that waits is handed the last picture
+// again, to the pixel, and no more of them than the limit. Answers how many waited.
+int framesUntilTheNewScreenShows(JNIEnv* env, GlesRenderer& gles) {
+    const std::vector<uint8_t> last = gles.readPixels();
+    int held = 0;
+    for (int frame = 0; frame <= Director::kMostHeldFrames; ++frame) {
+        drive(env, "frames", "(I)V", 1);
+        if (!Director::shared().heldLastFrame()) return held;
+        ++held;
+        EXPECT_TRUE(Director::shared().drewLastFrame()) << "the view swaps every frame: none may be left undrawn";
+        EXPECT_TRUE(gles.readPixels() == last) << "waiting frame " << frame << " is not the last picture";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ADD_FAILURE() << "the frames waited past the limit";
+    return held;
+}
+
 // Each frame the phone draws is one step later on the clock the frames are paced by.
 class OneStepPerFrame {
 public:
@@ -140,8 +169,16 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         ASSERT_TRUE(gl.ok()) << gl.error();
         StderrCapture phoneLog;
 
+        const int threadsBefore = driveForNumber(env, "threads");
         drive(env, "sdk", "(I)V", 36);
         drive(env, "start", "(II)V", kWidth, kHeight);
+        // Pictures are decoded ahead on a worker, and the view gets the last frame while they arrive.
+        EXPECT_EQ(PictureDecoder::shared().mode(), PictureDecoder::Mode::Worker);
+        EXPECT_EQ(Director::shared().pictureHold(), Director::PictureHold::DrawLastAgain);
+        for (int i = 0; i < 100 && PictureDecoder::shared().busy(); ++i) {
+            drive(env, "frames", "(I)V", 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         drive(env, "frames", "(I)V", 10);
         ASSERT_NE(dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene()), nullptr);
         // The phone's renderer drew the menu into the context: pictures and text, not one flat colour.
@@ -165,8 +202,12 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         drive(env, "touch", "(IFF)V", 0, kPlayX, kPlayY);
         drive(env, "frames", "(I)V", 2);
         drive(env, "touch", "(IFF)V", 1, kPlayX, kPlayY);
+        // The help's full-screen picture alone is three uploads.
+        EXPECT_GE(framesUntilTheNewScreenShows(env, *gles), 2);
         drive(env, "frames", "(I)V", 10);
-        EXPECT_NE(gles->readPixels(), menu);
+        EXPECT_FALSE(gles->readPixels() == menu);
+        // The worker that read the help's pictures through the VM is not attached to it while it waits.
+        EXPECT_EQ(driveForNumber(env, "threads"), threadsBefore);
         // The first play opens the help and stores that it was seen, in the app's files folder.
         auto* menuScene = dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene());
         ASSERT_NE(menuScene, nullptr);
@@ -273,6 +314,8 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         EXPECT_TRUE(contains(quitting, "Activity.finish\n")) << quitting;
         EXPECT_FALSE(contains(quitting, "AlertDialog.show")) << quitting;
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
+        // The worker was stopped on quitting, before the process ends.
+        EXPECT_EQ(PictureDecoder::shared().mode(), PictureDecoder::Mode::Off);
 
         const std::string log = phoneLog.stop();
         EXPECT_TRUE(contains(log, "Blockrise I ")) << log;

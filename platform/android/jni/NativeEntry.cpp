@@ -41,4 +41,6 @@ JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(J
 
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(JNIEnv*, jobject) { app::resume(); }
 
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeFinish(JNIEnv*, jobject) { app::finish(); }
+
 }  // extern "C"

@@ -24,5 +24,7 @@ JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeTouch(JNI
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeKeyBack(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnPause(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeOnResume(JNIEnv* env, jobject self);
+// The activity quits: the engine's worker threads stop.
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeFinish(JNIEnv* env, jobject self);
 
 }  // extern "C"

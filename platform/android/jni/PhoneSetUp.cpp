@@ -5,9 +5,11 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/PhoneAudio.h"
+#include "engine/core/Director.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PackagedAssets.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/system/Log.h"
 #include "engine/system/PhoneLog.h"
 
@@ -21,6 +23,11 @@ void setUpPhoneServices(const std::string& dataDirectory) {
         logWarning("PhoneSetUp: settings store in \"%s\" could not be opened; values live in memory only",
             dataDirectory.c_str());
     }
+    // A new screen's pictures are decoded on a worker and uploaded before it
+    // shows. The view swaps after every frame, so meanwhile the renderer draws
+    // its last frame again (a frame left undrawn would show an undefined buffer).
+    PictureDecoder::shared().setMode(PictureDecoder::Mode::Worker);
+    Director::shared().holdFramesForPictures(Director::PictureHold::DrawLastAgain);
 }
 
 extern "C" {

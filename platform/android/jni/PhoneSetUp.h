@@ -1,6 +1,7 @@
 // The phone's services, installed once before the game starts: the phone's
-// log, the app's packaged assets, the phone's audio and the settings store
-// in the app's own data folder. Phone build only.
+// log, the app's packaged assets, the phone's audio, the settings store in
+// the app's own data folder, and pictures decoded ahead on a worker thread
+// while the view keeps the last picture up. Phone build only.
 #pragma once
 
 #include <jni.h>

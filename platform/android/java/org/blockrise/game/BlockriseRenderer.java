@@ -70,6 +70,8 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
     public void backKey() { nativeKeyBack(); }
     public void pause() { nativeOnPause(); }
     public void resume() { nativeOnResume(); }
+    /** The activity quits: the game's worker threads stop, on this thread. */
+    public void finish() { nativeFinish(); }
 
     private native void nativeSetUp(String dataDirectory);
     private native void nativeInit(int width, int height);
@@ -79,4 +81,5 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
     private native void nativeKeyBack();
     private native void nativeOnPause();
     private native void nativeOnResume();
+    private native void nativeFinish();
 }

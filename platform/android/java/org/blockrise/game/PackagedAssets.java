@@ -7,7 +7,8 @@ import java.io.InputStream;
 
 /**
  * The app's packaged assets, read whole for the game library's files
- * service. Called on the engine's thread.
+ * service. Called on the engine's thread and on the thread that decodes
+ * pictures ahead.
  */
 public final class PackagedAssets {
     private static AssetManager assets;

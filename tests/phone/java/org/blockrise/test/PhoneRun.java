@@ -60,6 +60,11 @@ public final class PhoneRun {
         view.surfaceReady(width, height);
     }
 
+    /** Threads the VM knows: one the game attached and left attached would stay among them. */
+    public static int threads() {
+        return Thread.getAllStackTraces().size();
+    }
+
     public static void frames(int count) {
         for (int i = 0; i < count; ++i) {
             view.drawFrame();

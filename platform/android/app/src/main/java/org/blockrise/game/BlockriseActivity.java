@@ -269,6 +269,8 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
 
     @Override
     public void quit() {
+        // On the engine's thread: its helpers stop before the process may end.
+        renderer.finish();
         runOnUiThread(new Runnable() {
             @Override
             public void run() {
