@@ -1,19 +1,14 @@
-// Pictures on the phone: the file is read through AssetFiles (the app's
-// packaged assets), measured with stb_image when it is loaded and decoded
-// from memory when its pixels are first asked for; PNG only.
-// Depends on AssetFiles, the log and stb_image.h (compiled in here, kept static).
+// Pictures on the phone and the web page: the file is read through
+// AssetFiles (the app's packaged assets), measured when it is loaded and
+// decoded from memory when its pixels are first asked for; PNG only.
+// Depends on AssetFiles, the log and StbPng (stb_image).
 #include <climits>
 
 #include "engine/base/Text.h"
 #include "engine/data/AssetFiles.h"
+#include "engine/render/StbPng.h"
 #include "engine/render/Texture.h"
 #include "engine/system/Log.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
 
 namespace eng {
 namespace {
@@ -25,8 +20,7 @@ std::optional<std::vector<char>> readAsset(const std::string& name) {
     return data;
 }
 
-const stbi_uc* bytes(const std::vector<char>& data) { return reinterpret_cast<const stbi_uc*>(data.data()); }
-int length(const std::vector<char>& data) { return static_cast<int>(data.size()); }
+const uint8_t* bytes(const std::vector<char>& data) { return reinterpret_cast<const uint8_t*>(data.data()); }
 
 }  // namespace
 
@@ -34,10 +28,7 @@ Texture* Texture::loadAsset(const std::string& name, std::string* why) {
     const auto data = readAsset(name);
     int w = 0;
     int h = 0;
-    int channels = 0;
-    if (!data || !stbi_info_from_memory(bytes(*data), length(*data), &w, &h, &channels) || w <= 0 || h <= 0) {
-        return nullptr;
-    }
+    if (!data || !stbpng::measure(bytes(*data), data->size(), w, h)) return nullptr;
     if (!fitsLargestPicture(static_cast<uint32_t>(w), static_cast<uint32_t>(h))) {
         if (why) {
             *why = stringf("its header claims %d x %d pixels, over the largest picture (%d a side, %ld pixels); not decoded",
@@ -50,17 +41,7 @@ Texture* Texture::loadAsset(const std::string& name, std::string* why) {
 
 bool Texture::decodeFile(const std::string& file, int width, int height, std::vector<uint8_t>& out) {
     const auto data = readAsset(file);
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    // Only the size the file had when it was measured is decoded.
-    const bool same = data && stbi_info_from_memory(bytes(*data), length(*data), &w, &h, &channels) &&
-                      w == width && h == height;
-    stbi_uc* pixels = same ? stbi_load_from_memory(bytes(*data), length(*data), &w, &h, &channels, 4) : nullptr;
-    const bool ok = pixels && w == width && h == height;
-    if (ok) out.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(pixels);
-    return ok;
+    return data && stbpng::decode(bytes(*data), data->size(), width, height, out);
 }
 
 }  // namespace eng

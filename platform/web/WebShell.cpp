@@ -4,14 +4,16 @@
 // pointer, key and visibility events and the loading bar; it calls the
 // functions exported here. Start-up: the log to the console, the assets from
 // the preloaded package, Web Audio, the store and pages, then the settings
-// store once the browser's storage answered, then a WebGL 1 context and
-// app::start.
+// store once the browser's storage answered, then a WebGL 1 context, the
+// page's picture worker and app::start.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppEntry.h"
 #include "GameApp.h"
@@ -54,6 +56,45 @@ EM_JS(void, pageStarted, (int withWebGl), {
     if (Module.onGameStarted) Module.onGameStarted(!!withWebGl);
 });
 
+// The page's picture worker (page.js, picture-worker.js). Null when it
+// started; else why not, in memory the caller frees.
+EM_JS(char*, pageStartPictureWorker, (), {
+    const why = Module.blockriseStartPictureWorker ? Module.blockriseStartPictureWorker() : "the page has none";
+    if (!why) return 0;
+    const size = lengthBytesUTF8(why) + 1;
+    const text = _malloc(size);
+    stringToUTF8(why, text, size);
+    return text;
+});
+
+EM_JS(int, pagePostPicture, (int ticket, const char* path, int width, int height), {
+    return Module.blockrisePostPicture ? Module.blockrisePostPicture(ticket, UTF8ToString(path), width, height) : 0;
+});
+
+// Pictures go to the page's worker; its answers come back between frames
+// (blockrise_picture_arrived), so no frame decodes one.
+class PageWorker : public OutsideDecoder {
+public:
+    bool post(long ticket, const std::string& file, int width, int height) override {
+        return pagePostPicture(static_cast<int>(ticket), AssetFiles::fullPath(file).c_str(), width, height) == 1;
+    }
+};
+
+PageWorker pageWorker;
+std::vector<uint8_t> answerRoom;  // the worker's pixels, copied in by the page
+
+void startPictureDecoding() {
+    char* trouble = pageStartPictureWorker();
+    if (!trouble) {
+        PictureDecoder::shared().decodeOutside(pageWorker);
+        return;
+    }
+    // Decoded on the page instead, a slice a frame: no threads here.
+    logWarning("WebShell: no picture worker (%s); pictures are decoded on the page, a slice a frame", trouble);
+    std::free(trouble);
+    PictureDecoder::shared().setMode(PictureDecoder::Mode::Slices);
+}
+
 void canvasSize(int& width, int& height) {
     emscripten_get_canvas_element_size(kCanvas, &width, &height);
     if (width <= 0 || height <= 0) {
@@ -94,9 +135,9 @@ void startGame(WebStorage::Outcome outcome) {
     if (manualClock) {
         app::useClock([] { return static_cast<double>(manualFrames) * Director::shared().getAnimationInterval(); });
     }
-    // A new screen's pictures are decoded a slice a frame (no threads here) and
-    // uploaded before it shows; the canvas keeps its last picture meanwhile.
-    PictureDecoder::shared().setMode(PictureDecoder::Mode::Slices);
+    // A new screen's pictures are decoded ahead and uploaded before it shows;
+    // the canvas keeps its last picture meanwhile.
+    startPictureDecoding();
     Director::shared().holdFramesForPictures(true);
     int width = 0, height = 0;
     canvasSize(width, height);
@@ -154,6 +195,26 @@ EMSCRIPTEN_KEEPALIVE void blockrise_context_restored() {
     int width = 0, height = 0;
     canvasSize(width, height);
     app::start(width, height);
+}
+
+// Room in the heap for `bytes` of pixels from the picture worker, which the
+// page copies in before it calls blockrise_picture_arrived.
+EMSCRIPTEN_KEEPALIVE uint8_t* blockrise_picture_room(int bytes) {
+    answerRoom.resize(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+    return answerRoom.data();
+}
+
+// The worker's answer to a picture: 1 when its pixels were used (0: it was
+// decoded here meanwhile, or the answer is no use).
+EMSCRIPTEN_KEEPALIVE int blockrise_picture_arrived(int ticket, int decoded) {
+    std::vector<uint8_t> rgba;
+    rgba.swap(answerRoom);
+    return PictureDecoder::shared().arrive(ticket, std::move(rgba), decoded != 0) ? 1 : 0;
+}
+
+// The picture worker stopped working: its pictures are decoded here from now on.
+EMSCRIPTEN_KEEPALIVE void blockrise_pictures_failed(const char* why) {
+    PictureDecoder::shared().outsideFailed(why ? why : "");
 }
 
 // Whether a level-play scene runs: there the browser's back is the game's back key.

@@ -4,7 +4,8 @@
 // Backspace as the back key (and the browser's back while a level, its map
 // or its result screen is up: there leaving the page by mistake would lose
 // the round; on the main menu it leaves the page as usual), a hidden page as the game in the background, a
-// lost WebGL context given back to the game, the loading bar, and plain
+// lost WebGL context given back to the game, the loading bar, the picture
+// worker that decodes the game's pictures off this thread, and plain
 // messages where the game cannot run. Options from the address:
 //   ?log=all      every log line in the console (else errors and warnings)
 //   ?seed=N       seed the game's random generator
@@ -58,8 +59,10 @@
     }
   }
 
-  // Frame timing, read by the test and the performance notes.
-  const timing = { firstFrameAt: 0, frames: 0, longest: 0, recent: [] };
+  // Frame timing, read by the test and the performance notes. `longest` is
+  // the longest task of the game on this thread: a frame, or taking a
+  // picture from the worker (`longestPicture` of those alone).
+  const timing = { firstFrameAt: 0, frames: 0, longest: 0, longestPicture: 0, recent: [] };
 
   function frame() {
     const begin = performance.now();
@@ -70,6 +73,76 @@
     timing.longest = Math.max(timing.longest, spent);
     timing.recent.push(spent);
     if (timing.recent.length > 600) timing.recent.shift();
+  }
+
+  // The picture worker (picture-worker.js): the game posts each picture it
+  // will draw (the file's bytes from the package); the answer, its RGBA
+  // rows, is copied into the game's memory between frames. Nothing here
+  // ever waits for it: a picture the game must draw first it decodes itself.
+  const pictures = { worker: null, posted: 0, answered: 0, used: 0, failed: "", workerHeap: 0 };
+
+  function pictureFailed(why) {
+    if (!pictures.worker) return;
+    pictures.worker.terminate();
+    pictures.worker = null;
+    pictures.failed = why;
+    const size = Module.lengthBytesUTF8(why) + 1;
+    const text = Module._malloc(size);
+    Module.stringToUTF8(why, text, size);
+    Module._blockrise_pictures_failed(text);
+    Module._free(text);
+  }
+
+  function pictureArrived(event) {
+    const begin = performance.now();
+    const answer = event.data;
+    if (answer.failed) {
+      pictureFailed(answer.failed);
+      return;
+    }
+    pictures.answered++;
+    pictures.workerHeap = Math.max(pictures.workerHeap, answer.heap || 0);
+    const ok = answer.ok && answer.rgba instanceof ArrayBuffer;
+    if (ok) {
+      const room = Module._blockrise_picture_room(answer.rgba.byteLength);
+      Module.HEAPU8.set(new Uint8Array(answer.rgba), room);  // after the room: the heap may have grown
+    }
+    if (Module._blockrise_picture_arrived(answer.ticket | 0, ok ? 1 : 0)) pictures.used++;
+    const spent = performance.now() - begin;
+    timing.longestPicture = Math.max(timing.longestPicture, spent);
+    timing.longest = Math.max(timing.longest, spent);
+  }
+
+  // Null when it started, else why not.
+  function startPictureWorker() {
+    if (typeof Worker !== "function") return "this browser gives no workers";
+    try {
+      pictures.worker = new Worker("picture-worker.js");
+    } catch (e) {
+      return "it did not start: " + e.message;
+    }
+    pictures.worker.onmessage = pictureArrived;
+    pictures.worker.onerror = function (event) {
+      event.preventDefault();
+      pictureFailed("it stopped: " + (event.message || "its script did not load"));
+    };
+    pictures.worker.onmessageerror = function () { pictureFailed("an answer could not be read"); };
+    return null;
+  }
+
+  // 1 when the picture went to the worker, 0 when the game decodes it itself.
+  function postPicture(ticket, path, width, height) {
+    if (!pictures.worker) return 0;
+    let png;
+    try {
+      png = Module.FS.readFile(path);
+    } catch (e) {
+      png = new Uint8Array(0);  // the worker answers "not decoded", as the game would
+    }
+    if (png.byteOffset !== 0 || png.byteLength !== png.buffer.byteLength) png = png.slice();
+    pictures.worker.postMessage({ ticket: ticket, width: width, height: height, png: png.buffer }, [png.buffer]);
+    pictures.posted++;
+    return 1;
   }
 
   // One history entry of our own stands in front of the page while a level
@@ -152,6 +225,9 @@
     canvas: canvas,
     blockriseOptions: options,
     blockriseTiming: timing,
+    blockrisePictures: pictures,
+    blockriseStartPictureWorker: startPictureWorker,
+    blockrisePostPicture: postPicture,
     // The test steps frames itself, so it sets the back guard up through this.
     blockriseGuardBack: guardBack,
     setStatus: function (text) {

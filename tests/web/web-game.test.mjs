@@ -4,14 +4,14 @@
 // itself and every check is deterministic; input goes through the page's
 // own event handlers (puppeteer's mouse and touchscreen).
 //
-//   node web-game.test.mjs --web DIR --chromium PATH --gles-frames PROGRAM --out DIR
+//   node web-game.test.mjs --web DIR --assets DIR --chromium PATH --gles-frames PROGRAM --out DIR
 //
 // Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
 import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { gzipSync } from "node:zlib";
+import { crc32, deflateSync, gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 import { serve } from "../../platform/web/serve.mjs";
 
@@ -219,6 +219,68 @@ async function expectAlike(page, name, a, b) {
     `see ${path.join(outDir, name + "-diff.png")}`);
 }
 
+// --- pictures -------------------------------------------------------------
+
+// A PNG of `width` x `height` RGBA pixels, all transparent black.
+function blankPng(width, height) {
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, "latin1");
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])) >>> 0, 0);
+    return Buffer.concat([head, data, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;  // bits a channel
+  header[9] = 6;  // RGBA
+  const rows = Buffer.alloc((width * 4 + 1) * height);  // filter 0, zeros
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header),
+    chunk("IDAT", deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+// Asks a picture worker of its own (the page's script) to decode each job:
+// [{ png: base64, width, height }] -> [{ ok, bytes, rgba (base64, when asked) }].
+function workerDecodes(page, jobs, keepPixels) {
+  return page.evaluate(async (list, keep) => {
+    const worker = new Worker("picture-worker.js");
+    const answers = [];
+    try {
+      for (const [ticket, job] of list.entries()) {
+        const png = Uint8Array.from(atob(job.png), (c) => c.charCodeAt(0));
+        const answer = await new Promise((resolve, reject) => {
+          worker.onmessage = (e) => resolve(e.data);
+          worker.onerror = (e) => reject(new Error(e.message));
+          worker.postMessage({ ticket, width: job.width, height: job.height, png: png.buffer }, [png.buffer]);
+        });
+        if (answer.ticket !== ticket) throw new Error(`answer ${answer.ticket} to job ${ticket}`);
+        const bytes = answer.rgba ? answer.rgba.byteLength : 0;
+        answers.push({ ok: answer.ok, bytes, rgba: keep && answer.rgba ? Array.from(new Uint8Array(answer.rgba)) : null });
+      }
+    } finally {
+      worker.terminate();
+    }
+    return answers;
+  }, jobs, keepPixels);
+}
+
+// What the browser's own PNG decoder makes of a file, unpremultiplied as far as a 2D canvas allows.
+function browserDecodes(page, base64) {
+  return page.evaluate(async (data) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+      { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+    const c = document.createElement("canvas");
+    c.width = bitmap.width;
+    c.height = bitmap.height;
+    const g = c.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+  }, base64);
+}
+
 // --- the board --------------------------------------------------------------
 
 // A block to touch whose every neighbour within three cells holds a block:
@@ -274,6 +336,12 @@ try {
     const reference = path.join(path.dirname(args["gles-frames"]), "..", "frames", "main-menu-gles.png");
     await game.open(base + "?manual=1&readback=1&seed=1");
     expect(await game.has("MainMenuLayer") === false, "the menu is up before its first frame");
+    // The menu's pictures went to the page's worker; its answers come between frames.
+    await page.waitForFunction(() => Module.blockrisePictures.posted > 0 &&
+      Module.blockrisePictures.answered === Module.blockrisePictures.posted, { timeout: 30000 });
+    const pictures = await page.evaluate(() => ({ ...Module.blockrisePictures, worker: undefined }));
+    expect(pictures.used === pictures.posted && !pictures.failed, `the worker's pictures: ${JSON.stringify(pictures)}`);
+    figures.menuPicturesFromWorker = pictures.used;
     await game.frames(61);  // as the native frame: the scene's first frame, then one second
     expect(await game.has("MainMenuLayer"), "no main menu");
     const bar = await page.evaluate(() => document.querySelector("#bar > div").style.width);
@@ -415,6 +483,70 @@ try {
     expect(!(await game.find((n) => n.class === "ModalPanel")), "the question stays up after cancel");
   });
 
+  await check("the picture worker gives the browser's own pixels and refuses what the game refuses", async () => {
+    const picture = readFileSync(path.join(args.assets, "u_map_bg.png"));
+    const at = (png, width, height) => ({ png: png.toString("base64"), width, height });
+    const [decoded] = await workerDecodes(page, [at(picture, picture.readUInt32BE(16), picture.readUInt32BE(20))], true);
+    expect(decoded.ok, "the map's background did not decode");
+    const theirs = await browserDecodes(page, picture.toString("base64"));
+    expect(decoded.bytes === theirs.width * theirs.height * 4, `${decoded.bytes} bytes for ${theirs.width} x ${theirs.height}`);
+    let opaque = 0;
+    let differ = 0;
+    for (let i = 0; i < decoded.bytes; i += 4) {
+      const alpha = theirs.data[i + 3];
+      if (decoded.rgba[i + 3] !== alpha) differ++;
+      else if (alpha === 255) {
+        opaque++;
+        if ([0, 1, 2].some((c) => decoded.rgba[i + c] !== theirs.data[i + c])) differ++;
+      }
+    }
+    expect(opaque > 0 && differ === 0, `${differ} pixels differ from the browser's (${opaque} opaque ones compared)`);
+
+    const small = blankPng(8, 8);
+    const cases = [
+      ["the largest picture, 2048 x 2048", at(blankPng(2048, 2048), 2048, 2048), true],
+      ["a side over the largest, 4097 x 8", at(blankPng(4097, 8), 4097, 8), false],
+      ["more pixels than the largest, 4096 x 4096", at(blankPng(4096, 4096), 4096, 4096), false],
+      ["another size than the one measured", at(small, 9, 8), false],
+      ["cut short", at(picture.subarray(0, picture.length >> 1), picture.readUInt32BE(16), picture.readUInt32BE(20)), false],
+      ["not a PNG", at(Buffer.from("<svg></svg>"), 8, 8), false],
+      ["empty", at(Buffer.alloc(0), 8, 8), false],
+    ];
+    const answers = await workerDecodes(page, cases.map((c) => c[1]), false);
+    const wrong = cases.filter((c, i) => answers[i].ok !== c[2] || answers[i].bytes !== (c[2] ? c[1].width * c[1].height * 4 : 0));
+    expect(!wrong.length, `wrong answers: ${wrong.map((c) => c[0]).join("; ")}`);
+  });
+
+  await check("without a working picture worker the page decodes its pictures itself, saying so once", async () => {
+    const reference = path.join(path.dirname(args["gles-frames"]), "..", "frames", "main-menu-gles.png");
+    const cases = [
+      ["a browser with no workers", () => { Object.defineProperty(window, "Worker", { value: undefined }); },
+        /no picture worker \(this browser gives no workers\)/],
+      ["a worker whose script does not load", () => {
+        const Real = window.Worker;
+        window.Worker = class extends Real { constructor(url, options) { super("no-such-worker.js", options); } };
+      }, /outside decoder failed \(it stopped: /],
+    ];
+    for (const [what, breakWorkers, line] of cases) {
+      const other = await browser.newPage();
+      await other.evaluateOnNewDocument(breakWorkers);
+      const lines = [];
+      other.on("console", (m) => lines.push(m.text()));
+      const g = new Game(other);
+      await g.open(base + "?manual=1&readback=1&seed=1");
+      await other.waitForFunction(() => !Module.blockrisePictures.worker, { timeout: 10000 });
+      await g.frames(61);
+      const frame = await g.canvasPixels();
+      const native = await decodePng(other, reference);
+      const used = await other.evaluate(() => Module.blockrisePictures.used);
+      await other.close();
+      const said = lines.filter((l) => /picture worker|outside decoder/.test(l));
+      expect(said.length === 1 && line.test(said[0]), `${what}: the page said ${JSON.stringify(said)}`);
+      expect(used === 0, `${what}: ${used} pictures came from a worker`);
+      await expectAlike(page, `main-menu-${what.replace(/\W+/g, "-")}`, frame, native);
+    }
+  });
+
   await check("settings kept: after a reload the first play skips the help", async () => {
     const storage = await page.evaluate(() => ({ state: Module.webStorage.state, saves: Module.webStorage.saves }));
     expect(storage.state === "ready", `the browser's storage is ${storage.state}`);
@@ -548,6 +680,10 @@ try {
       /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", 0)));
     changes.push(await longestAfter(() => freeClick("g_play.png")));  // the board and the HUD come in
     figures.sceneChangeLongestMs = Math.max(...changes);
+    const pictures = await page.evaluate(() => ({ ...Module.blockrisePictures, worker: undefined }));
+    expect(pictures.used > 0 && !pictures.failed, `the worker's pictures on a free-running visit: ${JSON.stringify(pictures)}`);
+    figures.pictures = { fromWorker: pictures.used, posted: pictures.posted, workerHeapBytes: pictures.workerHeap,
+      longestTakingMs: await page.evaluate(() => Module.blockriseTiming.longestPicture) };
     figures.sceneChanges = { menuToMap: changes[0], mapToReadyBoard: changes[1], readyBoardToPlay: changes[2] };
     await wait(3000);
     figures.levelFrame = await page.evaluate(() => {
