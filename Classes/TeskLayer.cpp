@@ -81,6 +81,10 @@ ShapeTable shapeTable(int kind) {
 }
 
 constexpr int kItemKinds = 5;
+// Item pictures made with the board: a full board carries about eight items
+// (8 % of its 104 blocks on the first levels, fewer later), more than 24 about
+// once in two million boards. More are made if ever needed.
+constexpr int kItemPicturesMade = 24;
 constexpr int kLevelRows = 7;  // level index 6 and above share the last row
 
 // Cumulative chances (percent) of the shape kinds by level, in kind order.
@@ -147,6 +151,7 @@ bool TeskLayer::init() {
     m_danger = DangerWarning::create();
     addChild(m_danger, kWarningZ);
     makeHintGlows();
+    makeItemPictures();
     scheduleUpdate();
     setTouchEnabled(true);
     return true;
@@ -244,7 +249,7 @@ Tesk* TeskLayer::addTesk(int id, Cell cell, Vec2 position) {
     const int item = getRandomItemId();
     if (item != -1) {
         logTrace("TeskLayer::addTesk-item%d", item);
-        Sprite* picture = Sprite::createWithSpriteFrameName(stringf("g_item_%d.png", item));
+        Sprite* picture = itemPicture(item);
         picture->setAnchorPoint(Vec2(0.5f, 0.5f));
         picture->setPosition(40, 40);
         block->addChild(picture, 1);
@@ -259,6 +264,32 @@ Tesk* TeskLayer::addTesk(int id, Cell cell, Vec2 position) {
         logWarning("TeskLayer::addTesk-off the board %d,%d", cell.column, cell.row);
     }
     return block;
+}
+
+void TeskLayer::makeItemPictures() {
+    m_itemPictures.reserve(2 * kItemPicturesMade);
+    for (int i = 0; i < kItemPicturesMade; ++i) {
+        m_itemPictures.emplace_back(Sprite::createWithSpriteFrameName("g_item_0.png"));
+    }
+}
+
+Sprite* TeskLayer::itemPicture(int item) {
+    const std::string frame = stringf("g_item_%d.png", item);
+    for (const Ref<Sprite>& spare : m_itemPictures) {
+        if (spare->getParent()) continue;
+        spare->stopAllActions();
+        spare->unscheduleAll();
+        spare->initWithSpriteFrameName(frame);
+        spare->setScale(1.0f);
+        spare->setOpacity(255);
+        spare->setColor(Color3());
+        spare->setVisible(true);
+        spare->setTag(kNoTag);
+        return spare.get();
+    }
+    Sprite* picture = Sprite::createWithSpriteFrameName(frame);
+    m_itemPictures.emplace_back(picture);
+    return picture;
 }
 
 void TeskLayer::addTesks() {

@@ -8,6 +8,8 @@
 // The board reaches the level-play scene as its parent.
 #pragma once
 
+#include <vector>
+
 #include "Tesk.h"
 #include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
@@ -139,6 +141,11 @@ private:
     eng::Rect cellRect(int column, int row) const;
     static bool onBoard(int column, int row);
     void runScoreLabel(eng::Node* label, eng::Vec2 p);
+    // Spare item pictures, made with the board so that a row entry allocates nothing.
+    void makeItemPictures();
+    // The picture of item `item` for a new block: a spare one whose block has
+    // gone, made as good as new, or else a new one the board keeps.
+    eng::Sprite* itemPicture(int item);
     // The block under a point, as dealWithTouch finds it.
     Tesk* blockAt(eng::Vec2 p) const;
     bool fitAt(int column, int row, ELSTYPE kind, Tesk* group[4]) const;
@@ -161,4 +168,6 @@ private:
     eng::Ref<eng::Sprite> m_hintGlows[4];
     eng::Ref<eng::Action> m_hintPulses[4];
     int m_framesSinceMatch = 0;
+    // Every item picture made: on a block, or spare once its block has gone.
+    std::vector<eng::Ref<eng::Sprite>> m_itemPictures;
 };

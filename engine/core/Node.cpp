@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
@@ -28,6 +29,35 @@ void forEachOfCopy(const std::vector<Node*>& children, F f) {
     for (Node* c : copy) c->release();
 }
 
+// Child lists of freed nodes, empty but with their room, for the next node's
+// first child: a block that gets its item picture a row at a time then needs
+// nothing from the heap. Only small lists are kept, and only so many; the
+// stash is never handed back.
+constexpr std::size_t kSpareListRoom = 4;
+constexpr std::size_t kSpareLists = 128;
+
+std::vector<std::vector<Node*>>& spareChildLists() {
+    static auto* lists = [] {
+        auto* stash = new std::vector<std::vector<Node*>>();
+        stash->reserve(kSpareLists);
+        return stash;
+    }();
+    return *lists;
+}
+
+void keepSpare(std::vector<Node*>& list) {
+    std::vector<std::vector<Node*>>& stash = spareChildLists();
+    if (list.capacity() == 0 || list.capacity() > kSpareListRoom || stash.size() >= kSpareLists) return;
+    stash.push_back(std::move(list));
+}
+
+void takeSpare(std::vector<Node*>& list) {
+    std::vector<std::vector<Node*>>& stash = spareChildLists();
+    if (stash.empty()) return;
+    list.swap(stash.back());
+    stash.pop_back();
+}
+
 }  // namespace
 
 Node* Node::create() {
@@ -44,6 +74,7 @@ Node::~Node() {
         child->release();
     }
     children_.clear();
+    keepSpare(children_);
     if (inScheduler_) {
         Director::shared().scheduler().forget(this);
     }
@@ -61,6 +92,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->parent_ = this;
     child->zOrder_ = zOrder;
     if (tag != kNoTag) child->tag_ = tag;
+    if (children_.capacity() == 0) takeSpare(children_);
     auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                [](int z, const Node* n) { return z < n->zOrder_; });
     children_.insert(at, child);

@@ -3,6 +3,8 @@
 // (position, anchor, size, scale), visibility, opacity and colour, runs
 // actions and schedules through the director's scheduler, and is told when
 // it goes on stage, when its scene's entry has finished and when it leaves.
+// A freed node's small child list keeps its room for another node's first
+// child.
 // Depends on core (RefCounted, Geometry); actions and schedules through
 // core/Scheduler; drawing through render/Renderer.
 #pragma once

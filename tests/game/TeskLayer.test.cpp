@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "BoardFixture.h"
 #include "PanelLayer.h"
+#include "engine/actions/Moves.h"
 #include "engine/core/Director.h"
 #include "engine/base/RefCounted.h"
 
@@ -164,6 +166,100 @@ TEST_F(BoardCycleTest, RowEntersWhenTheBottomRowReachesZero) {
         EXPECT_EQ(block->getZOrder(), 0);
     }
     expectOneColour(*board, 0);
+}
+
+// The board keeps the pictures of items whose blocks have gone and gives
+// them to new blocks: whatever was done to one before, it comes back as a
+// picture made new would be, on its new block only.
+class ItemPictureTest : public BoardCycleTest {
+protected:
+    // A block of colour 1 in `cell` that carries item `item` (0..4).
+    Tesk* addItemBlock(Cell cell, int item) {
+        board->clearCell(cell.column, cell.row);
+        const bool drawn = nextDrawsAre([](uint32_t r) { return percentOf(r) == 0; }, drawForPercent(20 * item + 10));
+        EXPECT_TRUE(drawn);
+        Tesk* block = board->addTesk(1, cell, Vec2(80.0f * cell.column, 80.0f * cell.row + kBase));
+        EXPECT_EQ(block->getItemID(), item);
+        return block;
+    }
+    // Takes the block off the board and lets it go.
+    void dropBlock(Cell cell) {
+        board->clearCell(cell.column, cell.row);
+        ReleasePool::shared().drain();
+    }
+};
+
+TEST_F(ItemPictureTest, AGoneBlocksItemPictureComesBackAsNewOnTheNextBlockWithAnItem) {
+    startBoard();
+    layOut();
+    struct Case {
+        const char* what;
+        std::function<void(Sprite&)> spoil;
+        bool detach;  // taken off its block without clean-up before the block goes
+    };
+    const Case cases[] = {
+        {"faded", [](Sprite& s) { s.setOpacity(40); }, false},
+        {"scaled", [](Sprite& s) { s.setScaleX(2.5f); s.setScaleY(0.5f); }, false},
+        {"tinted", [](Sprite& s) { s.setColor(Color3(129, 134, 78)); }, false},
+        {"hidden and tagged", [](Sprite& s) { s.setVisible(false); s.setTag(9); }, false},
+        {"showing another picture", [](Sprite& s) { s.initWithSpriteFrameName("g_1_block.png"); }, false},
+        {"still moving", [](Sprite& s) { s.runAction(MoveBy::create(5.0f, Vec2(100, 0))); }, true},
+        {"scheduled", [](Sprite& s) { s.scheduleUpdate(); }, true},
+    };
+    const Cell cell{2, 5};
+    for (const Case& c : cases) {
+        Sprite* old = addItemBlock(cell, 0)->getItem();
+        ASSERT_NE(old, nullptr) << c.what;
+        Ref<Sprite> keep(old);
+        c.spoil(*old);
+        if (c.detach) old->removeFromParent(false);
+        dropBlock(cell);
+
+        Tesk* block = addItemBlock(cell, 3);
+        ASSERT_EQ(block->getItem(), old) << c.what << ": the picture is given again";
+        Sprite* fresh = Sprite::createWithSpriteFrameName("g_item_3.png");
+        EXPECT_EQ(old->getPictureName(), "g_item_3.png") << c.what;
+        EXPECT_EQ(old->getDisplayFrame(), fresh->getDisplayFrame()) << c.what;
+        EXPECT_EQ(old->getContentSize(), fresh->getContentSize()) << c.what;
+        EXPECT_EQ(old->getParent(), block) << c.what;
+        EXPECT_EQ(block->getChildren().size(), 1u) << c.what;
+        EXPECT_EQ(old->getZOrder(), 1) << c.what;
+        EXPECT_EQ(old->getPosition(), Vec2(40, 40)) << c.what;
+        EXPECT_EQ(old->getAnchorPoint(), Vec2(0.5f, 0.5f)) << c.what;
+        EXPECT_EQ(old->getOpacity(), 255) << c.what;
+        EXPECT_EQ(old->getScaleX(), 1.0f) << c.what;
+        EXPECT_EQ(old->getScaleY(), 1.0f) << c.what;
+        EXPECT_EQ(old->getColor(), Color3()) << c.what;
+        EXPECT_TRUE(old->isVisible()) << c.what;
+        EXPECT_EQ(old->getTag(), kNoTag) << c.what;
+        EXPECT_EQ(old->numberOfRunningActions(), 0u) << c.what;
+        EXPECT_FALSE(old->isUpdateScheduled()) << c.what;
+        EXPECT_TRUE(old->isRunning()) << c.what;
+        const Vec2 before = old->getPosition();
+        frames(3);
+        EXPECT_EQ(old->getPosition(), before) << c.what << ": nothing moves it";
+        dropBlock(cell);
+    }
+}
+
+// A block that has left the board but is still held somewhere keeps its
+// picture: only a picture on no block is given again.
+TEST_F(ItemPictureTest, APictureOnABlockStillHeldIsNotGivenAgain) {
+    startBoard();
+    layOut();
+    Ref<Tesk> held(addItemBlock({2, 5}, 1));
+    Sprite* picture = held->getItem();
+    board->clearCell(2, 5);
+    ReleasePool::shared().drain();
+    ASSERT_EQ(picture->getParent(), held.get());
+
+    Tesk* other = addItemBlock({4, 5}, 2);
+    EXPECT_NE(other->getItem(), picture);
+    EXPECT_EQ(other->getItem()->getPictureName(), "g_item_2.png");
+    EXPECT_EQ(picture->getParent(), held.get());
+    EXPECT_EQ(picture->getPictureName(), "g_item_1.png");
+    ASSERT_EQ(held->getChildren().size(), 1u);
+    EXPECT_EQ(held->getChildren()[0], picture);
 }
 
 TEST_F(BoardCycleTest, TopLimitIsPassedOnlyAbove880AndEndsTheLevelOnce) {

@@ -115,6 +115,28 @@ TEST_F(NodeTest, RemovingNodesFromTheirOwnCallBackIsSafe) {
     EXPECT_TRUE(parent->getChildren().empty());
 }
 
+// A node that dies hands its small child list on, empty, to the next node
+// that gets a first child: the list's memory is used again, not freed.
+TEST_F(NodeTest, AFreedNodesChildListIsUsedAgainEmptyByTheNextFirstChild) {
+    ReleasePool::shared().drain();
+    Node* gone = Node::create();
+    gone->addChild(Node::create());
+    const void* room = gone->getChildren().data();
+    ReleasePool::shared().drain();
+    // Takes that memory first if the list had been freed.
+    std::vector<Node*> decoy;
+    decoy.reserve(1);
+
+    Node* parent = Node::create();
+    Node* first = Node::create();
+    Node* below = Node::create();
+    parent->addChild(first, 1);
+    EXPECT_EQ(static_cast<const void*>(parent->getChildren().data()), room);
+    parent->addChild(below, 0);
+    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{below, first}));
+    EXPECT_EQ(first->getParent(), parent);
+}
+
 TEST_F(NodeTest, PausedNodeStopsItsScheduleAndActionsUntilResumed) {
     struct Counter : Node {
         int ticks = 0;
