@@ -108,15 +108,14 @@ void Director::runQueuedTasks() {
 }
 
 void Director::runFrame(int steps) {
-    if (ended_) return;
-    if (endRequested_) {
-        endNow();
-        return;
-    }
-    if (!animating_) return;
-    for (int i = 0; i < steps && animating_ && !endRequested_; ++i) step();
     drewLastFrame_ = false;
     heldLastFrame_ = false;
+    if (endRequested_ && !ended_) endNow();
+    if (ended_ || !animating_) {
+        showLastPictureIfEveryFrameShows();
+        return;
+    }
+    for (int i = 0; i < steps && animating_ && !endRequested_; ++i) step();
     if (renderer_) {
         const bool waiting = readyPictures(*renderer_);
         if (waiting && heldFrames_ < kMostHeldFrames && holdLastPicture(*renderer_)) {
@@ -151,6 +150,15 @@ bool Director::holdLastPicture(Renderer& renderer) {
             return drewLastFrame_;
     }
     return false;
+}
+
+void Director::showLastPictureIfEveryFrameShows() {
+    if (!renderer_ || pictureHold_ != PictureHold::DrawLastAgain) return;
+    if (!renderer_->drawLastFrameAgain()) {
+        renderer_->beginFrame();
+        renderer_->endFrame();
+    }
+    drewLastFrame_ = true;
 }
 
 void Director::step() {

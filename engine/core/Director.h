@@ -86,7 +86,9 @@ public:
     // frame is not drawn (a window that is simply not swapped).
     // DrawLastAgain: for a shell that shows every frame it is handed (the
     // phone's view swaps after each one): the renderer draws its last frame
-    // once more; where it cannot, the new screen is drawn as usual.
+    // once more; where it cannot, the new screen is drawn as usual. So is
+    // every frame that would draw nothing (the loop stopped, or ended): the
+    // last frame again, or black where the renderer keeps none.
     enum class PictureHold { Off, LeaveUndrawn, DrawLastAgain };
     void holdFramesForPictures(PictureHold hold) { pictureHold_ = hold; }
     void holdFramesForPictures(bool hold) { pictureHold_ = hold ? PictureHold::LeaveUndrawn : PictureHold::Off; }
@@ -126,6 +128,8 @@ private:
     bool readyPictures(Renderer& renderer);
     // Keeps the last picture up for this frame if the hold allows it.
     bool holdLastPicture(Renderer& renderer);
+    // A frame that draws nothing, for a shell that shows every frame.
+    void showLastPictureIfEveryFrameShows();
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;

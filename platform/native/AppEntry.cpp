@@ -165,10 +165,8 @@ void touch(TouchAction action, float x, float y) {
 
 void back() { Director::shared().backKeyDispatcher().dispatchBack(); }
 
-void finish() {
-    Director::shared().holdFramesForPictures(Director::PictureHold::Off);
-    PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
-}
+// The hold stays as it is: frames until the shell has gone still show a picture.
+void finish() { PictureDecoder::shared().setMode(PictureDecoder::Mode::Off); }
 
 void wheel(float dx, float dy) { Director::shared().backKeyDispatcher().dispatchWheel(dx, dy); }
 

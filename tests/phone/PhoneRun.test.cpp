@@ -327,4 +327,50 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
     });
 }
 
+// The quit question answered yes ends the game itself: every frame the view
+// is handed from then on is the last picture, and the activity goes as when
+// the game asks it to (the worker stopped first, the process ended only after
+// the GL thread).
+TEST(PhoneRun, TheQuitQuestionAnsweredYesEndsTheActivity) {
+    if (Director::shared().getView()) GTEST_SKIP() << "the game starts once per process: run this test alone (ctest does)";
+    const std::string files = std::string(BLOCKRISE_RUN_FILES) + "-quit";
+    std::filesystem::remove_all(files);
+    OneStepPerFrame clock;
+    inJava([&](JNIEnv* env) {
+        testing_support::HeadlessGl gl(kWidth, kHeight);
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        jstring folder = env->NewStringUTF(files.c_str());
+        drive(env, "filesFolder", "(Ljava/lang/String;)V", folder);
+        env->DeleteLocalRef(folder);
+        drive(env, "sdk", "(I)V", 36);
+        drive(env, "start", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 10);
+        auto* gles = dynamic_cast<GlesRenderer*>(Director::shared().getRenderer());
+        ASSERT_NE(gles, nullptr);
+        auto* menuScene = dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene());
+        ASSERT_NE(menuScene, nullptr);
+        drive(env, "backByCallback", "()V");
+        framesUntilTheNewScreenShows(env, *gles);
+        ASSERT_NE(menuScene->getMenuLayer(), nullptr);
+        ExitLayer* question = menuScene->getMenuLayer()->getExitLayer();
+        ASSERT_NE(question, nullptr);
+
+        takeCalls(env);
+        question->clickedExit(nullptr);
+        const std::vector<uint8_t> last = gles->readPixels();
+        for (int frame = 0; frame < 3; ++frame) {
+            drive(env, "frames", "(I)V", 1);
+            EXPECT_TRUE(Director::shared().drewLastFrame()) << frame;
+            EXPECT_TRUE(gles->readPixels() == last) << "frame " << frame << " after the end is not the last picture";
+        }
+        EXPECT_TRUE(Director::shared().hasEnded());
+        const std::string calls = takeCalls(env);
+        EXPECT_EQ(calls.find("Activity.finish\n"), calls.rfind("Activity.finish\n")) << "asked once: " << calls;
+        EXPECT_TRUE(contains(calls, "Activity.finish\n")) << calls;
+        EXPECT_EQ(PictureDecoder::shared().mode(), PictureDecoder::Mode::Off);
+        drive(env, "background", "()V");
+        EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
+    });
+}
+
 }  // namespace

@@ -3,11 +3,14 @@
 #include "NativeEntry.h"
 
 #include "AppEntry.h"
+#include "engine/core/Director.h"
 #include "engine/system/PlatformBridge.h"
 
 namespace {
 
 constexpr jint kJniVersion = 0x10004;  // JNI 1.4
+// The platform class whose exitGame closes the activity and ends the process.
+const char* const kPayClass = "android/pay/PayQuillo";
 
 }  // namespace
 
@@ -23,7 +26,17 @@ JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeInit(JNIE
     app::start(width, height);
 }
 
-JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeRender(JNIEnv*, jobject) { app::frame(); }
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeRender(JNIEnv*, jobject) {
+    app::frame();
+    // The game ended itself (its quit question answered yes): the activity
+    // goes, as when the game asks it to; until then the view is handed the
+    // last picture.
+    static bool quitAsked = false;
+    if (!quitAsked && eng::Director::shared().hasEnded()) {
+        quitAsked = true;
+        eng::PlatformBridge::shared().callStaticVoid(kPayClass, "exitGame", "()V");
+    }
+}
 
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeResize(JNIEnv*, jobject, jint width,
                                                                              jint height) {

@@ -13,7 +13,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 // later one restores graphics resources after the context was rebuilt.
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeInit(JNIEnv* env, jobject self, jint width,
                                                                            jint height);
-// One frame of the main loop.
+// One frame of the main loop; once the game has ended, the activity is asked to quit.
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeRender(JNIEnv* env, jobject self);
 // The surface changed size (pixels).
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeResize(JNIEnv* env, jobject self,

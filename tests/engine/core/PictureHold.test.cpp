@@ -5,7 +5,9 @@
 // renderer: the old screen, the last picture again or nothing, then the new
 // screen with every picture already uploaded, never more than the limit of
 // frames late; a renderer that cannot draw its last frame again draws the
-// new screen at once, from pictures decoded on the spot.
+// new screen at once, from pictures decoded on the spot. A frame that draws
+// nothing (the loop stopped or ended) shows the last picture too where every
+// frame is shown.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,7 +36,7 @@ constexpr Rgba kOldColour{200, 10, 10, 255};
 constexpr Rgba kNewColour{10, 200, 10, 255};
 
 // One letter a frame: 'O' the old screen, 'A' the last frame drawn again,
-// '-' not drawn, 'N' the new screen with every picture uploaded before it
+// '-' not drawn, 'B' black (nothing drawn but the clear), 'N' the new screen with every picture uploaded before it
 // was drawn, 'n' the new screen drawn from pictures decoded on the spot, 'x'
 // a picture drawn with pixels that are not its own.
 class RecordingRenderer : public NullRenderer {
@@ -43,7 +45,7 @@ public:
 
     void beginFrame() override {
         NullRenderer::beginFrame();
-        frame_ = 'O';
+        frame_ = 'B';
     }
     void drawTexture(Texture& t, const Rect& r, const Affine& a, Size s, Color3 c, uint8_t o) override {
         NullRenderer::drawTexture(t, r, a, s, c, o);
@@ -54,11 +56,15 @@ public:
             return;
         }
         const Rgba first = uploaded ? preparedColour_[&t] : Rgba{t.rgba()[0], t.rgba()[1], t.rgba()[2], t.rgba()[3]};
-        const bool isNew = first == kNewColour;
-        if (!isNew && first != kOldColour) frame_ = 'x';
-        if (frame_ == 'x' || !isNew) return;
-        if (!uploaded) frame_ = 'n';
-        else if (frame_ != 'n') frame_ = 'N';
+        if (first != kNewColour && first != kOldColour) frame_ = 'x';
+        if (frame_ == 'x') return;
+        if (first == kOldColour) {
+            if (frame_ == 'B') frame_ = 'O';
+        } else if (!uploaded) {
+            frame_ = 'n';
+        } else if (frame_ != 'n') {
+            frame_ = 'N';
+        }
     }
     void endFrame() override {
         shown += frame_;
@@ -84,7 +90,7 @@ public:
 private:
     bool canDrawAgain_;
     bool drawnOnce_ = false;
-    char frame_ = 'O';
+    char frame_ = 'B';
     std::set<const Texture*> prepared_;
     std::map<const Texture*, Rgba> preparedColour_;
 };
@@ -192,5 +198,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureHoldTest,
                              const bool worker = std::get<1>(info.param) == PictureDecoder::Mode::Worker;
                              return std::string(std::get<0>(info.param).name) + (worker ? "_Worker" : "_Slices");
                          });
+
+// The loop stopped (in the background) or ended: where every frame is
+// shown, the last picture again (black where the renderer keeps none);
+// elsewhere nothing is drawn, as before.
+TEST(PictureHoldWithNothingToDraw, WhereEveryFrameShowsItShowsTheLastPicture) {
+    struct Case {
+        Hold hold;
+        bool rendererCanDrawAgain;
+        const char* shown;  // a frame, three stopped, one resumed, the end and two after it
+    };
+    const Case cases[] = {
+        {Hold::DrawLastAgain, true, "OAAAOAAA"},
+        {Hold::DrawLastAgain, false, "OBBBOBBB"},
+        {Hold::LeaveUndrawn, true, "O---O---"},
+        {Hold::Off, true, "O---O---"},
+    };
+    for (const Case& c : cases) {
+        RecordingRenderer renderer(c.rendererCanDrawAgain);
+        Director& director = Director::shared();
+        director.reset();
+        director.setRenderer(&renderer);
+        director.holdFramesForPictures(c.hold);
+        TempAssetRoot root;
+        ASSERT_TRUE(root.writePng("old.png", 2, 2, std::vector<Rgba>(4, kOldColour)));
+        Scene* scene = Scene::create();
+        scene->addChild(Sprite::create("old.png"));
+        director.runWithScene(scene);
+        auto frame = [&] {
+            director.mainLoop();
+            if (!director.drewLastFrame()) renderer.undrawn();
+        };
+        frame();
+        director.stopAnimation();
+        for (int i = 0; i < 3; ++i) frame();
+        director.startAnimation();
+        frame();
+        director.end();
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_TRUE(director.hasEnded());
+        EXPECT_EQ(renderer.shown, c.shown) << static_cast<int>(c.hold) << " " << c.rendererCanDrawAgain;
+        director.holdFramesForPictures(Hold::Off);
+        director.setRenderer(nullptr);
+        director.reset();
+        TextureCache::shared().clear();
+    }
+}
 
 }  // namespace

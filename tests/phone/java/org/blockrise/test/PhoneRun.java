@@ -60,6 +60,11 @@ public final class PhoneRun {
         view.surfaceReady(width, height);
     }
 
+    /** The app's files folder for the activities from now on (a run of its own, beside others). */
+    public static void filesFolder(String path) {
+        System.setProperty("blockrise.test.files", path);
+    }
+
     /** Threads the VM knows: one the game attached and left attached would stay among them. */
     public static int threads() {
         return Thread.getAllStackTraces().size();
