@@ -22,6 +22,10 @@ constexpr int kInitialQuads = 1024;
 // WebGL answers glGetError only once the GPU process has done every call
 // before it: a wait of up to tens of milliseconds, in the frame that makes a
 // texture. There a texture is only checked against the largest size GL takes.
+// One call sends at most this many bytes of a texture: a browser's WebGL
+// waits for its GPU process on larger ones (tens of milliseconds), GL does
+// not mind.
+constexpr std::size_t kMostBytesACall = 256 * 1024;
 #if defined(__EMSCRIPTEN__)
 constexpr bool kAskForUploadErrors = false;
 #else
@@ -256,12 +260,14 @@ unsigned GlesRenderer::uploadTexture(const Texture& texture, int rows) const {
     // Only the upload's own error counts.
     for (int i = 0; kAskForUploadErrors && i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    const bool whole = rows >= texture.height();
-    // A part: the storage first, then the first rows.
+    const int sent = std::min(rows, texture.height());
+    const bool oneCall = sent == texture.height() &&
+                         static_cast<std::size_t>(texture.width()) * 4 * static_cast<std::size_t>(sent) <= kMostBytesACall;
+    // Else the storage first, then the first rows.
     if (!tooLarge) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     whole ? texture.rgba().data() : nullptr);
-        if (!whole) uploadRows(texture, 0, rows);
+                     oneCall ? texture.rgba().data() : nullptr);
+        if (!oneCall) uploadRows(texture, 0, sent);
     }
     if (tooLarge || (kAskForUploadErrors && glGetError() != GL_NO_ERROR)) {
         logWarning("GlesRenderer: cannot make a %d x %d texture for \"%s\"", texture.width(), texture.height(),
@@ -273,10 +279,12 @@ unsigned GlesRenderer::uploadTexture(const Texture& texture, int rows) const {
 }
 
 void GlesRenderer::uploadRows(const Texture& texture, int from, int to) const {
-    if (to <= from) return;
     const std::size_t rowBytes = static_cast<std::size_t>(texture.width()) * 4;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, texture.width(), to - from, GL_RGBA, GL_UNSIGNED_BYTE,
-                    texture.rgba().data() + rowBytes * static_cast<std::size_t>(from));
+    const int rowsACall = std::max(1, static_cast<int>(kMostBytesACall / rowBytes));
+    for (int at = from; at < to; at += rowsACall) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, at, texture.width(), std::min(rowsACall, to - at), GL_RGBA,
+                        GL_UNSIGNED_BYTE, texture.rgba().data() + rowBytes * static_cast<std::size_t>(at));
+    }
 }
 
 GlesRenderer::Handle* GlesRenderer::handleOf(Texture& texture) const {
