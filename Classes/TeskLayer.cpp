@@ -113,7 +113,6 @@ constexpr float kLabelRiseSeconds = 0.5f;
 constexpr float kLabelFadeSeconds = 0.3f;
 constexpr int kGroupScore = 20;
 constexpr int kPropScore = 10;
-constexpr int kTipZ = 20;
 constexpr int kEffectZ = 30;
 // The pulsing time warning, found again to take it away.
 constexpr int kTimeUpTag = 7001;
@@ -126,12 +125,6 @@ constexpr float kShakeStep = 7.0f;
 constexpr float kShakeSeconds = 0.04f;
 constexpr float kPopFrom = 0.4f;
 constexpr float kPopSeconds = 0.25f;
-constexpr int kHintFramesEarly = 90;        // the first levels: 1.5 s after a match
-constexpr int kHintFramesLater = 8 * 60;    // later: 8 s without a match
-constexpr int kHintLevels = 3;
-constexpr float kHintPulseSeconds = 0.6f;
-constexpr uint8_t kHintDim = 60;
-constexpr uint8_t kHintBright = 220;
 // A block is on screen when its centre is between the HUD's bars.
 constexpr float kBottomBarTop = 100.0f;
 
@@ -150,7 +143,7 @@ bool TeskLayer::init() {
     initData();
     m_danger = DangerWarning::create();
     addChild(m_danger, kWarningZ);
-    makeHintGlows();
+    m_hint.makeGlows();
     makeItemPictures();
     scheduleUpdate();
     setTouchEnabled(true);
@@ -351,7 +344,7 @@ void TeskLayer::update(float) {
     tesksMoveDown();
     updateTipTesks();
     m_danger->watch(highestBlockY());
-    updateHint();
+    m_hint.update();
     creatNew();
     checkGameOver();
 }
@@ -378,7 +371,7 @@ void TeskLayer::gameOver() {
     setTouchEnabled(false);
     unscheduleUpdate();
     m_danger->stop();
-    clearHint();
+    m_hint.clear();
     for (auto& row : m_tesks) {
         for (Tesk* block : row) {
             if (block) block->setColor(kGameOverTint);
@@ -464,20 +457,25 @@ RefList<Tesk>* TeskLayer::checkTeskRound_base(Cell cell, int orientations, const
 }
 
 bool TeskLayer::dealWithTouch(Vec2 p) {
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            Tesk* block = m_tesks[r][c];
+    const Tesk* block = blockAt(p);
+    if (!block) return false;
+    const Cell cell = block->getMapPos();
+    logTrace("TeskLayer::checkTeskRound, x-%d, y-%d", cell.column, cell.row);
+    checkTeskRound(cell, m_elsType);
+    showTipTesks();
+    return true;
+}
+
+Tesk* TeskLayer::blockAt(Vec2 p) const {
+    for (const auto& row : m_tesks) {
+        for (Tesk* block : row) {
             if (!block) continue;
             Rect box = block->rect();
             box.origin = block->getPosition();
-            if (!box.containsPoint(p)) continue;
-            logTrace("TeskLayer::checkTeskRound, x-%d, y-%d", c, r);
-            checkTeskRound(Cell{c, r}, m_elsType);
-            showTipTesks();
-            return true;
+            if (box.containsPoint(p)) return block;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void TeskLayer::showTipTesks() {
@@ -512,8 +510,7 @@ void TeskLayer::destroyTesks() {
             if (i == 1) scoreAnim(block->getPosition());
             destroyTeskByMapPos(block->getMapPos());
         }
-        m_framesSinceMatch = 0;
-        clearHint();
+        m_hint.matched();
         createELSTYPE();
     }
     m_candidates.clear();
@@ -737,19 +734,6 @@ void TeskLayer::scoreAnimProp(Vec2 p, int points) {
 
 // --- feedback ---
 
-Tesk* TeskLayer::blockAt(Vec2 p) const {
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            Tesk* block = m_tesks[r][c];
-            if (!block) continue;
-            Rect box = block->rect();
-            box.origin = block->getPosition();
-            if (box.containsPoint(p)) return block;
-        }
-    }
-    return nullptr;
-}
-
 void TeskLayer::shakeNoFit(Tesk* block) {
     if (!block) return;
     PersonalAudioEngine::sharedEngine()->playFeedback(kSoundNoFit);
@@ -777,14 +761,10 @@ float TeskLayer::highestBlockY() const {
     return highest;
 }
 
-namespace {
-
-bool onScreen(const Tesk* block) {
-    const float centre = block->getPosition().y + TeskLayer::kCellSize / 2;
+bool TeskLayer::isShown(const Tesk* block) {
+    const float centre = block->getPosition().y + kCellSize / 2;
     return centre > kBottomBarTop && centre < DangerWarning::kLineY;
 }
-
-}  // namespace
 
 // The first complete entry, as checkTeskRound_base finds it, without its
 // log lines and without touching the candidates.
@@ -812,83 +792,10 @@ bool TeskLayer::findFit(ELSTYPE kind, Tesk* group[4]) const {
         for (int c = 0; c < kColumns; ++c) {
             if (!fitAt(c, r, kind, group)) continue;
             const bool allShown = std::all_of(group, group + 4, [](const Tesk* b) {
-                return b->getMapPos().row > 0 && onScreen(b);
+                return b->getMapPos().row > 0 && isShown(b);
             });
             if (allShown) return true;
         }
     }
     return false;
-}
-
-int TeskLayer::hintDelayFrames() const {
-    GameScene* scene = gameScene();
-    const bool early = scene && scene->getCurStage() < kHintLevels;
-    return early ? kHintFramesEarly : kHintFramesLater;
-}
-
-void TeskLayer::updateHint() {
-    ++m_framesSinceMatch;
-    if (!m_hints.empty()) {
-        if (hintStillFits()) {
-            for (std::size_t i = 0; i < 4; ++i) m_hints[i]->setPosition(m_hintGroup[i]->getPosition());
-            return;
-        }
-        clearHint();
-    }
-    if (m_framesSinceMatch < hintDelayFrames() || !m_candidates.empty()) return;
-    Tesk* group[4];
-    if (findFit(m_elsType, group)) showHint(group);
-}
-
-bool TeskLayer::hintStillFits() const {
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Tesk* block = m_hintGroup[i];
-        const Cell cell = m_hintCells[i];
-        if (getTesk(cell.column, cell.row) != block || block->getMapPos() != cell ||
-            !onScreen(block)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Each glow runs its pulse once now, so that its list of actions has room,
-// and the hint lists get room for four: a hint allocates nothing.
-void TeskLayer::makeHintGlows() {
-    for (int i = 0; i < 4; ++i) {
-        m_hintGlows[i] = Sprite::createWithSpriteFrameName("g_hint.png");
-        m_hintGlows[i]->setAnchorPoint(Vec2(0, 0));
-        m_hintPulses[i] = RepeatForever::create(Sequence::create(
-            {FadeTo::create(kHintPulseSeconds, kHintBright), FadeTo::create(kHintPulseSeconds, kHintDim)}));
-        m_hintGlows[i]->runAction(m_hintPulses[i].get());
-        m_hintGlows[i]->stopAction(m_hintPulses[i].get());
-    }
-    m_hints.reserve(4);
-    m_hintGroup.reserve(4);
-}
-
-void TeskLayer::showHint(Tesk* const group[4]) {
-    clearHint();
-    for (int i = 0; i < 4; ++i) {
-        Tesk* block = group[i];
-        Sprite* glow = m_hintGlows[i].get();
-        glow->setPosition(block->getPosition());
-        glow->setOpacity(kHintDim);
-        glow->runAction(m_hintPulses[i].get());
-        addChild(glow, block->getMapPos().row + kTipZ);
-        m_hints.push_back(glow);
-        m_hintGroup.push_back(block);
-        m_hintCells[i] = block->getMapPos();
-    }
-}
-
-// Taken off without clean-up: the glows keep their room for the next hint.
-void TeskLayer::clearHint() {
-    for (int i = 0; i < 4; ++i) {
-        if (!m_hintGlows[i]) continue;
-        m_hintGlows[i]->stopAction(m_hintPulses[i].get());
-        removeChild(m_hintGlows[i].get(), false);
-    }
-    m_hints.clear();
-    m_hintGroup.clear();
 }

@@ -4,12 +4,14 @@
 // touch on a block tests the shape there and lifting the finger destroys
 // the matched group. Also the board side of the props and the item drops,
 // and the feedback: the limit line and its warning, the shake of a block
-// where the target does not fit, the new target's pop and the hint.
+// where the target does not fit, the new target's pop and the hint (its
+// own class, BoardHint).
 // The board reaches the level-play scene as its parent.
 #pragma once
 
 #include <vector>
 
+#include "BoardHint.h"
 #include "Tesk.h"
 #include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
@@ -26,6 +28,8 @@ public:
     static constexpr int kRows = 13;
     static constexpr int kColumns = 8;
     static constexpr float kCellSize = 80.0f;
+    // Tips and the hint's glows draw at their block's row plus this.
+    static constexpr int kTipZ = 20;
 
     static TeskLayer* create();
 
@@ -108,14 +112,11 @@ public:
     // Finds a group where the target fits, every block of it on screen,
     // highest first; false when there is none. Changes nothing.
     bool findFit(ELSTYPE kind, Tesk* group[4]) const;
-    // The hint: a gentle highlight on one group where the target fits, on
-    // the first levels and whenever the player has not matched for a while.
-    void updateHint();
-    void clearHint();
-    const eng::RefList<eng::Sprite>& getHints() const { return m_hints; }
-    const eng::RefList<Tesk>& getHintGroup() const { return m_hintGroup; }
-    // Frames without a match before the hint shows on this level.
-    int hintDelayFrames() const;
+    // A block is on screen when its centre is between the HUD's bars.
+    static bool isShown(const Tesk* block);
+    // The hint's glows and the blocks they are on (4 or none).
+    const eng::RefList<eng::Sprite>& getHints() const { return m_hint.glows(); }
+    const eng::RefList<Tesk>& getHintGroup() const { return m_hint.group(); }
     DangerWarning* getDangerWarning() const { return m_danger; }
 
     // --- inspection ---
@@ -130,12 +131,13 @@ public:
     void setSpeed(float speed) { m_speed = speed; }
     // Takes a block off the board with no effect, score or item (test set-ups).
     void clearCell(int column, int row);
+    // The level-play scene the board is on, or null (logged).
+    GameScene* gameScene() const;
 
 protected:
     TeskLayer() = default;
 
 private:
-    GameScene* gameScene() const;
     int levelRow() const;
     // The rectangle cellAt tests for a cell.
     eng::Rect cellRect(int column, int row) const;
@@ -146,12 +148,11 @@ private:
     // The picture of item `item` for a new block: a spare one whose block has
     // gone, made as good as new, or else a new one the board keeps.
     eng::Sprite* itemPicture(int item);
-    // The block under a point, as dealWithTouch finds it.
+    // The block whose own rectangle holds a point (a block sliding down is
+    // found where it is drawn, unlike cellAt), first by row then column; null
+    // for none.
     Tesk* blockAt(eng::Vec2 p) const;
     bool fitAt(int column, int row, ELSTYPE kind, Tesk* group[4]) const;
-    bool hintStillFits() const;
-    void makeHintGlows();
-    void showHint(Tesk* const group[4]);
     float highestBlockY() const;
 
     Tesk* m_tesks[kRows][kColumns] = {};  // [row][column]; the blocks are children of the board
@@ -161,13 +162,8 @@ private:
     eng::RefList<eng::Sprite> m_tips;
     float m_speed = 0.0f;
     DangerWarning* m_danger = nullptr;
-    eng::RefList<Tesk> m_hintGroup;
-    Cell m_hintCells[4];
-    eng::RefList<eng::Sprite> m_hints;
-    // The four glows and their pulses, made once and shown again for each hint.
-    eng::Ref<eng::Sprite> m_hintGlows[4];
-    eng::Ref<eng::Action> m_hintPulses[4];
-    int m_framesSinceMatch = 0;
+    // A gentle highlight on one group where the target fits, after a while without a match.
+    BoardHint m_hint{*this};
     // Every item picture made: on a block, or spare once its block has gone.
     std::vector<eng::Ref<eng::Sprite>> m_itemPictures;
 };

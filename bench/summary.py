@@ -121,16 +121,20 @@ def screen_changes(blockrise, work, script):
 
 
 def web_screen_changes(build):
-    """The longest frame after each screen change in the web build's browser test (run now), by change;
-    None without a web build beside `build`."""
+    """The longest task of the game on the page's thread (a frame, or a piece of a picture from the
+    worker taken in) after each screen change in the web build's browser test (run now), by change,
+    then how many of the pictures it posted the page's worker decoded; None without a web build
+    beside `build`."""
     web = build.rstrip("/") + "-web"
     if not os.path.isfile(os.path.join(web, "CTestTestfile.cmake")):
         return None
     run(["ctest", "--test-dir", web, "--output-on-failure"])
     with open(os.path.join(web, "web-test", "figures.json")) as f:
-        changes = json.load(f)["sceneChanges"]
+        figures = json.load(f)
     names = {"menuToMap": "menu → map", "mapToReadyBoard": "map → ready board", "readyBoardToPlay": "ready board → level"}
-    return [(names.get(key, key), ms) for key, ms in changes.items()]
+    pictures = figures.get("pictures", {})
+    return ([(names.get(key, key), ms) for key, ms in figures["sceneChanges"].items()],
+            (pictures.get("fromWorker", 0), pictures.get("posted", 0)))
 
 
 def asset_bytes(root):
@@ -218,8 +222,11 @@ def main():
         rows.append((f"Worst frame, {name}, window (GL ES, software GL)", f"{ms:.2f} ms (frame {frame})", "≤ 16.7 ms"))
     if web is None:
         rows.append(("Worst frame on a screen change, web build", "not measured: no build-web", "≤ 16.7 ms"))
-    for name, ms in web or []:
+    changes, (from_worker, posted) = web or ([], (0, 0))
+    for name, ms in changes:
         rows.append((f"Longest frame, {name}, web build (chromium, SwiftShader)", f"{ms:.1f} ms", "≤ 16.7 ms"))
+    if web is not None:
+        rows.append(("Web pictures decoded by the page's worker, of those posted", f"{from_worker} of {posted}", "all"))
     width = max(len(r[0]) for r in rows)
     table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]
     table += [f"| {name.ljust(width)} | {value} | {goal} |" for name, value, goal in rows]

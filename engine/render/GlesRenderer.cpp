@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +19,14 @@ namespace {
 constexpr int kMaxQuadsPerFlush = 65536 / 4;
 // Enough for a full level frame without growing.
 constexpr int kInitialQuads = 1024;
+// WebGL answers glGetError only once the GPU process has done every call
+// before it: a wait of up to tens of milliseconds, in the frame that makes a
+// texture. There a texture is only checked against the largest size GL takes.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kAskForUploadErrors = false;
+#else
+constexpr bool kAskForUploadErrors = true;
+#endif
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
@@ -161,6 +170,9 @@ bool GlesRenderer::makeGlObjects() {
         shaderFailed_ = true;  // logged once; the same driver would fail the same way
         return false;
     }
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    largestTexture_ = largest > 0 ? largest : INT_MAX;
     positionAt_ = glGetAttribLocation(program_, "a_position");
     uvAt_ = glGetAttribLocation(program_, "a_uv");
     uvBoundsAt_ = glGetAttribLocation(program_, "a_uvBounds");
@@ -240,15 +252,18 @@ unsigned GlesRenderer::uploadTexture(const Texture& texture, int rows) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool tooLarge = largestTexture_ > 0 && (texture.width() > largestTexture_ || texture.height() > largestTexture_);
     // Only the upload's own error counts.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    for (int i = 0; kAskForUploadErrors && i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
     const bool whole = rows >= texture.height();
     // A part: the storage first, then the first rows.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 whole ? texture.rgba().data() : nullptr);
-    if (!whole) uploadRows(texture, 0, rows);
-    if (glGetError() != GL_NO_ERROR) {
+    if (!tooLarge) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     whole ? texture.rgba().data() : nullptr);
+        if (!whole) uploadRows(texture, 0, rows);
+    }
+    if (tooLarge || (kAskForUploadErrors && glGetError() != GL_NO_ERROR)) {
         logWarning("GlesRenderer: cannot make a %d x %d texture for \"%s\"", texture.width(), texture.height(),
             texture.name().c_str());
         glDeleteTextures(1, &name);

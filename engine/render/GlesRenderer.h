@@ -132,6 +132,7 @@ private:
     int outputY_ = 0;
     bool warnedNoContext_ = false;
     bool shaderFailed_ = false;
+    int largestTexture_ = 0;  // a side, GL_MAX_TEXTURE_SIZE of the context
 
     unsigned program_ = 0;
     unsigned vertexBuffer_ = 0;

@@ -81,7 +81,7 @@ public:
 };
 
 PageWorker pageWorker;
-std::vector<uint8_t> answerRoom;  // the worker's pixels, copied in by the page
+std::vector<uint8_t> answerRoom;  // the worker's pixels, copied in by the page a piece at a time
 
 void startPictureDecoding() {
     char* trouble = pageStartPictureWorker();
@@ -197,11 +197,20 @@ EMSCRIPTEN_KEEPALIVE void blockrise_context_restored() {
     app::start(width, height);
 }
 
-// Room in the heap for `bytes` of pixels from the picture worker, which the
-// page copies in before it calls blockrise_picture_arrived.
-EMSCRIPTEN_KEEPALIVE uint8_t* blockrise_picture_room(int bytes) {
-    answerRoom.resize(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
-    return answerRoom.data();
+// Room in the heap for the next piece of a picture from the worker (`bytes`
+// at `offset` of `size`), which the page copies in; the first piece makes
+// room for the whole picture, each clears only its own part. Null for a piece
+// out of order.
+EMSCRIPTEN_KEEPALIVE uint8_t* blockrise_picture_piece(int size, int offset, int bytes) {
+    if (size <= 0 || offset < 0 || bytes <= 0) return nullptr;
+    if (offset == 0) {
+        answerRoom.clear();
+        answerRoom.reserve(static_cast<std::size_t>(size));
+    }
+    const auto from = static_cast<std::size_t>(offset);
+    if (from != answerRoom.size() || from + static_cast<std::size_t>(bytes) > answerRoom.capacity()) return nullptr;
+    answerRoom.resize(from + static_cast<std::size_t>(bytes));  // within the room: nothing moves
+    return answerRoom.data() + from;
 }
 
 // The worker's answer to a picture: 1 when its pixels were used (0: it was

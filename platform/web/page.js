@@ -77,9 +77,11 @@
 
   // The picture worker (picture-worker.js): the game posts each picture it
   // will draw (the file's bytes from the package); the answer, its RGBA
-  // rows, is copied into the game's memory between frames. Nothing here
-  // ever waits for it: a picture the game must draw first it decodes itself.
+  // rows in pieces, is copied into the game's memory between frames, a piece
+  // a task. Nothing here ever waits for it: a picture the game must draw
+  // first it decodes itself.
   const pictures = { worker: null, posted: 0, answered: 0, used: 0, failed: "", workerHeap: 0 };
+  const filling = { ticket: -1, size: 0, copied: 0 };  // the picture whose pieces come in
 
   function pictureFailed(why) {
     if (!pictures.worker) return;
@@ -100,14 +102,33 @@
       pictureFailed(answer.failed);
       return;
     }
-    pictures.answered++;
     pictures.workerHeap = Math.max(pictures.workerHeap, answer.heap || 0);
-    const ok = answer.ok && answer.rgba instanceof ArrayBuffer;
-    if (ok) {
-      const room = Module._blockrise_picture_room(answer.rgba.byteLength);
-      Module.HEAPU8.set(new Uint8Array(answer.rgba), room);  // after the room: the heap may have grown
+    let ok = false;
+    if (answer.ok && answer.piece instanceof ArrayBuffer) {
+      if (answer.offset === 0) {
+        filling.ticket = answer.ticket;
+        filling.size = answer.size;
+        filling.copied = 0;
+      }
+      // Pieces come in order, one picture after the other; anything else is not used.
+      if (answer.ticket !== filling.ticket || answer.offset !== filling.copied) return;
+      const at = Module._blockrise_picture_piece(filling.size, answer.offset, answer.piece.byteLength);
+      if (!at) return;
+      Module.HEAPU8.set(new Uint8Array(answer.piece), at);  // the heap may have grown: read it now
+      filling.copied += answer.piece.byteLength;
+      if (filling.copied < filling.size) {
+        record(begin);
+        return;
+      }
+      filling.ticket = -1;
+      ok = true;
     }
+    pictures.answered++;
     if (Module._blockrise_picture_arrived(answer.ticket | 0, ok ? 1 : 0)) pictures.used++;
+    record(begin);
+  }
+
+  function record(begin) {
     const spent = performance.now() - begin;
     timing.longestPicture = Math.max(timing.longestPicture, spent);
     timing.longest = Math.max(timing.longest, spent);

@@ -250,14 +250,24 @@ function workerDecodes(page, jobs, keepPixels) {
     try {
       for (const [ticket, job] of list.entries()) {
         const png = Uint8Array.from(atob(job.png), (c) => c.charCodeAt(0));
+        // The pieces in order, up to the last one (or the refusal).
         const answer = await new Promise((resolve, reject) => {
-          worker.onmessage = (e) => resolve(e.data);
+          let rgba = null;
+          let copied = 0;
+          worker.onmessage = (e) => {
+            const m = e.data;
+            if (m.ticket !== ticket) reject(new Error(`answer ${m.ticket} to job ${ticket}`));
+            if (!m.ok) return resolve({ ok: false, bytes: 0 });
+            if (m.offset !== copied) reject(new Error(`a piece at ${m.offset}, not ${copied}`));
+            if (!rgba) rgba = new Uint8Array(m.size);
+            rgba.set(new Uint8Array(m.piece), m.offset);
+            copied += m.piece.byteLength;
+            if (copied >= m.size) resolve({ ok: true, bytes: copied, rgba: keep ? Array.from(rgba) : null });
+          };
           worker.onerror = (e) => reject(new Error(e.message));
           worker.postMessage({ ticket, width: job.width, height: job.height, png: png.buffer }, [png.buffer]);
         });
-        if (answer.ticket !== ticket) throw new Error(`answer ${answer.ticket} to job ${ticket}`);
-        const bytes = answer.rgba ? answer.rgba.byteLength : 0;
-        answers.push({ ok: answer.ok, bytes, rgba: keep && answer.rgba ? Array.from(new Uint8Array(answer.rgba)) : null });
+        answers.push(answer);
       }
     } finally {
       worker.terminate();
