@@ -1,7 +1,9 @@
 // The phone's path: the first renderer initialisation (nativeInit, which
 // forwards to app::start) installs the GL ES renderer and starts the game;
 // the platform then loses its context and makes a new one, calls the entry
-// point again, and the next frame is the frame from before.
+// point again, and the next frame is the frame from before. A context lost
+// while a new screen's picture is being sent ahead, a strip a frame, and the
+// view handed the last frame meanwhile: the new screen comes up whole.
 #include <gtest/gtest.h>
 
 #include "GameApp.h"
@@ -9,6 +11,8 @@
 #include "AppEntry.h"
 #include "engine/Engine.h"
 #include "engine/render/GlesRenderer.h"
+#include "engine/render/PictureDecoder.h"
+#include "engine/render/TempAssetRoot.h"
 #include "gles/TwoRenderers.h"
 #include "support/GameStage.h"
 
@@ -76,6 +80,69 @@ TEST_F(ContextRebuild, ALauncherWithItsOwnRendererKeepsIt) {
     EXPECT_EQ(Director::shared().getRenderer(), &own);
     frames(1);
     EXPECT_GT(own.drawsLastFrame(), 0);
+}
+
+TEST(ContextRebuildWhileHeld, TheNewScreenComesUpWholeInTheNewContext) {
+    TwoRenderers two;
+    ASSERT_TRUE(two.ok()) << two.error();
+    TempAssetRoot root;
+    // Three strips of GlesRenderer::kUploadStripBytes.
+    constexpr int kWide = 512;
+    constexpr int kTall = 1300;
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < kTall; ++y) {
+        for (int x = 0; x < kWide; ++x) {
+            pixels.push_back({static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x / 2), 90, 255});
+        }
+    }
+    ASSERT_TRUE(root.writePng("tall.png", kWide, kTall, pixels));
+    ASSERT_TRUE(root.writePng("old.png", 2, 2, std::vector<Rgba>(4, Rgba{200, 0, 0, 255})));
+    ASSERT_TRUE(root.writePng("badge.png", 64, 64, std::vector<Rgba>(64 * 64, Rgba{0, 220, 40, 255})));
+
+    Director& director = Director::shared();
+    director.reset();
+    TextureCache::shared().clear();
+    director.setRenderer(&two.gles());
+    PictureDecoder::shared().setMode(PictureDecoder::Mode::Slices);
+    director.holdFramesForPictures(Director::PictureHold::DrawLastAgain);
+    Scene* old = Scene::create();
+    Sprite* red = Sprite::create("old.png");
+    red->setScale(100);
+    old->addChild(red);
+    director.runWithScene(old);
+    for (int i = 0; i < 10 && (PictureDecoder::shared().busy() || !director.drewLastFrame()); ++i) director.mainLoop();
+    ASSERT_TRUE(director.drewLastFrame());
+    ASSERT_FALSE(director.heldLastFrame());
+
+    Scene* next = Scene::create();
+    Sprite* tall = Sprite::create("tall.png");
+    tall->setAnchorPoint({0, 0});
+    tall->setScaleX(640.0f / kWide);
+    tall->setScaleY(960.0f / kTall);
+    next->addChild(tall);
+    Sprite* badge = Sprite::create("badge.png");
+    badge->setPosition({320, 480});
+    next->addChild(badge);
+    director.replaceScene(next);
+    director.mainLoop();  // decoded, and the big one's first strip sent; the badge waits its turn
+    ASSERT_TRUE(director.heldLastFrame()) << "the view is handed the old screen while the picture is sent";
+
+    ASSERT_TRUE(two.gl().recreate()) << two.gl().error();
+    two.gles().graphicsContextRebuilt();
+    director.mainLoop();
+    // The big one was sent whole with the context; the badge is still on its
+    // way, but the kept frame went with the old context.
+    EXPECT_FALSE(director.heldLastFrame()) << "the kept frame went with the old context";
+    EXPECT_TRUE(director.drewLastFrame());
+    const Frame shown{640, 960, two.gles().readPixels()};
+    EXPECT_TRUE(framesAlike("rebuilt-while-held", shown, two.softFrame()));
+
+    PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
+    director.holdFramesForPictures(Director::PictureHold::Off);
+    director.setRenderer(nullptr);
+    director.reset();
+    TextureCache::shared().dropBackendHandles();
+    TextureCache::shared().clear();
 }
 
 }  // namespace
