@@ -163,19 +163,8 @@ class Game {
 
 // --- frames ---------------------------------------------------------------
 
-async function decodePng(page, file) {
-  const base64 = readFileSync(file).toString("base64");
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const c = document.createElement("canvas");
-    c.width = image.width;
-    c.height = image.height;
-    const g = c.getContext("2d");
-    g.drawImage(image, 0, 0);
-    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
-  }, base64);
+function decodePng(page, file) {
+  return browserDecodes(page, readFileSync(file).toString("base64"));
 }
 
 function compareFrames(a, b) {
