@@ -91,7 +91,6 @@ public:
     // last frame again, or black where the renderer keeps none.
     enum class PictureHold { Off, LeaveUndrawn, DrawLastAgain };
     void holdFramesForPictures(PictureHold hold) { pictureHold_ = hold; }
-    void holdFramesForPictures(bool hold) { pictureHold_ = hold ? PictureHold::LeaveUndrawn : PictureHold::Off; }
     PictureHold pictureHold() const { return pictureHold_; }
     static constexpr int kMostHeldFrames = 60;
     // The last frame drew into the renderer: the running scene, or the last

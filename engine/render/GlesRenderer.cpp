@@ -19,13 +19,13 @@ namespace {
 constexpr int kMaxQuadsPerFlush = 65536 / 4;
 // Enough for a full level frame without growing.
 constexpr int kInitialQuads = 1024;
-// WebGL answers glGetError only once the GPU process has done every call
-// before it: a wait of up to tens of milliseconds, in the frame that makes a
-// texture. There a texture is only checked against the largest size GL takes.
 // One call sends at most this many bytes of a texture: a browser's WebGL
 // waits for its GPU process on larger ones (tens of milliseconds), GL does
 // not mind.
 constexpr std::size_t kMostBytesACall = 256 * 1024;
+// WebGL answers glGetError only once the GPU process has done every call
+// before it: a wait of up to tens of milliseconds, in the frame that makes a
+// texture. There a texture is only checked against the largest size GL takes.
 #if defined(__EMSCRIPTEN__)
 constexpr bool kAskForUploadErrors = false;
 #else

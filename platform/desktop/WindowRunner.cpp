@@ -58,10 +58,10 @@ public:
         // A new screen's pictures are decoded on a worker and uploaded before
         // it shows; until then the window keeps showing the last frame.
         PictureDecoder::shared().setMode(PictureDecoder::Mode::Worker);
-        Director::shared().holdFramesForPictures(true);
+        Director::shared().holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
     }
     ~DirectorOnWindow() {
-        Director::shared().holdFramesForPictures(false);
+        Director::shared().holdFramesForPictures(Director::PictureHold::Off);
         PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
         Director::shared().setRenderer(nullptr);
         Director::shared().reset();

@@ -138,7 +138,7 @@ void startGame(WebStorage::Outcome outcome) {
     // A new screen's pictures are decoded ahead and uploaded before it shows;
     // the canvas keeps its last picture meanwhile.
     startPictureDecoding();
-    Director::shared().holdFramesForPictures(true);
+    Director::shared().holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
     int width = 0, height = 0;
     canvasSize(width, height);
     app::start(width, height);

@@ -332,7 +332,8 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
 // the game asks it to (the worker stopped first, the process ended only after
 // the GL thread).
 TEST(PhoneRun, TheQuitQuestionAnsweredYesEndsTheActivity) {
-    if (Director::shared().getView()) GTEST_SKIP() << "the game starts once per process: run this test alone (ctest does)";
+    // The game starts once per process; ctest runs each of these tests in a process of its own.
+    ASSERT_EQ(Director::shared().getView(), nullptr) << "the game already started in this process: run this test alone";
     const std::string files = std::string(BLOCKRISE_RUN_FILES) + "-quit";
     std::filesystem::remove_all(files);
     OneStepPerFrame clock;

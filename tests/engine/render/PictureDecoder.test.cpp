@@ -81,7 +81,7 @@ protected:
     }
     void TearDown() override {
         PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
-        Director::shared().holdFramesForPictures(false);
+        Director::shared().holdFramesForPictures(Director::PictureHold::Off);
         Director::shared().setRenderer(nullptr);
         Director::shared().reset();
         ReleasePool::shared().drain();
@@ -143,7 +143,7 @@ TEST_P(PictureDecoderTest, ADrawThatCannotWaitGetsThePixelsAtOnce) {
 
 TEST_P(PictureDecoderTest, ANewScreenIsDrawnOnlyOnceItsPicturesAreUploaded) {
     Director& director = Director::shared();
-    director.holdFramesForPictures(true);
+    director.holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
     Scene* screen = Scene::create();
     for (int i = 0; i < kPictures; ++i) screen->addChild(Sprite::create(name(i)));
     director.runWithScene(screen);
@@ -164,7 +164,7 @@ TEST_P(PictureDecoderTest, ANewScreenIsDrawnOnlyOnceItsPicturesAreUploaded) {
 
 TEST_P(PictureDecoderTest, FramesWaitNoLongerThanTheirLimit) {
     Director& director = Director::shared();
-    director.holdFramesForPictures(true);
+    director.holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
     // More pictures than frames may wait: the screen shows when the limit is up.
     Scene* screen = Scene::create();
     for (int i = 0; i < kPictures; ++i) screen->addChild(Sprite::create(name(i)));
@@ -268,7 +268,7 @@ TEST_F(PictureDecoderOutsideTest, PostedPicturesArriveInAnyOrderWithTheirOwnPixe
 
 TEST_F(PictureDecoderOutsideTest, ANewScreenWaitsForTheAnswers) {
     Director& director = Director::shared();
-    director.holdFramesForPictures(true);
+    director.holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
     Scene* screen = Scene::create();
     for (int i = 0; i < kPictures; ++i) screen->addChild(Sprite::create(name(i)));
     director.runWithScene(screen);
@@ -372,7 +372,7 @@ TEST(PictureDecoderOff, PicturesAreDecodedOnFirstUseAndFramesNeverWait) {
     Director& director = Director::shared();
     director.reset();
     director.setRenderer(&renderer);
-    director.holdFramesForPictures(true);
+    director.holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
     Texture* t = TextureCache::shared().get("pics/one.png");
     EXPECT_FALSE(PictureDecoder::shared().busy());
     EXPECT_FALSE(t->pixelsInMemory());
@@ -380,7 +380,7 @@ TEST(PictureDecoderOff, PicturesAreDecodedOnFirstUseAndFramesNeverWait) {
     director.mainLoop();
     EXPECT_TRUE(director.drewLastFrame());
     EXPECT_EQ(t->rgba()[0], colourOf(2).r);
-    director.holdFramesForPictures(false);
+    director.holdFramesForPictures(Director::PictureHold::Off);
     director.setRenderer(nullptr);
     director.reset();
     TextureCache::shared().clear();
