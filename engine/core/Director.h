@@ -81,7 +81,9 @@ public:
 
     // While the pictures of a new screen are decoded and uploaded ahead
     // (PictureDecoder), frames may keep the last picture up instead, for up
-    // to kMostHeldFrames: the steps go on, the new screen's draw waits.
+    // to kMostHeldFrames. The game waits meanwhile: no step runs and a touch
+    // that begins is dropped, so a player never touches a screen not shown
+    // yet; the frame that shows the new screen runs no step either.
     // LeaveUndrawn: for a shell that keeps showing its last picture when a
     // frame is not drawn (a window that is simply not swapped).
     // DrawLastAgain: for a shell that shows every frame it is handed (the
@@ -99,6 +101,8 @@ public:
     bool drewLastFrame() const { return drewLastFrame_; }
     // The last frame kept the last picture up (undrawn or drawn again).
     bool heldLastFrame() const { return heldLastFrame_; }
+    // The last picture is held for a new screen: the next frame runs no step.
+    bool isWaitingForPictures() const { return heldLastFrame_; }
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
@@ -129,6 +133,9 @@ private:
     bool holdLastPicture(Renderer& renderer);
     // A frame that draws nothing, for a shell that shows every frame.
     void showLastPictureIfEveryFrameShows();
+    // Draws the frame, or holds the last picture while new ones are on their way.
+    void drawOrHold(Renderer& renderer);
+    void setHeld(bool held);
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;

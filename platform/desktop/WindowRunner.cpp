@@ -146,7 +146,9 @@ void WindowRunner::playUntilTheEnd(WindowSurface& surface) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             continue;
         }
-        app::frame();
+        // A frame that ran no step (it waited for a new screen's pictures)
+        // is shown here once it drew; the others after each step.
+        if (app::frame() == 0) present();
     }
     app::aroundEachStep(nullptr, nullptr);
 }
@@ -161,10 +163,14 @@ void WindowRunner::beforeStep() {
     times_.start();
 }
 
+// A frame that waited for its pictures was not drawn: the last one stays up.
+void WindowRunner::present() {
+    if (gl_ && Director::shared().drewLastFrame()) gl_->present();
+}
+
 void WindowRunner::afterStep() {
     times_.stop(frame_);
-    // A frame that waited for its pictures was not drawn: the last one stays up.
-    if (gl_ && Director::shared().drewLastFrame()) gl_->present();
+    present();
     if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;

@@ -38,6 +38,7 @@ private:
     // showing it, the script's checks and the frame count after it.
     void beforeStep();
     void afterStep();
+    void present();
 
     LaunchOptions options_;
     ScriptPlayer script_;

@@ -101,6 +101,11 @@ int frame() {
     p.pacer.setStepSeconds(director.getAnimationInterval());
     // A stopped game lets its steps pass (the director runs none of them).
     const int due = p.pacer.stepsDue(p.clock());
+    if (director.isWaitingForPictures()) {
+        // The time a new screen's pictures take is not owed either.
+        director.runFrame(0);
+        return 0;
+    }
     if (p.beforeStep || p.afterStep) {
         runStepsOneByOne(director, p, due);
     } else {
