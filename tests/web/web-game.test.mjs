@@ -55,8 +55,15 @@ class Game {
     expect(await this.page.evaluate(() => Module.blockriseStarted), "the game reported no WebGL context");
   }
 
-  frames(n) {
-    return this.page.evaluate((count) => Module._blockrise_frames(count), n);
+  // `n` frames that each run a step: a frame that waits for a new screen's
+  // pictures runs none, and gives the page its turn to take the worker's answers.
+  async frames(n) {
+    let left = n;
+    for (let calls = 0; left > 0; calls++) {
+      expect(calls < n + 1000, `the game waited for its pictures through ${calls} calls`);
+      left -= await this.page.evaluate((count) => Module._blockrise_frames(count), left);
+      if (left > 0) await this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+    }
   }
 
   seconds(s) {
