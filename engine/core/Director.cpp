@@ -131,15 +131,20 @@ void Director::runFrame(int steps) {
 
 void Director::drawOrHold(Renderer& renderer) {
     const bool waiting = readyPictures(renderer);
-    if (waiting && heldFrames_ < kMostHeldFrames && holdLastPicture(renderer)) {
+    // Before the first frame there is no picture to hold: the first screen is
+    // drawn at once, its pictures decoded and sent whole now.
+    if (waiting && drewOnce_ && heldFrames_ < kMostHeldFrames && holdLastPicture(renderer)) {
         ++heldFrames_;
         setHeld(true);
         return;
     }
     heldFrames_ = 0;
     setHeld(false);
+    // Where the shell keeps its last picture, a frame that would draw it again is not drawn.
+    renderer.leaveUnchangedFramesUndrawn(pictureHold_ == PictureHold::LeaveUndrawn);
     drawInto(renderer);
-    drewLastFrame_ = true;
+    drewLastFrame_ = !renderer.leftLastFrameUndrawn();
+    drewOnce_ = true;
 }
 
 void Director::setHeld(bool held) {
@@ -216,6 +221,7 @@ void Director::reset() {
     endRequested_ = false;
     ended_ = false;
     drewLastFrame_ = false;
+    drewOnce_ = false;
     setHeld(false);
     heldFrames_ = 0;
     uploading_ = Ref<Texture>();

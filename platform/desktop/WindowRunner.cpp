@@ -1,5 +1,6 @@
 #include "WindowRunner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "AppEntry.h"
@@ -26,6 +27,11 @@ namespace {
 
 // An hour of frames: timing them allocates nothing for that long.
 constexpr std::size_t kFramesTimedUpFront = 60 * 60 * 60;
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 WindowHandle openWindow(int width, int height, bool gles, bool fullscreen) {
     if (gles) GlesWindowContext::requestForNextWindow();
@@ -104,7 +110,10 @@ int WindowRunner::run() {
         if (options_.frameTimes) times_.record(kFramesTimedUpFront);
         playUntilTheEnd(surface);
         finishRecording(recorder);
-        if (options_.frameTimes) times_.report(options_.frameTimesFile);
+        if (options_.frameTimes) {
+            times_.report(options_.frameTimesFile);
+            if (firstShown_ >= 0.0) std::printf("blockrise: first frame shown at %.6f s on the steady clock\n", firstShown_);
+        }
         gl_ = nullptr;
     }
     Log::flush();
@@ -163,9 +172,12 @@ void WindowRunner::beforeStep() {
     times_.start();
 }
 
-// A frame that waited for its pictures was not drawn: the last one stays up.
+// A frame that waited for its pictures, or would show what is up already,
+// was not drawn: the last one stays up.
 void WindowRunner::present() {
-    if (gl_ && Director::shared().drewLastFrame()) gl_->present();
+    if (!gl_ || !Director::shared().drewLastFrame()) return;
+    gl_->present();
+    if (firstShown_ < 0.0) firstShown_ = steadySeconds();
 }
 
 void WindowRunner::afterStep() {

@@ -52,7 +52,9 @@ struct Pacing {
 
 // Each due step on its own, the shell's work around it.
 void runStepsOneByOne(Director& director, const Pacing& p, int due) {
-    for (int i = 0; i < due && !director.isEndRequested() && !director.hasEnded(); ++i) {
+    // A step that brings a new screen may start a wait for its pictures: the rest wait too.
+    for (int i = 0; i < due && !director.isEndRequested() && !director.hasEnded() && !director.isWaitingForPictures();
+         ++i) {
         if (p.beforeStep) p.beforeStep();
         director.runFrame(1);
         if (p.afterStep) p.afterStep();
