@@ -696,6 +696,21 @@ try {
       const t = Module.blockriseTiming.recent.slice(-120).sort((a, b) => a - b);
       return { medianMs: t[Math.floor(t.length / 2)], worstMs: t[t.length - 1], frames: t.length };
     });
+    // A still screen: the pause board. Frames still come every refresh; the
+    // ones that would draw the same picture again are not drawn (the clouds
+    // behind the board rise a pixel now and then).
+    await page.keyboard.press("Escape");
+    await wait(500);
+    const still = async (ms) => {
+      const [frames, drawn] = await page.evaluate(() => [Module.blockriseTiming.frames, Module.blockriseTiming.drawn]);
+      await wait(ms);
+      const [framesAfter, drawnAfter] = await page.evaluate(() => [Module.blockriseTiming.frames, Module.blockriseTiming.drawn]);
+      return { framesPerSecond: (framesAfter - frames) * 1000 / ms, drawnPerSecond: (drawnAfter - drawn) * 1000 / ms };
+    };
+    figures.stillScreen = { screen: await game.summary(), ...(await still(2000)) };
+    expect(/PauseLayer/.test(figures.stillScreen.screen), `no pause board: ${figures.stillScreen.screen}`);
+    expect(figures.stillScreen.framesPerSecond > 10, `frames stopped coming: ${JSON.stringify(figures.stillScreen)}`);
+    expect(figures.stillScreen.drawnPerSecond <= 6, `a still screen drew: ${JSON.stringify(figures.stillScreen)}`);
     expect(figures.firstFrameMs > 0, "no frame was drawn");
     console.log(`figures: ${JSON.stringify(figures)}`);
     writeFileSync(path.join(outDir, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
