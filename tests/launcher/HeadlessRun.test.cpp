@@ -124,6 +124,23 @@ TEST(HeadlessRun, ALogFileHoldsTheLevelsLinesInOrder) {
     EXPECT_EQ(text.back(), '\n');
 }
 
+// --quiet keeps the log off the terminal only: the --log file still gets
+// every line; without --quiet the terminal gets them as well.
+TEST(HeadlessRun, QuietKeepsTheLogOffTheTerminalButNotOutOfTheLogFile) {
+    const fs::path dir = workDir();
+    for (const bool quiet : {true, false}) {
+        const fs::path logFile = dir / (quiet ? "quiet.txt" : "loud.txt");
+        const LaunchResult r = launch(std::string("--headless --frames 60 --level 0") + (quiet ? " --quiet" : "") +
+                                      " --log " + logFile.string() + " --data-dir " + (dir / "data").string());
+        ASSERT_EQ(r.status, 0) << r.out;
+        const std::string text = fileText(logFile);
+        for (const char* line : {"Launcher: settings in \"", "\nid-1,start-0,", "\nid-100,"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << (quiet ? "quiet: " : "") << line << " in " << text;
+            EXPECT_EQ(r.out.find(line) != std::string::npos, !quiet) << (quiet ? "quiet: " : "") << line << " in " << r.out;
+        }
+    }
+}
+
 // The shipped assets with a level table of the test's own.
 fs::path assetsWithLevels(const fs::path& dir, const std::string& levels) {
     const fs::path assets = dir / "assets";

@@ -59,11 +59,13 @@ TEST_F(LogTest, ASinkGetsEachLineWithItsLevelAndAFilterDropsOnlyTheLevelsAboveIt
 }
 
 // Two threads write at once (the settings store's writer logs beside the
-// engine thread): the file holds every line whole, each thread's in order.
+// engine thread): the file holds every line whole, each thread's in order,
+// though the terminal is quiet.
 TEST_F(LogTest, LinesOfTwoThreadsReachTheFileWholeAndInOrder) {
     const auto path = std::filesystem::temp_directory_path() / ("blockrise-log-" + std::to_string(getpid()) + ".txt");
     std::filesystem::remove(path);
     ASSERT_TRUE(Log::toFile(path.string()));
+    Log::setQuiet(true);
     constexpr int kLines = 2000;
     const auto writeLines = [](char who) {
         for (int i = 0; i < kLines; ++i) logTrace("%c creatNew-%f,-%f %d", who, 80.0 * (i % 8), -80.0, i);
