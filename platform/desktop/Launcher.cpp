@@ -139,11 +139,11 @@ int Launcher::play() {
         std::string error;
         switch (readScriptFile(options_.scriptFile, script, error)) {
             case ScriptRead::Unreadable:
-                std::fprintf(stderr, "blockrise: cannot read script %s (%s)\n", options_.scriptFile.c_str(),
+                std::fprintf(stderr, "blockrise: cannot read script %s (%s)\n", printable(options_.scriptFile).c_str(),
                              error.c_str());
                 return 2;
             case ScriptRead::Bad:
-                std::fprintf(stderr, "blockrise: %s:%s\n", options_.scriptFile.c_str(), error.c_str());
+                std::fprintf(stderr, "blockrise: %s:%s\n", printable(options_.scriptFile).c_str(), error.c_str());
                 return 2;
             case ScriptRead::Ok: break;
         }

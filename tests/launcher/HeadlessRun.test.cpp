@@ -273,6 +273,25 @@ TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {
     EXPECT_EQ(original, fileText(dir / "replay.json"));
 }
 
+// A recording at a path with a newline in it still replays, and an error
+// about such a script names it without writing the raw newline.
+TEST(RecordedSession, APathWithANewlineIsWrittenSoTheRecordingReplays) {
+    const fs::path dir = workDir();
+    write(dir / "window.txt", "at 30 down 320 376\nat 31 up 320 376\nat 60 quit\n");
+    const fs::path recording = dir / "new\nline.txt";
+    const LaunchResult w = launchWindow("--level 0 --data-dir " + (dir / "wdata").string() + " --script " +
+                                        (dir / "window.txt").string() + " --record '" + recording.string() + "'");
+    ASSERT_EQ(w.status, 0) << w.out;
+    const LaunchResult r = launch("--headless --quiet --data-dir " + (dir / "rdata").string() + " --script '" +
+                                  recording.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out << fileText(recording);
+
+    write(dir / "bad\nscript.txt", "at 0 jump\n");
+    const LaunchResult bad = launch("--headless --quiet --script '" + (dir / "bad\nscript.txt").string() + "'");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "blockrise: " + dir.string() + "/bad\\x0ascript.txt:1: unknown command \"jump\"\n") << bad.out;
+}
+
 // A window that stalls (stopped by a signal, as a busy machine or a debugger
 // would) catches up afterwards; a script's input still lands on its own frame.
 TEST(RecordedSession, AStalledWindowStillActsOnEveryScriptedFrame) {
