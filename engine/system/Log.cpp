@@ -26,6 +26,7 @@ struct LogState {
     std::atomic<bool> capturing{false};
     std::atomic<bool> hasFile{false};
     std::atomic<LogLevel> most{LogLevel::Trace};
+    std::atomic<LogLevel> terminalMost{LogLevel::Trace};
     Log::Sink sink = nullptr;  // null: the terminal is stderr
     FILE* file = nullptr;
     int fileError = 0;  // the first failed write to the file, as an errno
@@ -46,7 +47,8 @@ struct LogState {
     void noteFailure(bool failed) {
         if (failed && file && fileError == 0) fileError = errno != 0 ? errno : EIO;
     }
-    bool dropped(LogLevel level) const { return !capturing && (level > most || (quiet && !hasFile)); }
+    bool onTerminal(LogLevel level) const { return !quiet && level <= terminalMost; }
+    bool dropped(LogLevel level) const { return !capturing && (level > most || (!onTerminal(level) && !hasFile)); }
 };
 
 LogState& state() {
@@ -66,9 +68,10 @@ void write(LogLevel level, const char* format, va_list args) {
         s.captured.append(line, len).push_back('\n');
         return;
     }
-    if (!s.quiet && s.sink) s.sink(level, line);
+    const bool terminal = s.onTerminal(level);
+    if (terminal && s.sink) s.sink(level, line);
     line[len] = '\n';
-    if (!s.quiet && !s.sink) std::fwrite(line, 1, len + 1, stderr);
+    if (terminal && !s.sink) std::fwrite(line, 1, len + 1, stderr);
     if (s.file) s.noteFailure(std::fwrite(line, 1, len + 1, s.file) != len + 1);
 }
 
@@ -180,6 +183,7 @@ void Log::toSink(Sink sink) {
 }
 
 void Log::setLevel(LogLevel most) { state().most = most; }
+void Log::setTerminalLevel(LogLevel most) { state().terminalMost = most; }
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
 bool Log::quiet() { return state().quiet; }
 

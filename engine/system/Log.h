@@ -35,6 +35,8 @@ public:
     static void toSink(Sink sink);
     // Lines of a level above `most` are dropped; every level is written by default.
     static void setLevel(LogLevel most);
+    // Lines of a level above `most` stay off the terminal; a log file still gets them.
+    static void setTerminalLevel(LogLevel most);
     // Quiet: nothing on the terminal; the log file still gets every line.
     static void setQuiet(bool quiet);
     static bool quiet();

@@ -63,6 +63,8 @@ void startGame(int width, int height, const std::optional<int>& level) {
 }
 
 bool Launcher::prepare(bool headless) {
+    // The board's trace lines and the sound library's messages go to --log only.
+    Log::setTerminalLevel(LogLevel::Info);
     if (options_.quiet) Log::setQuiet(true);
     std::string why;
     if (!options_.logFile.empty() && !Log::toFile(options_.logFile, &why)) {

@@ -242,6 +242,25 @@ LaunchResult launchWindow(const std::string& args) {
                   std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:blockrise-test ") + windowLeakCheck());
 }
 
+// A window with no sound device: one clear line on the terminal, and the
+// sound library's own complaints only in the log file, as trace lines.
+TEST(WindowSound, NoSoundDeviceIsOneLineAndTheLibrarysMessagesGoToTheLog) {
+    const fs::path dir = workDir();
+    write(dir / "s.txt", "at 30 quit\n");
+    const LaunchResult r = launch("--window 300x450 --data-dir " + (dir / "data").string() + " --log " +
+                                      (dir / "log.txt").string() + " --script " + (dir / "s.txt").string(),
+                                  std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=blockrise-no-such-device "
+                                              "DISPLAY=:blockrise-test ") + windowLeakCheck());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+    const std::string silent = "MixerAudio: no audio device (ALSA: ";
+    ASSERT_NE(r.out.find(silent), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(silent, r.out.find(silent) + 1), std::string::npos) << r.out;
+    const std::string log = fileText(dir / "log.txt");
+    EXPECT_NE(log.find("MixerAudio: ALSA "), std::string::npos) << log;
+    EXPECT_LT(log.find("MixerAudio: ALSA "), log.find(silent)) << log;
+}
+
 TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {
     const fs::path dir = workDir();
     // Touches at fractions of a unit, both lifecycle events and the back key (pause, resume).
