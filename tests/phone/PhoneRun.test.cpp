@@ -50,7 +50,7 @@ constexpr float kPlayY = kHeight - 350;
 // Calls a static void method of the run driver with the given JNI signature.
 template <typename... Args>
 void drive(JNIEnv* env, const char* method, const char* signature, Args... args) {
-    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jclass run = phone_test::appClass(env, "org/blockrise/test/PhoneRun");
     ASSERT_NE(run, nullptr);
     jmethodID id = env->GetStaticMethodID(run, method, signature);
     ASSERT_NE(id, nullptr) << method;
@@ -61,7 +61,7 @@ void drive(JNIEnv* env, const char* method, const char* signature, Args... args)
 // Calls a static method of the run driver that answers a text or a yes/no.
 template <typename... Args>
 std::string driveForText(JNIEnv* env, const char* method, const char* signature, Args... args) {
-    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jclass run = phone_test::appClass(env, "org/blockrise/test/PhoneRun");
     jmethodID id = run ? env->GetStaticMethodID(run, method, signature) : nullptr;
     if (!id) return "no method " + std::string(method);
     auto text = static_cast<jstring>(env->CallStaticObjectMethod(run, id, args...));
@@ -73,14 +73,14 @@ std::string driveForText(JNIEnv* env, const char* method, const char* signature,
 }
 
 int driveForNumber(JNIEnv* env, const char* method) {
-    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jclass run = phone_test::appClass(env, "org/blockrise/test/PhoneRun");
     jmethodID id = run ? env->GetStaticMethodID(run, method, "()I") : nullptr;
     const int n = id ? env->CallStaticIntMethod(run, id) : -1;
     return javaThrew(env) ? -1 : n;
 }
 
 bool driveForYesNo(JNIEnv* env, const char* method) {
-    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jclass run = phone_test::appClass(env, "org/blockrise/test/PhoneRun");
     jmethodID id = run ? env->GetStaticMethodID(run, method, "()Z") : nullptr;
     return id && env->CallStaticBooleanMethod(run, id) && !javaThrew(env);
 }
