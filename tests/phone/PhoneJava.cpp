@@ -112,6 +112,13 @@ void packageFolder(JNIEnv* env, const std::string& folder) {
     }
 }
 
+void finishSoundLoads(JNIEnv* env) {
+    jclass pool = env->FindClass("android/media/SoundPool");
+    ASSERT_NE(pool, nullptr);
+    env->CallStaticVoidMethod(pool, env->GetStaticMethodID(pool, "finishLoading", "()V"));
+    ASSERT_FALSE(javaThrew(env));
+}
+
 std::string takeCalls(JNIEnv* env) {
     jclass calls = env->FindClass("org/blockrise/test/Calls");
     jmethodID take = env->GetStaticMethodID(calls, "take", "()Ljava/lang/String;");

@@ -22,6 +22,10 @@ jclass appClass(JNIEnv* env, const char* name);
 // The stand-in AssetManager over `folder`, handed to PackagedAssets and BlockriseAudio.
 void packageFolder(JNIEnv* env, const std::string& folder);
 
+// The stand-in sound pools' loads under way complete, as the real pool
+// reports them later from a thread of its own.
+void finishSoundLoads(JNIEnv* env);
+
 // What the stand-ins recorded since the last call, one line per call.
 std::string takeCalls(JNIEnv* env);
 

@@ -24,6 +24,7 @@
 #include "MainMenuLayer.h"
 #include "MainMenuScene.h"
 #include "Pay.h"
+#include "PersonalAudioEngine.h"
 #include "PhoneJava.h"
 #include "StderrCapture.h"
 #include "engine/core/Director.h"
@@ -370,6 +371,42 @@ TEST(PhoneRun, TheQuitQuestionAnsweredYesEndsTheActivity) {
         EXPECT_TRUE(contains(calls, "Activity.finish\n")) << calls;
         EXPECT_EQ(PictureDecoder::shared().mode(), PictureDecoder::Mode::Off);
         drive(env, "background", "()V");
+        EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
+    });
+}
+
+// The phone's sound pool loads in the background: what the game plays must
+// be loaded before it first plays it, or that first play is silent. The app
+// loads every effect when it starts; by the time a player can touch anything
+// the pool has reported them loaded, and each effect's first play is heard.
+TEST(PhoneRun, EveryEffectIsHeardOnItsFirstPlay) {
+    ASSERT_EQ(Director::shared().getView(), nullptr) << "the game already started in this process: run this test alone";
+    const std::string files = std::string(BLOCKRISE_RUN_FILES) + "-effects";
+    std::filesystem::remove_all(files);
+    OneStepPerFrame clock;
+    inJava([&](JNIEnv* env) {
+        testing_support::HeadlessGl gl(kWidth, kHeight);
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        jstring folder = env->NewStringUTF(files.c_str());
+        drive(env, "filesFolder", "(Ljava/lang/String;)V", folder);
+        env->DeleteLocalRef(folder);
+        drive(env, "sdk", "(I)V", 36);
+        drive(env, "start", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 10);
+        phone_test::finishSoundLoads(env);
+        takeCalls(env);
+
+        for (const char* effect : kEveryEffect) PersonalAudioEngine::sharedEngine()->playEffect(effect);
+        const std::string calls = takeCalls(env);
+        std::size_t heard = 0;
+        for (std::size_t at = calls.find("SoundPool.play "); at != std::string::npos;
+             at = calls.find("SoundPool.play ", at + 1)) {
+            heard += calls.compare(calls.find('\n', at) - 10, 10, "not loaded") != 0;
+        }
+        EXPECT_EQ(heard, std::size(kEveryEffect)) << calls;
+        EXPECT_FALSE(contains(calls, "not loaded")) << calls;
+
+        drive(env, "quitAndPause", "()V");
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
     });
 }
