@@ -241,6 +241,32 @@ try {
     await still("a drag and a triple click over the page's text");
     await page.close();
   });
+  await check("installable: the browser's own check finds no errors; the manifest's icons are the sizes it says", async () => {
+    const page = await phonePage(browser, 390, 844);
+    await openGame(page, base);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    expect(installabilityErrors.length === 0, `installability errors: ${JSON.stringify(installabilityErrors)}`);
+    const manifest = await cdp.send("Page.getAppManifest");
+    expect(manifest.errors.length === 0, `manifest errors: ${JSON.stringify(manifest.errors)}`);
+    const data = JSON.parse(manifest.data);
+    const wanted = { name: "Blockrise", short_name: "Blockrise", display: "standalone", orientation: "portrait" };
+    for (const [key, value] of Object.entries(wanted)) expect(data[key] === value, `the manifest's ${key} is ${data[key]}`);
+    expect(/^#[0-9a-f]{6}$/.test(data.theme_color) && /^#[0-9a-f]{6}$/.test(data.background_color), "no theme colours");
+    const icons = [...data.icons, { src: await page.evaluate(() => document.querySelector("link[rel=icon]").getAttribute("href")), sizes: "32x32" }];
+    const purposes = data.icons.map((i) => `${i.sizes} ${i.purpose}`).sort().join(", ");
+    expect(purposes === "192x192 any, 512x512 any, 512x512 maskable", `the icons: ${purposes}`);
+    for (const icon of icons) {
+      const size = await page.evaluate(async (src) => {
+        const response = await fetch(src);
+        if (!response.ok || response.headers.get("content-type") !== "image/png") return `${response.status} ${response.headers.get("content-type")}`;
+        const bitmap = await createImageBitmap(await response.blob());
+        return `${bitmap.width}x${bitmap.height}`;
+      }, icon.src);
+      expect(size === icon.sizes, `${icon.src} is ${size}, not ${icon.sizes}`);
+    }
+    await page.close();
+  });
 } finally {
   await browser.close();
   server.close();
