@@ -18,6 +18,7 @@ class MenuItem;
 class SpriteMenuItem;
 class TextLabel;
 }  // namespace eng
+class StarStrip;
 
 class CountingLayer : public eng::Layer {
 public:
@@ -55,9 +56,12 @@ public:
     eng::CharMapLabel* getScoreLabel() const { return m_scoreLabel; }
     eng::Menu* getMenu() const { return m_menu; }
     bool isChestOpened() const { return m_chestOpened; }
+    // The won level's stars, or null (a loss, or before the pop-in ends).
+    StarStrip* getStars() const { return m_stars; }
 
 private:
     void addChest();
+    void addStars();
     void addOutcome();
     void addButton(eng::SpriteMenuItem* button);
 
@@ -69,4 +73,5 @@ private:
     eng::CharMapLabel* m_scoreLabel = nullptr;
     eng::Menu* m_menu = nullptr;
     eng::TextLabel* m_outcome = nullptr;
+    StarStrip* m_stars = nullptr;
 };

@@ -4,9 +4,10 @@
 // to the bottom bar and are credited as props when they land. A touch inside
 // the top or bottom bar is the HUD's: it never reaches the board beneath.
 // The counts show the stored inventory again after every credit. The goal
-// meter keeps the level's goal in view.
+// meter keeps the level's goal in view, the level's name sits in the top bar.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "GameData.h"
@@ -18,6 +19,7 @@ class CharMapLabel;
 class Menu;
 class MenuItem;
 class Sprite;
+class TextLabel;
 }  // namespace eng
 
 class PanelLayer : public eng::Layer {
@@ -43,6 +45,9 @@ public:
     void setGoal(const GoalMeter::Goal& goal);
     void showGoal(const GoalMeter::Progress& progress);
     GoalMeter* getGoalMeter() const { return m_goal; }
+    // "Level 7" in the top bar.
+    void showLevelName(const std::string& name);
+    eng::TextLabel* getLevelNameLabel() const { return m_levelName; }
 
     // Prop buttons: the tag is the prop id.
     void clickProp(eng::Node* sender);
@@ -82,4 +87,5 @@ private:
     eng::Menu* m_propMenu = nullptr;
     eng::Menu* m_pauseMenu = nullptr;
     GoalMeter* m_goal = nullptr;
+    eng::TextLabel* m_levelName = nullptr;
 };
