@@ -23,7 +23,8 @@ inline constexpr const char* kSoundLoss = "loss.mp3";         // the jingle of a
 // background and must have each loaded before its first play (the phone's).
 inline constexpr const char* kEveryEffect[] = {
     "line.ogg", "score.mp3", "lightning.mp3", "bomb.ogg", "shot.ogg", kSoundClick, kSoundNoFit,
-    kSoundNewShape, kSoundDanger, kSoundLocked, kSoundLevelOpen, kSoundWin, kSoundLoss,
+    kSoundNewShape, kSoundDanger, kSoundLocked, kSoundLevelOpen, kSoundStar, kSoundCount, kSoundCoin, kSoundWin,
+    kSoundLoss,
 };
 
 class PersonalAudioEngine : public eng::AudioEngine {
