@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import window_cpu  # noqa: E402  (beside this file)
+
 SOAK_FRAMES = 30 * 60 * 60  # 30 minutes of 60 Hz frames
 STARTUP_RUNS = 9
 
@@ -137,6 +140,15 @@ def web_screen_changes(build):
             (pictures.get("fromWorker", 0), pictures.get("posted", 0)))
 
 
+def web_still_screen(build):
+    """Frames drawn and frames that came a second on the pause board, from the browser test's figures."""
+    path = os.path.join(build.rstrip("/") + "-web", "web-test", "figures.json")
+    if not os.path.isfile(path):
+        return None
+    with open(path) as f:
+        return json.load(f).get("stillScreen")
+
+
 def asset_bytes(root):
     return sum(os.path.getsize(os.path.join(d, f)) for d, _, files in os.walk(root) for f in files)
 
@@ -157,6 +169,7 @@ def main():
     web = web_screen_changes(build)
     window = screen_changes(blockrise, work, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                           "screen_changes.txt"))
+    window_cpu_rows = window_cpu.rows(window_cpu.window_figures(build))
 
     menu_ms = statistics.median(launcher_run(blockrise, ["--frames", "1", "--data-dir", data])[0]
                                 for _ in range(STARTUP_RUNS))
@@ -227,6 +240,11 @@ def main():
         rows.append((f"Longest frame, {name}, web build (chromium, SwiftShader)", f"{ms:.1f} ms", "≤ 16.7 ms"))
     if web is not None:
         rows.append(("Web pictures decoded by the page's worker, of those posted", f"{from_worker} of {posted}", "all"))
+        still = web_still_screen(build)
+        if still:
+            rows.append(("Web frames drawn a second on a still screen (the pause board), of those that came",
+                         f"{still['drawnPerSecond']:.1f} of {still['framesPerSecond']:.1f}", "—"))
+    rows += window_cpu_rows
     width = max(len(r[0]) for r in rows)
     table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]
     table += [f"| {name.ljust(width)} | {value} | {goal} |" for name, value, goal in rows]
