@@ -62,8 +62,22 @@ class Game {
     for (let calls = 0; left > 0; calls++) {
       expect(calls < n + 1000, `the game waited for its pictures through ${calls} calls`);
       left -= await this.page.evaluate((count) => Module._blockrise_frames(count), left);
-      if (left > 0) await this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+      if (left > 0) await this.turn();
     }
+    // The last step may have brought a new screen: its frames run no step, and a touch then would be dropped.
+    for (let calls = 0; await this.waiting(); calls++) {
+      expect(calls < 1000, `the game waited for its pictures through ${calls} calls`);
+      await this.turn();
+      await this.page.evaluate(() => Module._blockrise_frames(1));
+    }
+  }
+
+  turn() {
+    return this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+  }
+
+  waiting() {
+    return this.page.evaluate(() => Module._blockrise_waiting_for_pictures() === 1);
   }
 
   seconds(s) {
@@ -679,11 +693,19 @@ try {
     await page.goto(base, { waitUntil: "load" });
     await page.waitForFunction(() => Module.blockriseTiming.frames > 30, { timeout: 30000 });
     figures.firstFrameMs = await page.evaluate(() => Module.blockriseTiming.firstFrameAt);
-    const freeClick = (name) => game.clickNode((n) => (n.frame === name || n.image === name) && n.enabled !== false, name, 0);
+    // A touch is dropped while the last picture is held for a new screen, as a player's would be.
+    const shown = () => page.waitForFunction(() => Module._blockrise_waiting_for_pictures() === 0, { timeout: 10000 });
+    const freeClick = async (name) => {
+      await shown();
+      await game.clickNode((n) => (n.frame === name || n.image === name) && n.enabled !== false, name, 0);
+    };
     const changes = [];
     changes.push(await longestAfter(() => freeClick("u_mm_play.png")));  // the menu to the map
-    changes.push(await longestAfter(() => game.clickNode((n) => n.ancestors.includes("MapLayer") &&
-      /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", 0)));
+    changes.push(await longestAfter(async () => {
+      await shown();
+      await game.clickNode((n) => n.ancestors.includes("MapLayer") &&
+        /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", 0);
+    }));
     changes.push(await longestAfter(() => freeClick("g_play.png")));  // the board and the HUD come in
     figures.sceneChangeLongestMs = Math.max(...changes);
     const pictures = await page.evaluate(() => ({ ...Module.blockrisePictures, worker: undefined }));
