@@ -112,18 +112,18 @@ Canvas exitBoard() {
 
 Canvas settingsBoard() {
     // The dialog centre is the board centre; the game puts the sound box at
-    // x + 115 and the music box at x - 45 from it, 72 across. Each box sits in
-    // a pill with its word, large, under it.
+    // x + 115 and the music box at x - 45 from it, 72 across. One pill,
+    // centred on the board, holds both, each box's word large under it.
     Canvas c(480, 320);
     board(c, 4, 20, 472, 296);
     ribbon(c, 90, 0, 260, 64, "SETTINGS", pal::blue);
     const float y = 160;
     const float boxHalf = 36;
-    const float pillW = 150;
+    const float pillHalf = 190;
+    c.fill(roundRect(240 - pillHalf, y - boxHalf - 12, 2 * pillHalf, 2 * boxHalf + 72, 24),
+           solid(withAlpha(hex(0xe9c58a), 0.55f)));
     for (auto [box, word] : {std::pair{240.0f + 115, "SOUND"}, std::pair{240.0f - 45, "MUSIC"}}) {
-        c.fill(roundRect(box - pillW / 2, y - boxHalf - 12, pillW, 2 * boxHalf + 70, 24),
-               solid(withAlpha(hex(0xe9c58a), 0.55f)));
-        label(c, word, {box, y + boxHalf + 26}, 30, static_cast<int>(pillW - 16), pal::frameDark);
+        label(c, word, {box, y + boxHalf + 28}, 30, 140, pal::frameDark);
     }
     return c;
 }
