@@ -16,6 +16,13 @@ inline constexpr const char* kSoundLevelOpen = "open.ogg";    // a level opens o
 inline constexpr const char* kSoundWin = "win.mp3";           // the jingle of a won level
 inline constexpr const char* kSoundLoss = "loss.mp3";         // the jingle of a lost level
 
+// Every effect the game plays, for a shell whose players load in the
+// background and must have each loaded before its first play (the phone's).
+inline constexpr const char* kEveryEffect[] = {
+    "line.ogg", "score.mp3", "lightning.mp3", "bomb.ogg", "shot.ogg", kSoundClick, kSoundNoFit,
+    kSoundNewShape, kSoundDanger, kSoundLocked, kSoundLevelOpen, kSoundWin, kSoundLoss,
+};
+
 class PersonalAudioEngine : public eng::AudioEngine {
 public:
     static PersonalAudioEngine* sharedEngine();

@@ -111,6 +111,10 @@ void PhoneAudio::preloadEffect(const std::string& file) {
 
 unsigned PhoneAudio::playEffect(const std::string& file, bool loop) {
     const int id = callIntWithFile("playEffect", "(Ljava/lang/String;Z)I", file, loop);
+    if (id == kPlaysWhenLoaded) {
+        logTrace("PhoneAudio: \"%s\" plays once its sound has loaded", file.c_str());
+        return kEffectToCome;
+    }
     if (id <= 0) {
         reportFailure(failedEffects_, "play effect", file);
         return 0;

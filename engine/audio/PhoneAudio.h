@@ -3,7 +3,9 @@
 // media player and sound pool, which also decode the files), called through
 // JNI on the engine's thread. The volumes, the playing and paused state are
 // kept here, so they read back at once. A file that cannot be played is
-// logged once. Depends on AudioEngine, JavaClass and Log.
+// logged once. The phone's sound pool loads in the background: an effect
+// asked for before its sound is ready plays as soon as it is (a trace line
+// says so). Depends on AudioEngine, JavaClass and Log.
 #pragma once
 
 #include <memory>
@@ -20,6 +22,10 @@ class JavaClass;
 class PhoneAudio : public AudioBackend {
 public:
     static constexpr const char* kJavaClass = "org/blockrise/game/BlockriseAudio";
+    // BlockriseAudio.playEffect's answer for an effect that plays once loaded.
+    static constexpr int kPlaysWhenLoaded = -1;
+    // playEffect's id for such an effect: it has no stream yet.
+    static constexpr unsigned kEffectToCome = 0xffffffffu;
 
     PhoneAudio();
     ~PhoneAudio() override;

@@ -29,15 +29,11 @@ jclass JavaClass::get(JNIEnv* env) {
 
 jclass JavaClass::classLocked(JNIEnv* env) {
     if (class_ || !env) return class_;
-    jclass local = env->FindClass(name_.c_str());
-    if (env->ExceptionCheck()) env->ExceptionClear();
-    if (!local) {
+    class_ = static_cast<jclass>(PlatformBridge::shared().keptJavaClass(name_));
+    if (!class_) {
         if (!missingReported_) logWarning("JavaClass: missing %s", name_.c_str());
         missingReported_ = true;
-        return nullptr;
     }
-    class_ = static_cast<jclass>(env->NewGlobalRef(local));
-    env->DeleteLocalRef(local);
     return class_;
 }
 

@@ -1,7 +1,9 @@
-// JavaClass: one class of the platform's Java side, found once and kept for
-// the life of the process, with its static methods by name and signature.
-// The phone's backends call through it; with no VM attached to the
-// platform bridge every look-up gives null. Any thread may use one: the
+// JavaClass: one class of the platform's Java side, with its static methods
+// by name and signature. The class itself is the one the platform bridge
+// kept when the library loaded (JNI_OnLoad): it is never looked up here, so
+// every thread sees the app's class, the picture decoder's worker too. The
+// phone's backends call through it; with no VM attached to the platform
+// bridge every look-up gives null. Any thread may use one: the method
 // look-ups are kept under a lock. Depends on PlatformBridge, Log, JNI.
 #pragma once
 
@@ -23,9 +25,8 @@ public:
     // the exception is cleared.
     static bool threw(JNIEnv* env, const std::string& what);
 
-    // Null with one log line ("JavaClass: missing <class>") when it is not there.
-    // A thread the VM did not start finds only the system's classes, so the
-    // first look-up belongs on a thread of the VM's (the engine's).
+    // Null with one log line ("JavaClass: missing <class>") when the library's
+    // loading did not keep it.
     jclass get(JNIEnv* env);
     // Null with the log line "JavaClass: missing <class>.<method><signature>".
     jmethodID staticMethod(JNIEnv* env, const char* method, const char* signature);
@@ -36,7 +37,7 @@ private:
 
     std::mutex lock_;
     std::string name_;
-    jclass class_ = nullptr;  // a global reference, never deleted
+    jclass class_ = nullptr;  // the bridge's global reference
     bool missingReported_ = false;
     std::map<std::string, jmethodID> methods_;
 };

@@ -28,6 +28,32 @@ PlatformBridge& PlatformBridge::shared() {
 
 void PlatformBridge::attachJavaVM(void* javaVM) { javaVM_ = javaVM; }
 
+bool PlatformBridge::keepJavaClass(const std::string& className) {
+    JavaVM* vm = static_cast<JavaVM*>(javaVM_);
+    JNIEnv* env = nullptr;
+    if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env) {
+        logWarning("PlatformBridge: no JNI environment to find %s", className.c_str());
+        return false;
+    }
+    jclass local = env->FindClass(className.c_str());
+    if (clearException(env) || !local) {
+        logWarning("PlatformBridge: missing %s", className.c_str());
+        return false;
+    }
+    void* kept = env->NewGlobalRef(local);
+    env->DeleteLocalRef(local);
+    std::lock_guard<std::mutex> hold(keptLock_);
+    auto [it, added] = keptClasses_.emplace(className, kept);
+    if (!added) env->DeleteGlobalRef(static_cast<jobject>(kept));
+    return true;
+}
+
+void* PlatformBridge::keptJavaClass(const std::string& className) const {
+    std::lock_guard<std::mutex> hold(keptLock_);
+    auto it = keptClasses_.find(className);
+    return it == keptClasses_.end() ? nullptr : it->second;
+}
+
 bool PlatformBridge::callStaticVoid(const std::string& className, const std::string& method,
                                     const std::string& signature) {
     return call(className, method, signature, {});
@@ -80,14 +106,16 @@ bool PlatformBridge::callJava(const std::string& className, const std::string& m
         logWarning("PlatformBridge: no JNI environment for %s.%s%s", className.c_str(), method.c_str(), signature.c_str());
         return false;
     }
-    jclass cls = env->FindClass(className.c_str());
+    // A kept class; any other (a system class) is found on this thread.
+    auto kept = static_cast<jclass>(keptJavaClass(className));
+    jclass cls = kept ? kept : env->FindClass(className.c_str());
     if (clearException(env) || !cls) {
         logWarning("PlatformBridge: missing %s", methodKey(className, method, signature).c_str());
         return false;
     }
     jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
     if (clearException(env) || !id) {
-        env->DeleteLocalRef(cls);
+        if (!kept) env->DeleteLocalRef(cls);
         logWarning("PlatformBridge: missing %s", methodKey(className, method, signature).c_str());
         return false;
     }
@@ -99,7 +127,7 @@ bool PlatformBridge::callJava(const std::string& className, const std::string& m
     if (clearException(env)) {
         logWarning("PlatformBridge: %s threw an exception", methodKey(className, method, signature).c_str());
     }
-    env->DeleteLocalRef(cls);
+    if (!kept) env->DeleteLocalRef(cls);
     return true;
 }
 

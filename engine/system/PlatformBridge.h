@@ -1,11 +1,16 @@
 // Platform bridge: calls static void methods of the platform's classes by
 // class name, method name and signature, and says when one is missing.
 // With a Java VM attached the calls go through JNI; without one (desktop,
-// tests) they go to methods registered here. Depends on Log; JNI in the .cpp.
+// tests) they go to methods registered here. The Java classes the library
+// calls are found once, when the library loads (where the app's class loader
+// answers), and kept for the life of the process: a thread the VM did not
+// start, or a call with no Java method under it, finds only the system's
+// classes. Depends on Log; JNI in the .cpp.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,13 @@ public:
     void attachJavaVM(void* javaVM);
     bool hasJavaVM() const { return javaVM_ != nullptr; }
     void* javaVM() const { return javaVM_; }
+
+    // Finds the class on the calling thread and keeps it as a global
+    // reference; called from JNI_OnLoad. False, with the log line
+    // "PlatformBridge: missing <class>", when it is not there.
+    bool keepJavaClass(const std::string& className);
+    // A kept class (a jclass), or null when it was not kept.
+    void* keptJavaClass(const std::string& className) const;
 
     // False, with the log line "PlatformBridge: missing <class>.<method><sig>",
     // when the class or the method cannot be found. The signature must take
@@ -43,6 +55,8 @@ private:
 
     void* javaVM_ = nullptr;
     std::map<std::string, Method> methods_;
+    mutable std::mutex keptLock_;
+    std::map<std::string, void*> keptClasses_;  // global references, never deleted
 };
 
 }  // namespace eng

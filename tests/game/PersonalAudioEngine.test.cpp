@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,21 @@ TEST_F(StaticDataTest, AMissingOrBrokenFileIsLoggedAndEveryKeyReadsEmpty) {
             << logged;
         EXPECT_EQ(StaticData::sharedStaticData()->stringFromKey("bg_music"), "");
     }
+}
+
+// A shell that loads every effect ahead (the phone) relies on the list: each
+// sound the generators make is a music track or one of its effects.
+TEST(PersonalAudioEngineTest, EveryEffectListsEachGeneratedSoundButTheMusic) {
+    const std::set<std::string> music = {"menu.mp3", "ingame.mp3"};
+    const std::set<std::string> effects(std::begin(kEveryEffect), std::end(kEveryEffect));
+    std::set<std::string> sounds;
+    for (const auto& entry : fs::directory_iterator(BLOCKRISE_ASSET_DIR)) {
+        const std::string ext = entry.path().extension().string();
+        const std::string name = entry.path().filename().string();
+        if ((ext == ".ogg" || ext == ".mp3") && !music.count(name)) sounds.insert(name);
+    }
+    EXPECT_EQ(effects, sounds);
+    EXPECT_EQ(effects.size(), std::size(kEveryEffect)) << "a name listed twice";
 }
 
 TEST(PersonalAudioEngineTest, VolumesReachTheEngineAndPurgeChangesNothing) {

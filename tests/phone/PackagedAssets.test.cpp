@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "PhoneJava.h"
 #include "engine/data/AssetFiles.h"
@@ -104,6 +105,27 @@ TEST_F(PackagedAssetsTest, PicturesAndFontsDecodeFromThePackage) {
         EXPECT_EQ(Log::stopCapture(),
                   "AssetFiles: cannot read \"nothing.png\" (not in the app's package)\n"
                   "Fonts: no font \"NoSuchFont\" in \"fonts\"\n");
+    });
+}
+
+// The picture decoder's worker is a thread the VM did not start: a class
+// look-up there sees only the system's classes, so the app's classes must
+// have been found when the library loaded. A source made afresh here has
+// looked nothing up on any other thread.
+TEST_F(PackagedAssetsTest, AThreadTheVmDidNotStartReadsThePackage) {
+    inJava([](JNIEnv* env) {
+        packageFolder(env, BLOCKRISE_ASSET_DIR);
+        AssetFiles::setSource(std::make_unique<PackagedAssets>());
+        std::string read;
+        bool found = false;
+        Log::startCapture();
+        std::thread([&] {
+            found = AssetFiles::exists("tesk_data.xml");
+            read = AssetFiles::readText("tesk_data.xml").value_or("");
+        }).join();
+        EXPECT_EQ(Log::stopCapture(), "");
+        EXPECT_TRUE(found);
+        EXPECT_EQ(read, fileText(std::string(BLOCKRISE_ASSET_DIR) + "/tesk_data.xml"));
     });
 }
 

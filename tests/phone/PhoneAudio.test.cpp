@@ -15,6 +15,7 @@
 #include "engine/system/Log.h"
 
 using namespace eng;
+using phone_test::finishSoundLoads;
 using phone_test::inJava;
 using phone_test::packageFolder;
 using phone_test::takeCalls;
@@ -40,9 +41,12 @@ TEST(PhoneAudio, MusicAndEffectsReachThePhonesPlayers) {
         EXPECT_TRUE(audio.isMusicPlaying());
         audio.setMusicVolume(0.0f);
         audio.preloadEffect("score.mp3");
+        finishSoundLoads(env);
         EXPECT_EQ(audio.playEffect("score.mp3", false), 1u);
         audio.setEffectsVolume(2.0f);  // clamped
-        EXPECT_EQ(audio.playEffect("bomb.ogg", true), 2u);
+        // Not loaded ahead: it plays once its sound has loaded.
+        EXPECT_EQ(audio.playEffect("bomb.ogg", true), PhoneAudio::kEffectToCome);
+        finishSoundLoads(env);
         audio.stopAllEffects();
         audio.playMusic("ingame.mp3", true);
         audio.shutdown();
@@ -50,6 +54,7 @@ TEST(PhoneAudio, MusicAndEffectsReachThePhonesPlayers) {
         EXPECT_EQ(audio.effectsVolume(), 1.0f);
 
         EXPECT_EQ(takeCalls(env),
+                  "MediaPlayer.setAudioAttributes usage 14 content 2\n"
                   "MediaPlayer.setDataSource menu.mp3 " + sizeOf("menu.mp3") + "\n"
                   "MediaPlayer.setVolume 1.0 1.0\n"
                   "MediaPlayer.prepare\n"
@@ -59,7 +64,7 @@ TEST(PhoneAudio, MusicAndEffectsReachThePhonesPlayers) {
                   "MediaPlayer.pause\n"
                   "MediaPlayer.start\n"
                   "MediaPlayer.setVolume 0.0 0.0\n"
-                  "SoundPool.new 8\n"
+                  "SoundPool.new 8 usage 14 content 4\n"
                   "SoundPool.load score.mp3\n"
                   "SoundPool.play 1 1.0 1.0 loop 0\n"
                   "SoundPool.setVolume 1 1.0 1.0\n"
@@ -68,6 +73,7 @@ TEST(PhoneAudio, MusicAndEffectsReachThePhonesPlayers) {
                   "SoundPool.stop 1\n"
                   "SoundPool.stop 2\n"
                   "MediaPlayer.release\n"
+                  "MediaPlayer.setAudioAttributes usage 14 content 2\n"
                   "MediaPlayer.setDataSource ingame.mp3 " + sizeOf("ingame.mp3") + "\n"
                   "MediaPlayer.setVolume 0.0 0.0\n"
                   "MediaPlayer.prepare\n"
@@ -110,6 +116,7 @@ TEST(PhoneAudio, TheGamesSwitchesAndLifecycleReachThePhone) {
         AudioEngine* audio = PersonalAudioEngine::sharedEngine();
         audio->playBackgroundMusic("menu.mp3", true);
         audio->playEffect("line.ogg");
+        finishSoundLoads(env);
         takeCalls(env);
 
         Pay::getInstance()->setJniMusic(false);
@@ -122,6 +129,47 @@ TEST(PhoneAudio, TheGamesSwitchesAndLifecycleReachThePhone) {
         audio->resumeBackgroundMusic();
         EXPECT_EQ(takeCalls(env), "MediaPlayer.pause\nMediaPlayer.start\n");
         AudioEngine::installBackend(nullptr);
+        takeCalls(env);
+    });
+}
+
+// The phone's pool loads in the background. An effect asked for before its
+// sound is ready plays when it is, once however often it was asked, at the
+// volume of that moment; one stopped before never plays; one whose sound
+// cannot be loaded is dropped with a line in the phone's log, and is then a
+// file that cannot be played.
+TEST(PhoneAudio, AnEffectAskedForWhileItsSoundLoadsPlaysOnceLoaded) {
+    inJava([](JNIEnv* env) {
+        packageFolder(env, BLOCKRISE_ASSET_DIR);
+        jclass pool = env->FindClass("android/media/SoundPool");
+        jstring broken = env->NewStringUTF("nofit.ogg");
+        env->CallStaticVoidMethod(pool, env->GetStaticMethodID(pool, "failNextLoad", "(Ljava/lang/String;)V"), broken);
+        env->DeleteLocalRef(broken);
+        PhoneAudio audio;
+        Log::startCapture();
+        EXPECT_EQ(audio.playEffect("bomb.ogg", false), PhoneAudio::kEffectToCome);
+        audio.stopAllEffects();
+        EXPECT_EQ(audio.playEffect("line.ogg", false), PhoneAudio::kEffectToCome);
+        audio.setEffectsVolume(0.5f);
+        EXPECT_EQ(audio.playEffect("line.ogg", true), PhoneAudio::kEffectToCome);
+        EXPECT_EQ(audio.playEffect("nofit.ogg", false), PhoneAudio::kEffectToCome);
+        takeCalls(env);
+
+        finishSoundLoads(env);
+        EXPECT_EQ(takeCalls(env),
+                  "SoundPool.play 2 0.5 0.5 loop -1\n"
+                  "Log.w Blockrise BlockriseAudio: cannot load effect nofit.ogg, not played\n");
+        EXPECT_EQ(audio.playEffect("nofit.ogg", false), 0u);
+        EXPECT_EQ(audio.playEffect("nofit.ogg", false), 0u);
+        EXPECT_EQ(audio.playEffect("line.ogg", false), 2u);
+        EXPECT_EQ(takeCalls(env), "SoundPool.play 2 0.5 0.5 loop 0\n");
+        EXPECT_EQ(Log::stopCapture(),
+                  "PhoneAudio: \"bomb.ogg\" plays once its sound has loaded\n"
+                  "PhoneAudio: \"line.ogg\" plays once its sound has loaded\n"
+                  "PhoneAudio: \"line.ogg\" plays once its sound has loaded\n"
+                  "PhoneAudio: \"nofit.ogg\" plays once its sound has loaded\n"
+                  "PhoneAudio: cannot play effect \"nofit.ogg\"\n");
+        audio.shutdown();
         takeCalls(env);
     });
 }

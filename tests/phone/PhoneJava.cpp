@@ -18,7 +18,7 @@ JavaVM* createVm() {
     if (!jvm) return nullptr;
     auto create = reinterpret_cast<CreateVm>(dlsym(jvm, "JNI_CreateJavaVM"));
     if (!create) return nullptr;
-    std::string classPath = std::string("-Djava.class.path=") + BLOCKRISE_JAVA_CLASSES;
+    std::string classPath = std::string("-Djava.class.path=") + BLOCKRISE_SYSTEM_CLASSES;
     std::string libraryPath = std::string("-Djava.library.path=") + BLOCKRISE_LIBRARY_PATH;
     std::string assets = std::string("-Dblockrise.test.assets=") + BLOCKRISE_ASSET_DIR;
     std::string files = std::string("-Dblockrise.test.files=") + BLOCKRISE_RUN_FILES;
@@ -36,7 +36,45 @@ JavaVM* createVm() {
     return create(&vm, &env, &args) == JNI_OK ? vm : nullptr;
 }
 
+jobject appLoader = nullptr;  // a global reference, for the life of the process
+
+// A URLClassLoader over the app's classes, its parent the system's loader.
+jobject makeAppLoader(JNIEnv* env) {
+    jclass fileClass = env->FindClass("java/io/File");
+    jobject folder = env->NewObject(fileClass, env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"),
+                                    env->NewStringUTF(BLOCKRISE_APP_CLASSES "/"));
+    jobject uri = env->CallObjectMethod(folder, env->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"));
+    jclass uriClass = env->FindClass("java/net/URI");
+    jobject url = env->CallObjectMethod(uri, env->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"));
+    jclass urlClass = env->FindClass("java/net/URL");
+    jobjectArray urls = env->NewObjectArray(1, urlClass, url);
+    jclass loaderClass = env->FindClass("java/net/URLClassLoader");
+    jobject loader =
+        env->NewObject(loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
+    if (javaThrew(env) || !loader) return nullptr;
+    return env->NewGlobalRef(loader);
+}
+
+// The app's first use of its renderer class loads the game library, as the
+// activity's onCreate does on a phone.
+bool loadTheGameLibrary(JNIEnv* env) { return appClass(env, "org/blockrise/game/BlockriseRenderer") != nullptr; }
+
 }  // namespace
+
+jclass appClass(JNIEnv* env, const char* name) {
+    if (!appLoader) return nullptr;
+    std::string dotted = name;
+    for (char& c : dotted) {
+        if (c == '/') c = '.';
+    }
+    jclass classClass = env->FindClass("java/lang/Class");
+    jmethodID forName =
+        env->GetStaticMethodID(classClass, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+    jstring jname = env->NewStringUTF(dotted.c_str());
+    auto cls = static_cast<jclass>(env->CallStaticObjectMethod(classClass, forName, jname, JNI_TRUE, appLoader));
+    env->DeleteLocalRef(jname);
+    return javaThrew(env) ? nullptr : cls;
+}
 
 void inJava(const std::function<void(JNIEnv*)>& body) {
     static JavaVM* vm = nullptr;
@@ -47,6 +85,11 @@ void inJava(const std::function<void(JNIEnv*)>& body) {
         }
         JNIEnv* env = nullptr;
         ASSERT_EQ(vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr), JNI_OK);
+        if (!appLoader) {
+            appLoader = makeAppLoader(env);
+            ASSERT_NE(appLoader, nullptr) << "no class loader over " << BLOCKRISE_APP_CLASSES;
+            ASSERT_TRUE(loadTheGameLibrary(env));
+        }
         eng::PlatformBridge::shared().attachJavaVM(vm);
         body(env);
         vm->DetachCurrentThread();
@@ -61,12 +104,19 @@ void packageFolder(JNIEnv* env, const std::string& folder) {
     jobject manager = env->NewObject(managerClass, make, path);
     ASSERT_NE(manager, nullptr);
     for (const char* user : {"org/blockrise/game/PackagedAssets", "org/blockrise/game/BlockriseAudio"}) {
-        jclass cls = env->FindClass(user);
+        jclass cls = appClass(env, user);
         ASSERT_NE(cls, nullptr) << user;
         jmethodID use = env->GetStaticMethodID(cls, "use", "(Landroid/content/res/AssetManager;)V");
         env->CallStaticVoidMethod(cls, use, manager);
         ASSERT_FALSE(javaThrew(env));
     }
+}
+
+void finishSoundLoads(JNIEnv* env) {
+    jclass pool = env->FindClass("android/media/SoundPool");
+    ASSERT_NE(pool, nullptr);
+    env->CallStaticVoidMethod(pool, env->GetStaticMethodID(pool, "finishLoading", "()V"));
+    ASSERT_FALSE(javaThrew(env));
 }
 
 std::string takeCalls(JNIEnv* env) {

@@ -24,6 +24,7 @@
 #include "MainMenuLayer.h"
 #include "MainMenuScene.h"
 #include "Pay.h"
+#include "PersonalAudioEngine.h"
 #include "PhoneJava.h"
 #include "StderrCapture.h"
 #include "engine/core/Director.h"
@@ -50,7 +51,7 @@ constexpr float kPlayY = kHeight - 350;
 // Calls a static void method of the run driver with the given JNI signature.
 template <typename... Args>
 void drive(JNIEnv* env, const char* method, const char* signature, Args... args) {
-    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jclass run = phone_test::appClass(env, "org/blockrise/test/PhoneRun");
     ASSERT_NE(run, nullptr);
     jmethodID id = env->GetStaticMethodID(run, method, signature);
     ASSERT_NE(id, nullptr) << method;
@@ -61,7 +62,7 @@ void drive(JNIEnv* env, const char* method, const char* signature, Args... args)
 // Calls a static method of the run driver that answers a text or a yes/no.
 template <typename... Args>
 std::string driveForText(JNIEnv* env, const char* method, const char* signature, Args... args) {
-    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jclass run = phone_test::appClass(env, "org/blockrise/test/PhoneRun");
     jmethodID id = run ? env->GetStaticMethodID(run, method, signature) : nullptr;
     if (!id) return "no method " + std::string(method);
     auto text = static_cast<jstring>(env->CallStaticObjectMethod(run, id, args...));
@@ -73,14 +74,14 @@ std::string driveForText(JNIEnv* env, const char* method, const char* signature,
 }
 
 int driveForNumber(JNIEnv* env, const char* method) {
-    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jclass run = phone_test::appClass(env, "org/blockrise/test/PhoneRun");
     jmethodID id = run ? env->GetStaticMethodID(run, method, "()I") : nullptr;
     const int n = id ? env->CallStaticIntMethod(run, id) : -1;
     return javaThrew(env) ? -1 : n;
 }
 
 bool driveForYesNo(JNIEnv* env, const char* method) {
-    jclass run = env->FindClass("org/blockrise/test/PhoneRun");
+    jclass run = phone_test::appClass(env, "org/blockrise/test/PhoneRun");
     jmethodID id = run ? env->GetStaticMethodID(run, method, "()Z") : nullptr;
     return id && env->CallStaticBooleanMethod(run, id) && !javaThrew(env);
 }
@@ -370,6 +371,42 @@ TEST(PhoneRun, TheQuitQuestionAnsweredYesEndsTheActivity) {
         EXPECT_TRUE(contains(calls, "Activity.finish\n")) << calls;
         EXPECT_EQ(PictureDecoder::shared().mode(), PictureDecoder::Mode::Off);
         drive(env, "background", "()V");
+        EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
+    });
+}
+
+// The phone's sound pool loads in the background: what the game plays must
+// be loaded before it first plays it, or that first play is silent. The app
+// loads every effect when it starts; by the time a player can touch anything
+// the pool has reported them loaded, and each effect's first play is heard.
+TEST(PhoneRun, EveryEffectIsHeardOnItsFirstPlay) {
+    ASSERT_EQ(Director::shared().getView(), nullptr) << "the game already started in this process: run this test alone";
+    const std::string files = std::string(BLOCKRISE_RUN_FILES) + "-effects";
+    std::filesystem::remove_all(files);
+    OneStepPerFrame clock;
+    inJava([&](JNIEnv* env) {
+        testing_support::HeadlessGl gl(kWidth, kHeight);
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        jstring folder = env->NewStringUTF(files.c_str());
+        drive(env, "filesFolder", "(Ljava/lang/String;)V", folder);
+        env->DeleteLocalRef(folder);
+        drive(env, "sdk", "(I)V", 36);
+        drive(env, "start", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 10);
+        phone_test::finishSoundLoads(env);
+        takeCalls(env);
+
+        for (const char* effect : kEveryEffect) PersonalAudioEngine::sharedEngine()->playEffect(effect);
+        const std::string calls = takeCalls(env);
+        std::size_t heard = 0;
+        for (std::size_t at = calls.find("SoundPool.play "); at != std::string::npos;
+             at = calls.find("SoundPool.play ", at + 1)) {
+            heard += calls.compare(calls.find('\n', at) - 10, 10, "not loaded") != 0;
+        }
+        EXPECT_EQ(heard, std::size(kEveryEffect)) << calls;
+        EXPECT_FALSE(contains(calls, "not loaded")) << calls;
+
+        drive(env, "quitAndPause", "()V");
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
     });
 }

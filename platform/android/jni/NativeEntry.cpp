@@ -3,7 +3,9 @@
 #include "NativeEntry.h"
 
 #include "AppEntry.h"
+#include "engine/audio/PhoneAudio.h"
 #include "engine/core/Director.h"
+#include "engine/data/PackagedAssets.h"
 #include "engine/system/PlatformBridge.h"
 
 namespace {
@@ -11,6 +13,9 @@ namespace {
 constexpr jint kJniVersion = 0x10004;  // JNI 1.4
 // The platform class whose exitGame closes the activity and ends the process.
 const char* const kPayClass = "android/pay/PayQuillo";
+// Every app class the library calls, found while the library loads: only
+// then does a look-up go to the app's class loader on every thread.
+const char* const kAppClasses[] = {eng::PhoneAudio::kJavaClass, eng::PackagedAssets::kJavaClass, kPayClass};
 
 }  // namespace
 
@@ -18,6 +23,7 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     eng::PlatformBridge::shared().attachJavaVM(vm);
+    for (const char* name : kAppClasses) eng::PlatformBridge::shared().keepJavaClass(name);
     return kJniVersion;
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "PersonalAudioEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/PhoneAudio.h"
 #include "engine/core/Director.h"
@@ -19,6 +20,9 @@ void setUpPhoneServices(const std::string& dataDirectory) {
     PhoneLog::install();
     AssetFiles::setSource(std::make_unique<PackagedAssets>());
     AudioEngine::installBackend(std::make_unique<PhoneAudio>());
+    // The phone's sound pool loads in the background: every effect starts
+    // loading now, so each is ready by the time the game first plays it.
+    for (const char* effect : kEveryEffect) AudioEngine::backend().preloadEffect(effect);
     if (!SettingsStore::shared().open(dataDirectory)) {
         logWarning("PhoneSetUp: settings store in \"%s\" could not be opened; values live in memory only",
             dataDirectory.c_str());

@@ -9,6 +9,10 @@ import org.blockrise.test.Calls;
 public class MediaPlayer {
     private boolean playing;
 
+    public void setAudioAttributes(AudioAttributes attributes) {
+        Calls.add("MediaPlayer.setAudioAttributes " + attributes);
+    }
+
     public void setDataSource(FileDescriptor fd, long offset, long length) throws IOException {
         Calls.add("MediaPlayer.setDataSource " + AssetFileDescriptor.nameOf(fd) + " " + length);
     }
