@@ -18,7 +18,7 @@
   const loading = document.getElementById("loading");
   const status = document.getElementById("status");
   const message = document.getElementById("message");
-  const notice = document.getElementById("notice");
+  const thanks = document.getElementById("thanks");
   const query = new URLSearchParams(location.search);
   const options = {
     log: query.get("log") === "all" ? 1 : 0,
@@ -279,12 +279,15 @@
       }
       loading.style.display = "none";
       blockriseLayout.start(document.getElementById("surround"));
-      const storage = Module.webStorage;
-      if (storage && storage.state !== "ready") {
-        notice.textContent = "This browser keeps no saved games here: progress lasts until the page closes.";
-      }
       listen();
       if (!options.manual) requestAnimationFrame(loop);
+    },
+    // The quit question was answered yes: the game has ended. A page cannot
+    // close itself, so it thanks the player and offers the way back.
+    onGameEnded: function () {
+      canvas.style.display = "none";
+      thanks.style.display = "flex";
+      thanks.querySelector("button").onclick = function () { location.reload(); };
     },
     onAbort: function () {
       showMessage("Blockrise stopped with an error. Reloading the page starts it again.");
