@@ -1,5 +1,6 @@
 // Front-end pictures: main menu, shared backgrounds and clouds, the shop,
 // the help button, and the separate logo, about, more and gift images.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -107,6 +108,17 @@ Canvas exitBoard() {
     Shape field = roundRect(36, 108, 388, 84, 18);
     c.fill(grow(field, 2), solid(hex(0x0f2a55)));
     c.fill(field, linear({0, 108}, {0, 192}, hex(0x1d4a8c), hex(0x2c63b3)));
+    return c;
+}
+
+Canvas blankButton(int w, int h, Color base) {
+    Canvas c(w, h);
+    const float lip = std::max(4.0f, h * 0.07f);
+    const float bh = h - 6 - lip;
+    Shape body = roundRect(3, 2, w - 6.0f, bh, bh * 0.42f);
+    dropShadow(c, moved(body, 0, lip), 2, 3, 0.3f);
+    c.fill(moved(body, 0, lip), solid(darker(base, 0.5f)));
+    bevel(c, body, base, 3, 0.45f);
     return c;
 }
 
@@ -266,6 +278,13 @@ void makeFrontAtlases(Output& out) {
     Canvas back = roundButton(70, pal::orange);
     iconArrowLeft(back, {35, 33}, 20, pal::white);
     com.add("com_back.png", back);
+    // The desktop's store question and pages: a board and blank buttons, the
+    // words drawn over them by the game (confirm green, cancel red).
+    Canvas panel(560, 360);
+    board(panel, 0, 0, 560, 360);
+    com.add("com_panel.png", panel);
+    com.add("com_btn_confirm.png", blankButton(200, 72, pal::green));
+    com.add("com_btn_cancel.png", blankButton(200, 72, pal::red));
     out.atlas(com);
 
     Atlas shop("shop");
