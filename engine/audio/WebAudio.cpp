@@ -154,6 +154,10 @@ WebAudio::~WebAudio() { shutdown(); }
 bool WebAudio::load(const std::string& file) {
     if (loaded_.count(file)) return true;
     if (unreadable_.count(file)) return false;
+    if (filesLater_ && !AssetFiles::exists(file)) {
+        later_.insert(file);
+        return false;
+    }
     const auto bytes = AssetFiles::read(file);
     if (!bytes || bytes->empty()) {
         unreadable_.insert(file);
@@ -163,6 +167,16 @@ bool WebAudio::load(const std::string& file) {
     jsAudioDecode(file.c_str(), bytes->data(), static_cast<int>(bytes->size()));
     loaded_.insert(file);
     return true;
+}
+
+void WebAudio::expectFilesLater() { filesLater_ = true; }
+
+void WebAudio::filesArrived() {
+    filesLater_ = false;
+    std::set<std::string> waiting;
+    waiting.swap(later_);
+    if (!open_) return;
+    for (const std::string& file : waiting) load(file);
 }
 
 void WebAudio::preloadMusic(const std::string& file) {
