@@ -184,7 +184,8 @@ void WebAudio::preloadMusic(const std::string& file) {
 }
 
 void WebAudio::playMusic(const std::string& file, bool loop) {
-    if (!open_ || !load(file)) return;
+    // Music still on its way is wanted all the same: it starts once it came and was decoded.
+    if (!open_ || (!load(file) && !later_.count(file))) return;
     jsAudioPlayMusic(file.c_str(), loop ? 1 : 0);
     musicPlaying_ = true;
 }

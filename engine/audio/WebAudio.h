@@ -40,7 +40,8 @@ public:
 
     // The page brings part of the assets after the first screen: until
     // `filesArrived`, a sound that is not there yet is put aside, with no
-    // warning, and read once they are in.
+    // warning, and read once they are in; music asked for meanwhile plays
+    // then.
     void expectFilesLater();
     void filesArrived();
 

@@ -140,12 +140,19 @@
   }
 
   // The worker starts loading with the page, beside the game's own files,
-  // so it is ready when the first screen's pictures come.
+  // so it is ready when the first screen's pictures come. One that fails
+  // before the game asks for it is started again then, to fail as usual.
   let early = null;
   try {
-    if (typeof Worker === "function") early = new Worker("picture-worker.js");
+    if (typeof Worker === "function") {
+      early = new Worker("picture-worker.js");
+      early.onerror = function (event) {
+        event.preventDefault();
+        early = null;
+      };
+    }
   } catch (e) {
-    early = null;  // said when the game asks for it
+    early = null;
   }
 
   // Null when it started, else why not.
