@@ -69,7 +69,16 @@ async function openGame(page, url) {
 
 // The game stepped by the test (?manual=1): frames, and a click on a picture by its name.
 const manual = {
-  frames: (page, n) => page.evaluate((count) => Module._blockrise_frames(count), n),
+  // `n` frames that each run a step: a frame that waits for a new screen's
+  // pictures ends the call, and the page gets its turn for the worker's answers.
+  async frames(page, n) {
+    let left = n;
+    for (let calls = 0; left > 0; calls++) {
+      expect(calls < n + 1000, `the game waited for its pictures through ${calls} calls`);
+      left -= await page.evaluate((count) => Module._blockrise_frames(count), left);
+      if (left > 0) await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+    }
+  },
   async open(page, url) {
     await openGameManually(page, url);
     await manual.frames(page, 61);
@@ -318,6 +327,15 @@ try {
       }, icon.src);
       expect(size === icon.sizes, `${icon.src} is ${size}, not ${icon.sizes}`);
     }
+    // The icons as a phone shows them: the maskable one cut to a launcher's circle, the plain one beside it.
+    const icon = (name) => `data:image/png;base64,${readFileSync(path.join(args.web, name)).toString("base64")}`;
+    await page.setContent(`<body style="margin:0;background:#202428;font:16px sans-serif;color:#fff;display:flex;gap:28px;
+      padding:24px;align-items:center"><figure style="margin:0;text-align:center"><img src="${icon("icon-maskable-512.png")}"
+      style="width:144px;height:144px;border-radius:50%"><figcaption>${data.short_name}</figcaption></figure>
+      <figure style="margin:0;text-align:center"><img src="${icon("icon-192.png")}" style="width:144px;height:144px">
+      <figcaption>${data.name} ${data.version}</figcaption></figure></body>`);
+    await page.setViewport({ width: 390, height: 220, deviceScaleFactor: 1 });
+    await page.screenshot({ path: path.join(outDir, "install-icon.png") });
     await page.close();
   });
   await check("the main menu comes up on its own part of the assets; a tap waits for the rest, which a failed download fetches again", async () => {
