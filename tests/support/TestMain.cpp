@@ -1,15 +1,33 @@
 // Test entry point: every suite runs headless, with assets from the build
-// tree, the silent recording audio backend and the log captured quietly.
+// tree, the silent recording audio backend and the log kept off the
+// terminal, watched for pictures the assets lack (MissingPictures.h).
 #include <gtest/gtest.h>
 
+#include "MissingPictures.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/AssetFiles.h"
-#include "engine/system/Log.h"
+
+namespace {
+
+class MissingPictureCheck : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { testing_support::watchForMissingPictures(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        const std::string missing = testing_support::missingPictures();
+        if (!missing.empty()) ADD_FAILURE() << "the assets lack what the code asked for:\n" << missing;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     eng::AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
     eng::AudioEngine::installBackend(nullptr);
-    eng::Log::setQuiet(true);
+    // Ahead of the printer, so that a test this fails is reported as failed.
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
+    listeners.Append(new MissingPictureCheck);
+    if (printer) listeners.Append(printer);
+    testing_support::watchForMissingPictures();
     return RUN_ALL_TESTS();
 }
