@@ -5,7 +5,6 @@
 #include "MenuItemFactory.h"
 #include "Pay.h"
 #include "engine/Engine.h"
-#include "engine/data/SettingsStore.h"
 
 using namespace eng;
 
@@ -154,13 +153,12 @@ void ShopLayer::clickBuy(Node* sender) {
     if (goldCovers(id)) {
         sellForGold(id);
     } else {
-        Pay::getInstance()->cPay(id + 1);
+        Pay::getInstance()->cPay(payCodeOfProp(id));
     }
 }
 
 void ShopLayer::sellForGold(int id) {
-    GameData::mUserGold -= pPrices[id];
-    SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
+    if (!GameData::shareGameData()->spendGold(pPrices[id])) return;
     if (m_goldLabel) m_goldLabel->setString(stringf("%d", GameData::mUserGold));
     GameData::shareGameData()->addProp(id, 1);
     showPrices();

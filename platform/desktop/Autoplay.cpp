@@ -260,7 +260,7 @@ void Autoplay::tap(Vec2 point, long frame) {
 
 void Autoplay::sendDueTouches() {
     while (!touches_.empty() && touches_.front().frame <= frame_) {
-        DesktopInput::touch(touches_.front().down ? TouchPhase::Down : TouchPhase::Up, touches_.front().point);
+        DesktopInput::touch(touches_.front().down ? app::TouchAction::Down : app::TouchAction::Up, touches_.front().point);
         touches_.pop_front();
     }
 }

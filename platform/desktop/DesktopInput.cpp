@@ -18,13 +18,14 @@ void DesktopInput::setRecorder(SessionRecorder* r) { recorder = r; }
 
 // Straight to the dispatcher in design units, so a replay on a surface of
 // another size sees exactly the same points.
-void DesktopInput::touch(TouchPhase phase, Vec2 design) {
+void DesktopInput::touch(app::TouchAction phase, Vec2 design) {
     if (recorder) recorder->touch(currentFrame, phase, design);
     TouchDispatcher& touches = Director::shared().touchDispatcher();
     switch (phase) {
-        case TouchPhase::Down: touches.touchBegan(0, design); break;
-        case TouchPhase::Move: touches.touchMoved(0, design); break;
-        case TouchPhase::Up: touches.touchEnded(0, design); break;
+        case app::TouchAction::Down: touches.touchBegan(0, design); break;
+        case app::TouchAction::Move: touches.touchMoved(0, design); break;
+        case app::TouchAction::Up: touches.touchEnded(0, design); break;
+        case app::TouchAction::Cancel: touches.touchCancelled(0, design); break;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "DesktopPages.h"
 #include "DesktopStore.h"
 #include "MainMenuScene.h"
+#include "PayBase.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
 #include "engine/system/PlatformBridge.h"
@@ -12,8 +13,6 @@
 using namespace eng;
 
 namespace {
-
-const char* const kPayClass = "android/pay/PayQuillo";
 
 void webPay(const std::vector<int>& args) { DesktopStore::request(args.empty() ? -1 : args[0]); }
 
