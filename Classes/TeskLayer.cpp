@@ -48,8 +48,13 @@ constexpr uint8_t kTipOpacity = 128;
 const Color3 kGameOverTint(129, 134, 78);
 // Feedback.
 constexpr int kWarningZ = 19;  // above the blocks, below the tips
-constexpr float kShakeStep = 7.0f;
-constexpr float kShakeSeconds = 0.04f;
+// A touch where the target does not fit: the block shakes hard and flushes red.
+constexpr float kShakeStep = 14.0f;
+constexpr float kShakeSeconds = 0.05f;
+constexpr int kShakeSwings = 3;
+const Color3 kNoFitTint(255, 110, 110);
+// Floating score labels stay this far inside the screen's sides, board pulse and all.
+constexpr float kLabelMargin = 16.0f;
 constexpr float kPopFrom = 0.4f;
 constexpr float kPopSeconds = 0.25f;
 // A block is on screen when its centre is between the HUD's bars.
@@ -446,8 +451,13 @@ void TeskLayer::checkLine(Node*) {
     schedule(selector(&TeskLayer::scale), kLineScaleDelay);
 }
 
+// The label rises from the block, and drifts in from a side of the screen
+// that would cut it (board pulse and all).
 void TeskLayer::runScoreLabel(Node* label, Vec2 p) {
-    label->runAction(Sequence::create({EaseOut::create(MoveBy::create(kLabelRiseSeconds, Vec2(0, 80)), 1.0f),
+    const float width = label->getContentSize().width;
+    const float right = Director::shared().getWinSize().width - kLabelMargin - width;
+    const float inside = std::clamp(p.x, kLabelMargin, std::max(kLabelMargin, right));
+    label->runAction(Sequence::create({EaseOut::create(MoveBy::create(kLabelRiseSeconds, Vec2(inside - p.x, 80)), 1.0f),
                                        FadeOut::create(kLabelFadeSeconds),
                                        CallWithNodeAndData::create(this, &TeskLayer::teskAnim_over, label)}));
     label->setAnchorPoint(Vec2(0, 0));
@@ -584,11 +594,15 @@ void TeskLayer::scoreAnimProp(Vec2 p, int points) {
 void TeskLayer::shakeNoFit(Tesk* block) {
     if (!block) return;
     PersonalAudioEngine::sharedEngine()->playFeedback(kSoundNoFit);
-    block->runAction(Sequence::create({MoveBy::create(kShakeSeconds, Vec2(kShakeStep, 0)),
-                                       MoveBy::create(2 * kShakeSeconds, Vec2(-2 * kShakeStep, 0)),
-                                       MoveBy::create(2 * kShakeSeconds, Vec2(2 * kShakeStep, 0)),
-                                       MoveBy::create(kShakeSeconds, Vec2(-kShakeStep, 0)),
-                                       CallWithNode::create(this, &TeskLayer::shakeNoFitDone)}));
+    std::vector<FiniteTimeAction*> swings = {MoveBy::create(kShakeSeconds, Vec2(kShakeStep, 0))};
+    for (int i = 0; i < kShakeSwings; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        swings.push_back(MoveBy::create(2 * kShakeSeconds, Vec2(2 * side * kShakeStep, 0)));
+    }
+    swings.push_back(MoveBy::create(kShakeSeconds, Vec2(kShakeStep, 0)));
+    swings.push_back(CallWithNode::create(this, &TeskLayer::shakeNoFitDone));
+    block->setColor(kNoFitTint);
+    block->runAction(Sequence::create(swings));
 }
 
 // Blocks only ever move up and down: the column puts x back exactly.
@@ -596,6 +610,8 @@ void TeskLayer::shakeNoFitDone(Node* node) {
     auto* block = dynamic_cast<Tesk*>(node);
     if (!block) return;
     block->setPosition(kCellSize * static_cast<float>(block->getMapPos().column), block->getPosition().y);
+    // A tint of its own only: the end of the level tints the board otherwise.
+    if (block->getColor() == kNoFitTint) block->setColor(Color3(255, 255, 255));
 }
 
 float TeskLayer::highestBlockY() const {
