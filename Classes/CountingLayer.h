@@ -53,7 +53,6 @@ public:
     // reached against the goal (points, or time in a survive level).
     static std::string outcomeText(int levelNumber, bool won, const GoalMeter::Goal& goal,
                                    const GoalMeter::Progress& reached);
-    eng::TextLabel* getOutcomeLabel() const { return m_outcome; }
     // Why a level was lost, in words.
     static std::string lossReason(bool lostOnTime);
     eng::TextLabel* getReasonLabel() const { return m_reason; }
@@ -61,7 +60,6 @@ public:
     int getCountedScore() const { return m_countScore; }
     eng::CharMapLabel* getScoreLabel() const { return m_scoreLabel; }
     eng::Menu* getMenu() const { return m_menu; }
-    bool isChestOpened() const { return m_chestOpened; }
 
 private:
     void addChest();

@@ -13,8 +13,19 @@
 #include "ReadyLayer.h"
 #include "TeskLayer.h"
 #include "UnTouchLayer.h"
-#include "engine/Engine.h"
+#include "engine/actions/CallBack.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/data/Notifications.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

@@ -30,8 +30,6 @@ public:
 
     void keyBackClicked() override;
 
-    eng::Menu* getButtonMenu() const { return m_buttonMenu; }
-    eng::Menu* getBottomMenu() const { return m_bottomMenu; }
     ExitLayer* getExitLayer() const;
 
 private:

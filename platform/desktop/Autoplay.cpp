@@ -12,7 +12,13 @@
 #include "PanelLayer.h"
 #include "ReadyLayer.h"
 #include "TeskLayer.h"
-#include "engine/Engine.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Text.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace eng;
 
