@@ -7,6 +7,7 @@
 #include "engine/actions/Moves.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefCounted.h"
+#include "engine/base/Text.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -21,6 +22,8 @@ using namespace eng;
 namespace {
 constexpr float kDropSeconds = 2.0f;
 constexpr float kRestHeight = 0.6f;
+constexpr float kLevelNameSize = 26.0f;
+const Color3 kLevelNameColor(29, 74, 140);
 }  // namespace
 
 ReadyLayer* ReadyLayer::create() {
@@ -44,6 +47,13 @@ bool ReadyLayer::init() {
     m_tip->setPosition(204, 122);
     board->addChild(m_tip, 0);
 
+    // Between the ribbon and the tip: which level this is.
+    m_levelName = TextLabel::create("", "Arial", kLevelNameSize);
+    m_levelName->setColor(kLevelNameColor);
+    m_levelName->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_levelName->setPosition(204, 186);
+    board->addChild(m_levelName, 0);
+
     // Hangs below the board and travels with it.
     MenuItem* play = MenuItemFactory::createMenuItemSprite("g_play.png", "g_play.png", this, &ReadyLayer::clickPlay,
                                                            Vec2(204, -60));
@@ -57,6 +67,12 @@ bool ReadyLayer::init() {
 }
 
 void ReadyLayer::initTip(const char* text) { m_tip->setString(text ? text : ""); }
+
+void ReadyLayer::initLevelName(int levelNumber) {
+    m_levelName->setString(levelName(levelNumber));
+}
+
+std::string ReadyLayer::levelName(int levelNumber) { return stringf("Level %d", levelNumber); }
 
 void ReadyLayer::clickPlay(Node*) {
     log("ReadyLayer::clickPlay");

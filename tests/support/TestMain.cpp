@@ -23,11 +23,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     eng::AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
     eng::AudioEngine::installBackend(nullptr);
-    // Ahead of the printer, so that a test this fails is reported as failed.
-    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
-    ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
-    listeners.Append(new MissingPictureCheck);
-    if (printer) listeners.Append(printer);
+    // After the printer: the end of a test reaches the listeners last to
+    // first, so this one fails a test before the printer reports it.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new MissingPictureCheck);
     testing_support::watchForMissingPictures();
     return RUN_ALL_TESTS();
 }
