@@ -10,6 +10,7 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/Menu.h"
+#include "support/MissingPictures.h"
 #include "support/Stage.h"
 
 using namespace eng;
@@ -46,6 +47,7 @@ TEST_F(ModalPanelTest, AButtonIsPressedOnlyByATouchThatBeginsAndEndsOnIt) {
 
 TEST_F(ModalPanelTest, TakesTouchesBeforeMenusAndTheBackKeyBeforeLayersUnderIt) {
     int menuTaps = 0;
+    testing_support::expectMissingPictures();
     SpriteMenuItem* item = SpriteMenuItem::create(Sprite::create("no-such.png"), nullptr);
     item->setContentSize({640, 960});
     item->setPosition(320, 480);
