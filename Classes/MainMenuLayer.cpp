@@ -5,7 +5,18 @@
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
 #include "Pay.h"
-#include "engine/Engine.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/system/Log.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace eng;
 
@@ -104,7 +115,9 @@ void MainMenuLayer::about(Node*) { Pay::getInstance()->cAbout(); }
 
 void MainMenuLayer::moreGame(Node*) { Pay::getInstance()->cMoreGame(); }
 
-void MainMenuLayer::keyBackClicked() {
+void MainMenuLayer::keyBackClicked() { openExitDialog(); }
+
+void MainMenuLayer::openExitDialog() {
     GameData* data = GameData::shareGameData();
     if (data->isExitDialogOpen()) return;
     data->setExitDialogOpen(true);

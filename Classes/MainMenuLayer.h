@@ -28,10 +28,11 @@ public:
     void about(eng::Node* sender);
     void moreGame(eng::Node* sender);
 
+    // The exit question over the menu, unless it is up already: the back
+    // key's answer, and the web's to the exit button.
+    void openExitDialog();
     void keyBackClicked() override;
 
-    eng::Menu* getButtonMenu() const { return m_buttonMenu; }
-    eng::Menu* getBottomMenu() const { return m_bottomMenu; }
     ExitLayer* getExitLayer() const;
 
 private:

@@ -1,6 +1,7 @@
 #include "DesktopStore.h"
 
 #include "AppEntry.h"
+#include "DesktopLook.h"
 #include "PayBase.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
@@ -11,6 +12,7 @@ using namespace eng;
 namespace {
 
 StoreMode storeMode = StoreMode::Ask;
+std::string storeNote = "Desktop test store: nothing is charged.";
 
 void reportNextFrame(int code, bool paid) {
     Director::shared().callNextFrame([code, paid] {
@@ -26,9 +28,9 @@ void reportNextFrame(int code, bool paid) {
 void ask(int code) {
     const DesktopProduct product = desktopProduct(code);
     ModalPanel* panel = ModalPanel::create(
-        product.name, {product.gives, "Desktop test store: nothing is charged."},
+        product.name, {product.gives, storeNote},
         {{"Confirm", [code] { reportNextFrame(code, true); }}, {"Cancel", [code] { reportNextFrame(code, false); }}},
-        [code] { reportNextFrame(code, false); });
+        [code] { reportNextFrame(code, false); }, desktopLook());
     if (!panel) {
         logWarning("DesktopStore: no panel for product %d, declined", code);
         reportNextFrame(code, false);
@@ -52,6 +54,8 @@ DesktopProduct desktopProduct(int code) {
 }
 
 void DesktopStore::setMode(StoreMode mode) { storeMode = mode; }
+
+void DesktopStore::setStoreNote(const std::string& note) { storeNote = note; }
 
 StoreMode DesktopStore::mode() { return storeMode; }
 

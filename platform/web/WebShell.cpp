@@ -5,7 +5,8 @@
 // functions exported here. Start-up: the log to the console, the assets from
 // the preloaded package, Web Audio, the store and pages, then the settings
 // store once the browser's storage answered, then a WebGL 1 context, the
-// page's picture worker and app::start.
+// page's picture worker and app::start. The page loads the main menu's assets
+// before it starts and the rest once it runs (blockrise_more_files_arrived).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -43,6 +44,7 @@ constexpr int kStorageTimeoutMs = 2000;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 bool contextLost = false;
 bool started = false;
+bool endTold = false;
 // With ?manual=1 the page's test moves the clock: one step per frame it asks for.
 bool manualClock = false;
 long manualFrames = 0;
@@ -54,6 +56,10 @@ EM_JS(int, pageOption, (const char* name), {
 
 EM_JS(void, pageStarted, (int withWebGl), {
     if (Module.onGameStarted) Module.onGameStarted(!!withWebGl);
+});
+
+EM_JS(void, pageEnded, (), {
+    if (Module.onGameEnded) Module.onGameEnded();
 });
 
 // The page's picture worker (page.js, picture-worker.js). Null when it
@@ -81,6 +87,7 @@ public:
 };
 
 PageWorker pageWorker;
+WebAudio* webAudio = nullptr;  // owned by the audio engine
 std::vector<uint8_t> answerRoom;  // the worker's pixels, copied in by the page a piece at a time
 
 void startPictureDecoding() {
@@ -120,10 +127,12 @@ bool makeContext() {
     return true;
 }
 
+std::string savedFolder() { return std::string(kStorageFolder) + "/" + GameApp::kDataFolder; }
+
 void startGame(WebStorage::Outcome outcome) {
-    // Kept: the folder the browser stores; otherwise a folder that lives in memory only.
-    const std::string folder = outcome == WebStorage::Outcome::Kept ? std::string(kStorageFolder) : "/memory";
-    SettingsStore::shared().open(folder + "/" + GameApp::kDataFolder);
+    // The folder the browser filled; else one that lives in memory only.
+    SettingsStore::shared().open(WebStorage::read(outcome) ? savedFolder() : std::string("/memory/") + GameApp::kDataFolder);
+    WebStorage::persist();  // a damaged store the settings set aside is kept aside there too
     if (!makeContext()) {
         logError("WebShell: this browser gives no WebGL context");
         pageStarted(0);
@@ -153,9 +162,14 @@ extern "C" {
 // One frame per display refresh: app::frame runs the steps the clock says
 // are due. 1 when the frame was drawn (not held for a new screen's pictures).
 EMSCRIPTEN_KEEPALIVE int blockrise_frame() {
-    if (!started || contextLost) return 0;
+    if (!started || contextLost || endTold) return 0;
     app::frame();
     if (manualClock) ++manualFrames;
+    if (Director::shared().hasEnded()) {
+        endTold = true;  // the quit question was answered yes
+        pageEnded();
+        return 0;
+    }
     return Director::shared().drewLastFrame() ? 1 : 0;
 }
 
@@ -247,6 +261,11 @@ EMSCRIPTEN_KEEPALIVE int blockrise_in_level() {
     return started && dynamic_cast<GameScene*>(Director::shared().getRunningScene()) != nullptr;
 }
 
+// The rest of the assets are in the game's files (more-files.js).
+EMSCRIPTEN_KEEPALIVE void blockrise_more_files_arrived() {
+    if (webAudio) webAudio->filesArrived();
+}
+
 // The running scene and the overlay as JSON, for the page's test.
 EMSCRIPTEN_KEEPALIVE const char* blockrise_dump() {
     static std::string json;
@@ -263,9 +282,13 @@ EMSCRIPTEN_KEEPALIVE const char* blockrise_dump() {
 int main() {
     ConsoleLog::install(pageOption("log") == 1);
     AssetFiles::setRoot("/assets");
-    AudioEngine::installBackend(std::make_unique<WebAudio>());
+    auto audio = std::make_unique<WebAudio>();
+    webAudio = audio.get();
+    // Most sounds come with the rest of the assets, after the main menu.
+    webAudio->expectFilesLater();
+    AudioEngine::installBackend(std::move(audio));
     WebPlatform::install();
     SettingsStore::shared().setAfterWrite([] { WebStorage::persist(); });
-    WebStorage::open(kStorageFolder, kStorageTimeoutMs, startGame);
+    WebStorage::open(savedFolder(), kStorageTimeoutMs, startGame);
     return 0;
 }

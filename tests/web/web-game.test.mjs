@@ -4,16 +4,16 @@
 // itself and every check is deterministic; input goes through the page's
 // own event handlers (puppeteer's mouse and touchscreen).
 //
-//   node web-game.test.mjs --web DIR --assets DIR --chromium PATH --gles-frames PROGRAM --out DIR
+//   node web-game.test.mjs --web DIR --assets DIR --browser chromium|firefox --executable PATH
+//     --gles-frames PROGRAM --out DIR
 //
 // Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import os from "node:os";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { crc32, deflateSync, gzipSync } from "node:zlib";
-import puppeteer from "puppeteer-core";
 import { serve } from "../../platform/web/serve.mjs";
+import { launchBrowser } from "./page-game.mjs";
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, word, i, all) => (word.startsWith("--") ? [...pairs, [word.slice(2), all[i + 1]]] : pairs), []));
@@ -53,6 +53,8 @@ class Game {
     await this.page.goto(url, { waitUntil: "load" });
     await this.page.waitForFunction(() => window.Module && Module.blockriseStarted !== undefined, { timeout: 30000 });
     expect(await this.page.evaluate(() => Module.blockriseStarted), "the game reported no WebGL context");
+    // Touches wait for the assets after the main menu's: the steps here never do.
+    await this.page.waitForFunction(() => blockriseMore.state.state === "in", { timeout: 30000 });
   }
 
   // `n` frames that each run a step: a frame that waits for a new screen's
@@ -332,14 +334,7 @@ async function matchingBlock(game) {
 
 const server = await serve(args.web, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const profile = mkdtempSync(path.join(os.tmpdir(), "blockrise-web-profile-"));
-const chromeArgs = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-  "--autoplay-policy=user-gesture-required", "--window-size=640,960"];
-if (process.getuid && process.getuid() === 0) chromeArgs.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  executablePath: args.chromium, headless: true, userDataDir: profile, args: chromeArgs,
-  defaultViewport: { width: 640, height: 960, deviceScaleFactor: 1, hasTouch: true },
-});
+const browser = await launchBrowser(args.browser || "chromium", args.executable || args.chromium);
 let page = await browser.newPage();
 const consoleLines = [];
 const watch = (p) => {
@@ -570,7 +565,7 @@ try {
   await check("settings kept: after a reload the first play skips the help", async () => {
     const storage = await page.evaluate(() => ({ state: Module.webStorage.state, saves: Module.webStorage.saves }));
     expect(storage.state === "ready", `the browser's storage is ${storage.state}`);
-    expect(storage.saves > 0, "nothing was written to IndexedDB");
+    expect(storage.saves > 0, "nothing was written to the browser's storage");
     await game.open(base + "?manual=1&readback=1&seed=1");
     await game.frames(61);
     await game.clickFrame("u_mm_play.png", 1);
@@ -606,15 +601,17 @@ try {
     await game.clickFrame("u_mm_play.png", 1);
   });
 
-  await check("quit goes back to a fresh main menu, and the game plays on", async () => {
+  await check("quit asks first; cancel keeps the same main menu, and the game plays on", async () => {
     await page.keyboard.press("Escape");  // the map goes to the main menu
     await game.seconds(0.5);
     expect(await game.has("MainMenuLayer"), `no main menu (${await game.summary()})`);
-    // A main menu that is built starts its music anew: the marked track goes.
+    // The same main menu stays: its music is not started anew, the marked track stays.
     await page.evaluate(() => { Module.webAudio.track.marked = true; });
     await game.clickFrame("u_mm_exit.png", 0.5);
-    expect(await game.has("MainMenuLayer"), `quit left ${await game.summary()}`);
-    expect(await page.evaluate(() => !Module.webAudio.track.marked), "quit did not build a fresh main menu");
+    expect(await game.has("ExitLayer"), `quit asked nothing (${await game.summary()})`);
+    await game.clickFrame("u_mm_cancle.png", 0.5);
+    expect(await game.has("MainMenuLayer") && !(await game.has("ExitLayer")), `cancel left ${await game.summary()}`);
+    expect(await page.evaluate(() => Module.webAudio.track.marked), "quit built another main menu");
     await game.clickFrame("u_mm_play.png", 1);
     expect(await game.has("MapLayer"), `the game does not play on after quit (${await game.summary()})`);
   });
@@ -660,7 +657,9 @@ try {
   await check("storage refused (a private window): a clear message, and the game plays on in memory", async () => {
     const closed = await browser.newPage();
     await closed.evaluateOnNewDocument(() => {
-      Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("refused", "SecurityError"); } });
+      const refused = { get() { throw new DOMException("refused", "SecurityError"); } };
+      Object.defineProperty(window, "indexedDB", refused);
+      Object.defineProperty(window, "localStorage", refused);
     });
     const lines = [];
     closed.on("console", (m) => lines.push(m.text()));
@@ -741,7 +740,6 @@ try {
   writeFileSync(path.join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
   await browser.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
 
 const passed = results.filter(Boolean).length;
