@@ -1,6 +1,6 @@
 // The web game in a real browser: the built page served on 127.0.0.1, Debian's
-// chromium headless (SwiftShader's WebGL) on a fresh profile, a player's
-// first visit. The game runs with ?manual=1, so the test steps its frames
+// chromium headless (SwiftShader's WebGL) or firefox-esr (on a virtual
+// display, Mesa's WebGL) on a fresh profile, a player's first visit. The game runs with ?manual=1, so the test steps its frames
 // itself and every check is deterministic; input goes through the page's
 // own event handlers (puppeteer's mouse and touchscreen).
 //
@@ -143,16 +143,20 @@ class Game {
   }
 
   // The canvas as RGBA rows from the top, read through a 2D canvas.
-  canvasPixels() {
-    return this.page.evaluate(() => {
+  async canvasPixels() {
+    const frame = await this.page.evaluate(() => {
       const source = Module.canvas;
       const copy = document.createElement("canvas");
       copy.width = source.width;
       copy.height = source.height;
       const g = copy.getContext("2d");
       g.drawImage(source, 0, 0);
-      return { width: copy.width, height: copy.height, data: Array.from(g.getImageData(0, 0, copy.width, copy.height).data) };
+      const bytes = g.getImageData(0, 0, copy.width, copy.height).data;
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 32768) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+      return { width: copy.width, height: copy.height, data: btoa(text) };
     });
+    return fromBase64(frame);
   }
 
   async screenshot(file) {
@@ -162,6 +166,12 @@ class Game {
 }
 
 // --- frames ---------------------------------------------------------------
+
+// Pixels cross from the page as base64: a long array of numbers is slow to
+// hand over (firefox's WebDriver BiDi sends every number as an object).
+function fromBase64(frame) {
+  return { ...frame, data: Buffer.from(frame.data, "base64") };
+}
 
 function decodePng(page, file) {
   return browserDecodes(page, readFileSync(file).toString("base64"));
@@ -192,9 +202,10 @@ async function writeRgbaPng(page, frame, file) {
     const c = document.createElement("canvas");
     c.width = f.width;
     c.height = f.height;
-    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(f.data), f.width, f.height), 0, 0);
+    const rgba = Uint8ClampedArray.from(atob(f.data), (ch) => ch.charCodeAt(0));
+    c.getContext("2d").putImageData(new ImageData(rgba, f.width, f.height), 0, 0);
     return c.toDataURL("image/png").split(",")[1];
-  }, { width: frame.width, height: frame.height, data: Array.from(frame.data) });
+  }, { width: frame.width, height: frame.height, data: Buffer.from(frame.data).toString("base64") });
   writeFileSync(file, Buffer.from(base64, "base64"));
 }
 
@@ -251,7 +262,10 @@ function workerDecodes(page, jobs, keepPixels) {
             if (!rgba) rgba = new Uint8Array(m.size);
             rgba.set(new Uint8Array(m.piece), m.offset);
             copied += m.piece.byteLength;
-            if (copied >= m.size) resolve({ ok: true, bytes: copied, rgba: keep ? Array.from(rgba) : null });
+            if (copied < m.size) return;
+            let text = "";
+            for (let i = 0; keep && i < rgba.length; i += 32768) text += String.fromCharCode.apply(null, rgba.subarray(i, i + 32768));
+            resolve({ ok: true, bytes: copied, rgba: keep ? btoa(text) : null });
           };
           worker.onerror = (e) => reject(new Error(e.message));
           worker.postMessage({ ticket, width: job.width, height: job.height, png: png.buffer }, [png.buffer]);
@@ -262,7 +276,7 @@ function workerDecodes(page, jobs, keepPixels) {
       worker.terminate();
     }
     return answers;
-  }, jobs, keepPixels);
+  }, jobs, keepPixels).then((answers) => answers.map((a) => ({ ...a, rgba: a.rgba && Buffer.from(a.rgba, "base64") })));
 }
 
 // What the browser's own PNG decoder makes of a file, unpremultiplied as far as a 2D canvas allows.
@@ -276,8 +290,11 @@ function browserDecodes(page, base64) {
     c.height = bitmap.height;
     const g = c.getContext("2d");
     g.drawImage(bitmap, 0, 0);
-    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
-  }, base64);
+    const pixels = g.getImageData(0, 0, c.width, c.height).data;
+    let text = "";
+    for (let i = 0; i < pixels.length; i += 32768) text += String.fromCharCode.apply(null, pixels.subarray(i, i + 32768));
+    return { width: c.width, height: c.height, data: btoa(text) };
+  }, base64).then(fromBase64);
 }
 
 // --- the board --------------------------------------------------------------
