@@ -172,8 +172,18 @@ EMSCRIPTEN_KEEPALIVE int blockrise_frame() {
 }
 
 // Frames on demand, for the page's test: with ?manual=1 each is one step.
-EMSCRIPTEN_KEEPALIVE void blockrise_frames(int count) {
-    for (int i = 0; i < count; ++i) blockrise_frame();
+// A frame that waits for a new screen's pictures runs none, and their
+// answers come between tasks: it ends the call. Returns the frames that did
+// not wait, so the test asks again for the rest once the page had its turn.
+EMSCRIPTEN_KEEPALIVE int blockrise_frames(int count) {
+    int done = 0;
+    while (done < count) {
+        const bool waits = started && !contextLost && Director::shared().isWaitingForPictures();
+        blockrise_frame();
+        if (waits) break;
+        ++done;
+    }
+    return done;
 }
 
 EMSCRIPTEN_KEEPALIVE void blockrise_resize(int width, int height) {

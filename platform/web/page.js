@@ -62,15 +62,20 @@
 
   // Frame timing, read by the test and the performance notes. `longest` is
   // the longest task of the game on this thread: a frame, or taking a
-  // picture from the worker (`longestPicture` of those alone).
-  const timing = { firstFrameAt: 0, frames: 0, longest: 0, longestPicture: 0, recent: [] };
+  // picture from the worker (`longestPicture` of those alone). `drawn`
+  // counts the frames that drew: one the same as the last is not drawn, and
+  // the canvas keeps showing its picture.
+  const timing = { firstFrameAt: 0, frames: 0, drawn: 0, longest: 0, longestPicture: 0, recent: [] };
 
   function frame() {
     const begin = performance.now();
     const drawn = Module._blockrise_frame();
     const spent = performance.now() - begin;
     timing.frames++;
-    if (drawn) blockriseLayout.paint(canvas, false);
+    if (drawn) {
+      timing.drawn++;
+      blockriseLayout.paint(canvas, false);
+    }
     if (!timing.firstFrameAt && drawn) timing.firstFrameAt = performance.now();
     timing.longest = Math.max(timing.longest, spent);
     timing.recent.push(spent);

@@ -55,8 +55,15 @@ class Game {
     expect(await this.page.evaluate(() => Module.blockriseStarted), "the game reported no WebGL context");
   }
 
-  frames(n) {
-    return this.page.evaluate((count) => Module._blockrise_frames(count), n);
+  // `n` frames that each run a step: a frame that waits for a new screen's
+  // pictures runs none, and gives the page its turn to take the worker's answers.
+  async frames(n) {
+    let left = n;
+    for (let calls = 0; left > 0; calls++) {
+      expect(calls < n + 1000, `the game waited for its pictures through ${calls} calls`);
+      left -= await this.page.evaluate((count) => Module._blockrise_frames(count), left);
+      if (left > 0) await this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+    }
   }
 
   seconds(s) {
@@ -703,6 +710,21 @@ try {
       const t = Module.blockriseTiming.recent.slice(-120).sort((a, b) => a - b);
       return { medianMs: t[Math.floor(t.length / 2)], worstMs: t[t.length - 1], frames: t.length };
     });
+    // A still screen: the pause board. Frames still come every refresh; the
+    // ones that would draw the same picture again are not drawn (the clouds
+    // behind the board rise a pixel now and then).
+    await page.keyboard.press("Escape");
+    await wait(500);
+    const still = async (ms) => {
+      const [frames, drawn] = await page.evaluate(() => [Module.blockriseTiming.frames, Module.blockriseTiming.drawn]);
+      await wait(ms);
+      const [framesAfter, drawnAfter] = await page.evaluate(() => [Module.blockriseTiming.frames, Module.blockriseTiming.drawn]);
+      return { framesPerSecond: (framesAfter - frames) * 1000 / ms, drawnPerSecond: (drawnAfter - drawn) * 1000 / ms };
+    };
+    figures.stillScreen = { screen: await game.summary(), ...(await still(2000)) };
+    expect(/PauseLayer/.test(figures.stillScreen.screen), `no pause board: ${figures.stillScreen.screen}`);
+    expect(figures.stillScreen.framesPerSecond > 10, `frames stopped coming: ${JSON.stringify(figures.stillScreen)}`);
+    expect(figures.stillScreen.drawnPerSecond <= 6, `a still screen drew: ${JSON.stringify(figures.stillScreen)}`);
     expect(figures.firstFrameMs > 0, "no frame was drawn");
     console.log(`figures: ${JSON.stringify(figures)}`);
     writeFileSync(path.join(outDir, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
