@@ -695,11 +695,17 @@ try {
     await page.goto(base, { waitUntil: "load" });
     await page.waitForFunction(() => Module.blockriseTiming.frames > 30, { timeout: 30000 });
     figures.firstFrameMs = await page.evaluate(() => Module.blockriseTiming.firstFrameAt);
-    const freeClick = (name) => game.clickNode((n) => (n.frame === name || n.image === name) && n.enabled !== false, name, 0);
+    // A busy machine may take longer than the second measured: each click waits for its button.
+    const clickWhenShown = async (predicate, what) => {
+      const shown = (n) => n.visible !== false && predicate(n);
+      for (let tries = 0; tries < 100 && !(await game.find(shown)); tries++) await wait(100);
+      await game.clickNode(predicate, what, 0);
+    };
+    const freeClick = (name) => clickWhenShown((n) => (n.frame === name || n.image === name) && n.enabled !== false, name);
     const changes = [];
     changes.push(await longestAfter(() => freeClick("u_mm_play.png")));  // the menu to the map
-    changes.push(await longestAfter(() => game.clickNode((n) => n.ancestors.includes("MapLayer") &&
-      /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", 0)));
+    changes.push(await longestAfter(() => clickWhenShown((n) => n.ancestors.includes("MapLayer") &&
+      /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button")));
     changes.push(await longestAfter(() => freeClick("g_play.png")));  // the board and the HUD come in
     figures.sceneChangeLongestMs = Math.max(...changes);
     const pictures = await page.evaluate(() => ({ ...Module.blockrisePictures, worker: undefined }));
