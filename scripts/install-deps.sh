@@ -51,7 +51,13 @@ web_test_modules() {
   [ -z "$play_only" ] || return 0
   [ -d "$repo/tests/web/node_modules/puppeteer-core" ] && return 0
   echo "Installing the browser test's npm modules into tests/web/node_modules"
-  (cd "$repo/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  local out=${log:-/dev/stdout}
+  [ -n "$log" ] && mkdir -p "$(dirname "$log")"
+  if ! (cd "$repo/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) >>"$out" 2>&1; then
+    [ -n "$log" ] && cat "$log" >&2
+    echo "install-deps.sh: npm ci failed${log:+; its output above is kept in $log}" >&2
+    return 1
+  fi
 }
 
 if [ ${#missing[@]} -eq 0 ]; then
