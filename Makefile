@@ -92,6 +92,7 @@ $(WEB_BUILD)/CMakeCache.txt: | deps game
 
 web: deps game $(WEB_BUILD)/CMakeCache.txt
 	@echo "Building $(WEB_BUILD)/ (log: $(WEB_LOGS)/build.log)"
+	@$(call built,$(BUILD),$(LOGS)/web-icons.log,--target web_icons)
 	@$(EMCC_ENV) $(call built,$(WEB_BUILD),$(WEB_LOGS)/build.log)
 
 # Serves the web game on 127.0.0.1 and prints its address.

@@ -18,7 +18,7 @@
   const loading = document.getElementById("loading");
   const status = document.getElementById("status");
   const message = document.getElementById("message");
-  const notice = document.getElementById("notice");
+  const thanks = document.getElementById("thanks");
   const query = new URLSearchParams(location.search);
   const options = {
     log: query.get("log") === "all" ? 1 : 0,
@@ -43,12 +43,13 @@
     }
   }
 
-  // 2:3 inside the window, in CSS pixels; the drawing buffer in device pixels.
+  // 2:3 inside the screen's safe area (layout.js), in CSS pixels; the drawing
+  // buffer in device pixels.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const w = window.innerWidth, h = window.innerHeight;
-    const cssWidth = Math.max(1, Math.floor(Math.min(w, h * 2 / 3)));
-    const cssHeight = Math.max(1, Math.floor(cssWidth * 3 / 2));
+    const size = blockriseLayout.fit(document.getElementById("stage"));
+    const cssWidth = size.width, cssHeight = size.height;
+    blockriseLayout.changed();
     canvas.style.width = cssWidth + "px";
     canvas.style.height = cssHeight + "px";
     const width = Math.round(cssWidth * ratio), height = Math.round(cssHeight * ratio);
@@ -61,14 +62,20 @@
 
   // Frame timing, read by the test and the performance notes. `longest` is
   // the longest task of the game on this thread: a frame, or taking a
-  // picture from the worker (`longestPicture` of those alone).
-  const timing = { firstFrameAt: 0, frames: 0, longest: 0, longestPicture: 0, recent: [] };
+  // picture from the worker (`longestPicture` of those alone). `drawn`
+  // counts the frames that drew: one the same as the last is not drawn, and
+  // the canvas keeps showing its picture.
+  const timing = { firstFrameAt: 0, frames: 0, drawn: 0, longest: 0, longestPicture: 0, recent: [] };
 
   function frame() {
     const begin = performance.now();
     const drawn = Module._blockrise_frame();
     const spent = performance.now() - begin;
     timing.frames++;
+    if (drawn) {
+      timing.drawn++;
+      blockriseLayout.paint(canvas, false);
+    }
     if (!timing.firstFrameAt && drawn) timing.firstFrameAt = performance.now();
     timing.longest = Math.max(timing.longest, spent);
     timing.recent.push(spent);
@@ -235,6 +242,12 @@
       Module._blockrise_context_restored();
     });
     window.addEventListener("resize", layout);
+    // A page that never scrolls or zooms: no browser gesture outside the game.
+    const still = function (event) { if (event.cancelable) event.preventDefault(); };
+    document.addEventListener("touchmove", still, { passive: false });
+    document.addEventListener("gesturestart", still, { passive: false });
+    document.addEventListener("dblclick", still, { passive: false });
+    document.addEventListener("selectstart", still);
     window.addEventListener("popstate", function () {
       if (!guarded) return;
       guarded = false;
@@ -265,12 +278,16 @@
         return;
       }
       loading.style.display = "none";
-      const storage = Module.webStorage;
-      if (storage && storage.state !== "ready") {
-        notice.textContent = "This browser keeps no saved games here: progress lasts until the page closes.";
-      }
+      blockriseLayout.start(document.getElementById("surround"));
       listen();
       if (!options.manual) requestAnimationFrame(loop);
+    },
+    // The quit question was answered yes: the game has ended. A page cannot
+    // close itself, so it thanks the player and offers the way back.
+    onGameEnded: function () {
+      canvas.style.display = "none";
+      thanks.style.display = "flex";
+      thanks.querySelector("button").onclick = function () { location.reload(); };
     },
     onAbort: function () {
       showMessage("Blockrise stopped with an error. Reloading the page starts it again.");
