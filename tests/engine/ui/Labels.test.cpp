@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/base/RefCounted.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/render/Renderer.h"
 
@@ -34,6 +35,7 @@ TEST(CharMapLabel, ANarrowedCharacterIsDrawnWholeAndTheNextFollowsCloser) {
 
     label->setString("10:00");
     EXPECT_EQ(label->getContentSize().width, 4 * 24 + 14.0f) << "the advance holds for new text";
+    ReleasePool::shared().drain();  // the label was handed back auto-released
 }
 
 }  // namespace
