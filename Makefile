@@ -115,7 +115,7 @@ demo: game
 test: build phone web
 	@$(SUITE) "desktop suite" $(BUILD) $(LOGS)/test.log -j $(JOBS)
 	@$(SUITE) "phone suite" $(PHONE_BUILD) $(PHONE_LOGS)/test.log -j $(JOBS)
-	@$(SUITE) "web suite" $(WEB_BUILD) $(WEB_LOGS)/test.log
+	@$(SUITE) "web suite" $(WEB_BUILD) $(WEB_LOGS)/test.log -j 2
 
 # $(call suite_build,DIR,NAME,CONFIGURE ARGS,CTEST ENV): configures and
 # builds DIR quietly, then runs its suite as `make test` does.

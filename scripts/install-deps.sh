@@ -16,13 +16,13 @@ play_packages=(
   openjdk-17-jdk-headless
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
-# The phone and web builds, the browser, clang, and the package's checkers.
+# The phone and web builds, the browsers, clang and its tools, and the package's checkers.
 test_packages=(
   xvfb xauth
   curl unzip
   android-liblog-dev libstb-dev
-  clang libclang-rt-14-dev
-  emscripten chromium
+  clang libclang-rt-14-dev clang-tidy clang-format
+  emscripten chromium firefox-esr
   lintian appstream desktop-file-utils man-db
 )
 log=""
