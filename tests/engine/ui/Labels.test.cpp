@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "engine/base/RefCounted.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/render/Renderer.h"
 #include "support/Stage.h"
@@ -39,7 +38,6 @@ TEST_F(CharMapLabelTest, ANarrowedCharacterIsDrawnWholeAndTheNextFollowsCloser) 
 
     label->setString("10:00");
     EXPECT_EQ(label->getContentSize().width, 4 * 24 + 14.0f) << "the advance holds for new text";
-    ReleasePool::shared().drain();  // the label was handed back auto-released
 }
 
 }  // namespace
