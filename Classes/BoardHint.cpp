@@ -33,6 +33,7 @@ void BoardHint::makeGlows() {
 }
 
 int BoardHint::delayFrames() const {
+    if (m_leadMatches > 0) return 0;
     GameScene* scene = m_board.gameScene();
     const bool early = scene && scene->getCurStage() < kEarlyLevels;
     return early ? kFramesEarly : kFramesLater;
@@ -53,6 +54,7 @@ void BoardHint::update() {
 }
 
 void BoardHint::matched() {
+    if (m_leadMatches > 0) --m_leadMatches;
     m_framesSinceMatch = 0;
     clear();
 }
