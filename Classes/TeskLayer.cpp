@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DangerWarning.h"
+#include "FirstMovePointer.h"
 #include "GameScene.h"
 #include "PanelLayer.h"
 #include "PersonalAudioEngine.h"
@@ -55,6 +56,7 @@ constexpr float kLabelFadeSeconds = 0.3f;
 constexpr int kGroupScore = 20;
 constexpr int kPropScore = 10;
 constexpr int kEffectZ = 30;
+constexpr int kPointerZ = 33;  // over effects, score labels and praise
 // The pulsing time warning, found again to take it away.
 constexpr int kTimeUpTag = 7001;
 constexpr int kLabelZ = 31;
@@ -170,6 +172,16 @@ void TeskLayer::initProperties() {
     m_speed = scene ? scene->getLevelSpeed() : 0.0f;
     log("TeskLayer::initProperties");
     addTesks();
+    if (scene && scene->getCurStage() == 0) addFirstMovePointer();
+}
+
+// The first level leads the first matches: the hint shows at once and a
+// pointer says where to touch.
+void TeskLayer::addFirstMovePointer() {
+    m_pointer = FirstMovePointer::create();
+    if (!m_pointer) return;
+    addChild(m_pointer, kPointerZ);
+    m_hint.leadFor(FirstMovePointer::kMatchesToLead);
 }
 
 Tesk* TeskLayer::addTesk(int id, Cell cell, Vec2 position) {
@@ -277,6 +289,8 @@ void TeskLayer::update(float dt) {
     updateTipTesks();
     m_danger->watch(highestBlockY(), dt);
     m_hint.update();
+    if (m_pointer) m_pointer->follow(m_hint.group());
+    m_praise.update();
     creatNew();
     checkGameOver();
 }
@@ -416,6 +430,8 @@ void TeskLayer::destroyTesks() {
             destroyTeskByMapPos(block->getMapPos());
         }
         m_hint.matched();
+        m_praise.matched(m_candidates[1]->getPosition() + Vec2(kCellSize / 2, kCellSize / 2));
+        if (m_pointer) m_pointer->matched();
         createELSTYPE();
     }
     m_candidates.clear();
