@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "GameScene.h"
 #include "PanelLayer.h"
 #include "PersonalAudioEngine.h"
-#include "RandomDraw.h"
 #include "ShakeAction.h"
 #include "engine/actions/CallBack.h"
 #include "engine/actions/Composite.h"
@@ -238,7 +236,7 @@ Sprite* TeskLayer::itemPicture(int item) {
 
 void TeskLayer::addTesks() {
     for (int r = 0; r < kRows; ++r) {
-        const int colour = RandomDraw::modulo(5);
+        const int colour = Board::drawColour();
         for (int c = 0; c < kColumns; ++c) {
             const float x = kCellSize * c;
             const float y = kCellSize * r + kStartY;
@@ -265,7 +263,7 @@ void TeskLayer::creatNew() {
         reorderChild(block, cell.row);
     });
     const float y = corner->getPosition().y - kCellSize;
-    const int colour = RandomDraw::modulo(5);
+    const int colour = Board::drawColour();
     for (int c = 0; c < kColumns; ++c) {
         const float x = kCellSize * c;
         logTrace("creatNew-%f,-%f", x, y);
