@@ -219,13 +219,16 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         drive(env, "frames", "(I)V", 2);
         EXPECT_EQ(menuScene->getHelpLayer(), nullptr);
 
-        // The activity is the payment class's host: a bought product is credited.
+        // The activity is the payment class's host: a bought product is
+        // credited, with the next frame.
         const int bombs = GameData::shareGameData()->getPropNum(kPropBomb);
         Pay::getInstance()->cPay(3);
         drive(env, "answerPurchase", "(Z)V", JNI_TRUE);
+        drive(env, "frames", "(I)V", 1);
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
         Pay::getInstance()->cPay(3);
         drive(env, "answerPurchase", "(Z)V", JNI_FALSE);
+        drive(env, "frames", "(I)V", 1);
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
 
         {
@@ -239,6 +242,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
             fingers(env, 6, 1, "9:530,830 7:120,220");      // the first lifts
             fingers(env, 2, 0, "9:540,840");                // the second moves on alone
             fingers(env, 1, 0, "9:540,840");                // and lifts
+            drive(env, "frames", "(I)V", 1);
             EXPECT_EQ(probe.log(), "began 100,760\nmoved 110,750\nmoved 120,740\nended 120,740\n");
         }
 
@@ -250,6 +254,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         ASSERT_TRUE(driveForYesNo(env, "dialogShowing"));
         takeCalls(env);
         drive(env, "recreate", "()V");
+        drive(env, "frames", "(I)V", 1);
         const std::string recreated = takeCalls(env);
         EXPECT_FALSE(driveForYesNo(env, "dialogShowing"));
         EXPECT_TRUE(contains(recreated, "AlertDialog.dismiss")) << recreated;
@@ -265,6 +270,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         // The answered purchase is closed: the next one is asked and credited.
         Pay::getInstance()->cPay(3);
         drive(env, "answerPurchase", "(Z)V", JNI_TRUE);
+        drive(env, "frames", "(I)V", 1);
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 2);
 
         // On Android 12 and earlier back comes as the key.
@@ -279,6 +285,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         EXPECT_EQ(menuScene->getMenuLayer()->getExitLayer(), nullptr);
         drive(env, "sdk", "(I)V", 36);
         drive(env, "recreate", "()V");
+        drive(env, "frames", "(I)V", 1);
 
         // Another app takes the audio focus for a while: the music waits for it.
         takeCalls(env);
@@ -294,8 +301,8 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         drive(env, "frames", "(I)V", 5);
         EXPECT_EQ(Director::shared().getFrameCount(), framesBefore);
         drive(env, "foreground", "()V");
-        EXPECT_TRUE(Director::shared().isAnimating());
         drive(env, "frames", "(I)V", 5);
+        EXPECT_TRUE(Director::shared().isAnimating());
         EXPECT_EQ(Director::shared().getFrameCount(), framesBefore + 5);
         EXPECT_GT(gles->quadsLastFrame(), 10);
         EXPECT_EQ(takeCalls(env),
@@ -405,6 +412,58 @@ TEST(PhoneRun, EveryEffectIsHeardOnItsFirstPlay) {
         }
         EXPECT_EQ(heard, std::size(kEveryEffect)) << calls;
         EXPECT_FALSE(contains(calls, "not loaded")) << calls;
+
+        drive(env, "quitAndPause", "()V");
+        EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
+    });
+}
+
+// Behind, the app may lose its surface and GL context. What reaches the
+// engine's thread while there is none (the activity coming back, a purchase
+// answered, a touch) runs with the next drawn frame, when a context is
+// current again, never before: the view runs its queued events with or
+// without a surface, and game code run then would free or make textures in
+// no context (a freed one leaks, a made one is lost).
+TEST(PhoneRun, WhatArrivesWithNoSurfaceRunsWithTheNextDrawnFrame) {
+    ASSERT_EQ(Director::shared().getView(), nullptr) << "the game already started in this process: run this test alone";
+    const std::string files = std::string(BLOCKRISE_RUN_FILES) + "-surface";
+    std::filesystem::remove_all(files);
+    OneStepPerFrame clock;
+    inJava([&](JNIEnv* env) {
+        testing_support::HeadlessGl gl(kWidth, kHeight);
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        jstring folder = env->NewStringUTF(files.c_str());
+        drive(env, "filesFolder", "(Ljava/lang/String;)V", folder);
+        env->DeleteLocalRef(folder);
+        drive(env, "sdk", "(I)V", 36);
+        drive(env, "start", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 10);
+        auto* gles = dynamic_cast<GlesRenderer*>(Director::shared().getRenderer());
+        ASSERT_NE(gles, nullptr);
+        auto* menuScene = dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene());
+        ASSERT_NE(menuScene, nullptr);
+
+        const int bombs = GameData::shareGameData()->getPropNum(kPropBomb);
+        Pay::getInstance()->cPay(3);
+        drive(env, "background", "()V");
+        EXPECT_FALSE(Director::shared().isAnimating()) << "going behind stops the loop at once";
+        drive(env, "surfaceGone", "()V");
+        drive(env, "answerPurchase", "(Z)V", JNI_TRUE);
+        drive(env, "foreground", "()V");
+        drive(env, "touch", "(IFF)V", 0, kPlayX, kPlayY);
+        drive(env, "touch", "(IFF)V", 1, kPlayX, kPlayY);
+        drive(env, "frames", "(I)V", 3);  // no surface: none is drawn
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs);
+        EXPECT_FALSE(Director::shared().isAnimating());
+        EXPECT_EQ(menuScene->getHelpLayer(), nullptr);
+
+        drive(env, "surfaceBack", "()V");
+        drive(env, "frames", "(I)V", 1);
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
+        EXPECT_TRUE(Director::shared().isAnimating());
+        EXPECT_NE(menuScene->getHelpLayer(), nullptr) << "the touch on play opened the help";
+        framesUntilTheNewScreenShows(env, *gles);
+        EXPECT_GT(gles->quadsLastFrame(), 10);
 
         drive(env, "quitAndPause", "()V");
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");

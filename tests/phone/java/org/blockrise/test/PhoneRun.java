@@ -70,6 +70,23 @@ public final class PhoneRun {
         return Thread.getAllStackTraces().size();
     }
 
+    /** The surface goes (the app behind): no frame is drawn until it is ready again. */
+    public static void surfaceGone() {
+        view.surfaceGone();
+    }
+
+    /** The surface comes back, a new GL context on it. */
+    public static void surfaceBack() {
+        view.surfaceReady(width, height);
+    }
+
+    /** The surface takes a new size (split screen, a fold, a turned tablet). */
+    public static void surfaceSize(int w, int h) {
+        width = w;
+        height = h;
+        view.surfaceChanged(w, h);
+    }
+
     public static void frames(int count) {
         for (int i = 0; i < count; ++i) {
             view.drawFrame();

@@ -20,9 +20,10 @@ import android.window.OnBackInvokedDispatcher;
 /**
  * The app's one activity: a GLSurfaceView drawn by BlockriseRenderer, laid
  * out clear of the system bars and the cutout. Touches (one finger, see
- * SingleTouch), back, pause and resume go to the renderer's thread (the
- * engine's thread) through queueEvent; the payment class's platform work is
- * done here, on the UI thread.
+ * SingleTouch), back, resume and purchase answers reach the renderer's
+ * thread (the engine's thread) with its next drawn frame, pause through
+ * queueEvent at once; the payment class's platform work is done here, on
+ * the UI thread.
  *
  * The manifest keeps the activity through configuration changes; if the
  * system recreates it anyway, the game goes on in the new one (set-up runs
@@ -95,12 +96,7 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         super.onResume();
         audioFocus.request();
         view.onResume();
-        view.queueEvent(new Runnable() {
-            @Override
-            public void run() {
-                renderer.resume();
-            }
-        });
+        renderer.resume();
     }
 
     @Override
@@ -155,21 +151,11 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
     }
 
     private void sendBack() {
-        view.queueEvent(new Runnable() {
-            @Override
-            public void run() {
-                renderer.backKey();
-            }
-        });
+        renderer.backKey();
     }
 
-    private void sendTouch(final int action, final float x, final float y) {
-        view.queueEvent(new Runnable() {
-            @Override
-            public void run() {
-                renderer.touch(action, x, y);
-            }
-        });
+    private void sendTouch(int action, float x, float y) {
+        renderer.touch(action, x, y);
     }
 
     // The activity goes: its dialogs with it, an open purchase answered as a failure.
@@ -227,7 +213,7 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
 
     @Override
     public void runOnEngineThread(Runnable task) {
-        view.queueEvent(task);
+        BlockriseRenderer.runBeforeNextFrame(task);
     }
 
     @Override
