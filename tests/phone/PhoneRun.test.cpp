@@ -196,6 +196,10 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         EXPECT_TRUE(contains(started, "Activity.setVolumeControlStream 3\n")) << started;
         EXPECT_TRUE(contains(started, "AudioManager.requestAudioFocus\n")) << started;
 
+        // Nothing reads the disk on the UI thread; the display is asked for the game's 60 Hz.
+        EXPECT_FALSE(contains(started, "on the UI thread")) << started;
+        EXPECT_TRUE(contains(started, "Surface.setFrameRate 60.0 0\n")) << started;
+
         // Edge to edge: the surface's frame keeps clear of the bars and the cutout.
         EXPECT_TRUE(contains(started, "Window.setDecorFitsSystemWindows false")) << started;
         EXPECT_EQ(driveForText(env, "insets", "(IIIII)Ljava/lang/String;", 0, 60, 0, 120, 90), "0,90,0,120");
@@ -319,7 +323,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         EXPECT_FALSE(driveForYesNo(env, "dialogShowing"));
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombsAtQuit);
         const std::string quitting = takeCalls(env);
-        EXPECT_TRUE(contains(quitting, "Activity.finish\n")) << quitting;
+        EXPECT_TRUE(contains(quitting, "Activity.finishAndRemoveTask\n")) << quitting;
         EXPECT_FALSE(contains(quitting, "AlertDialog.show")) << quitting;
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
         // The worker was stopped on quitting, before the process ends.
@@ -374,8 +378,9 @@ TEST(PhoneRun, TheQuitQuestionAnsweredYesEndsTheActivity) {
         }
         EXPECT_TRUE(Director::shared().hasEnded());
         const std::string calls = takeCalls(env);
-        EXPECT_EQ(calls.find("Activity.finish\n"), calls.rfind("Activity.finish\n")) << "asked once: " << calls;
-        EXPECT_TRUE(contains(calls, "Activity.finish\n")) << calls;
+        const std::string finish = "Activity.finishAndRemoveTask\n";
+        EXPECT_EQ(calls.find(finish), calls.rfind(finish)) << "asked once: " << calls;
+        EXPECT_TRUE(contains(calls, finish)) << calls;
         EXPECT_EQ(PictureDecoder::shared().mode(), PictureDecoder::Mode::Off);
         drive(env, "background", "()V");
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");

@@ -1,6 +1,7 @@
 package android.opengl;
 
 import android.content.Context;
+import android.view.SurfaceHolder;
 import android.view.View;
 import javax.microedition.khronos.egl.EGLConfig;
 import javax.microedition.khronos.opengles.GL10;
@@ -26,10 +27,15 @@ public class GLSurfaceView extends View {
     private boolean paused;
     private boolean threadEnded;
     private boolean hasSurface;
+    private final SurfaceHolder holder = new SurfaceHolder();
 
     public GLSurfaceView(Context context) {}
 
     public void setEGLContextClientVersion(int version) {}
+
+    public SurfaceHolder getHolder() {
+        return holder;
+    }
 
     public void setPreserveEGLContextOnPause(boolean preserve) {}
 
@@ -63,6 +69,7 @@ public class GLSurfaceView extends View {
 
     public void surfaceReady(int width, int height) {
         hasSurface = true;
+        holder.created(width, height);
         renderer.onSurfaceCreated(null, null);
         renderer.onSurfaceChanged(null, width, height);
     }
@@ -70,6 +77,7 @@ public class GLSurfaceView extends View {
     /** Stand-in only: the surface and its GL context went (the app behind); no frame until it is ready again. */
     public void surfaceGone() {
         hasSurface = false;
+        holder.destroyed();
     }
 
     /** Stand-in only: the surface changed size. */

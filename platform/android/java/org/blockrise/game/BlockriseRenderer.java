@@ -1,5 +1,6 @@
 package org.blockrise.game;
 
+import android.content.Context;
 import android.opengl.GLSurfaceView;
 import java.util.ArrayList;
 import java.util.List;
@@ -42,12 +43,12 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
     private static final List<Runnable> waiting = new ArrayList<>();
     private static boolean resumeWaiting;
 
-    private final String dataDirectory;
+    private final Context app;
     private boolean hadSurface;
 
-    /** dataDirectory: where the game keeps its settings (the app's files folder). */
-    public BlockriseRenderer(String dataDirectory) {
-        this.dataDirectory = dataDirectory;
+    /** app: the application, whose files folder holds the game's settings. */
+    public BlockriseRenderer(Context app) {
+        this.app = app;
     }
 
     @Override
@@ -60,7 +61,8 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
     public void onSurfaceChanged(GL10 gl, int w, int h) {
         if (!gameStarted) {
             gameStarted = true;
-            nativeSetUp(dataDirectory);
+            // The files folder may be made on first use: disk work, on this thread.
+            nativeSetUp(app.getFilesDir().getAbsolutePath());
             nativeInit(w, h);
         } else if (!hadSurface) {
             // A new context (this view's first, or the old one was lost):

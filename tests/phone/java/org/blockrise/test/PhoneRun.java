@@ -2,6 +2,7 @@ package org.blockrise.test;
 
 import android.app.Activity;
 import android.app.AlertDialog;
+import android.content.Context;
 import android.graphics.Insets;
 import android.media.AudioManager;
 import android.opengl.GLSurfaceView;
@@ -183,16 +184,27 @@ public final class PhoneRun {
     }
 
     // The system calls the activity's protected lifecycle methods; so does this, by reflection.
+    // They run on the UI thread, where the stand-ins report disk work.
     private static void lifecycle(String name, Class<?> parameter, Object argument)
             throws ReflectiveOperationException {
         Method method = Activity.class.getDeclaredMethod(name, parameter);
         method.setAccessible(true);
-        method.invoke(activity, argument);
+        Context.runningOnUiThread(true);
+        try {
+            method.invoke(activity, argument);
+        } finally {
+            Context.runningOnUiThread(false);
+        }
     }
 
     private static void lifecycle(String name) throws ReflectiveOperationException {
         Method method = Activity.class.getDeclaredMethod(name);
         method.setAccessible(true);
-        method.invoke(activity);
+        Context.runningOnUiThread(true);
+        try {
+            method.invoke(activity);
+        } finally {
+            Context.runningOnUiThread(false);
+        }
     }
 }

@@ -37,7 +37,9 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         System.loadLibrary("c++_shared");
     }
 
-    // How the process ends once the game's thread has stopped (a test puts its own).
+    // How the process ends once the game's thread has stopped (a test puts
+    // its own): the game lives as long as the process, and one that has
+    // ended cannot start again in it.
     static Runnable processEnd = new Runnable() {
         @Override
         public void run() {
@@ -63,11 +65,13 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         BlockriseAudio.use(getApplicationContext().getAssets());
         setVolumeControlStream(AudioManager.STREAM_MUSIC);
         audioFocus = new AudioFocus(getApplicationContext());
-        renderer = new BlockriseRenderer(getFilesDir().getAbsolutePath());
+        // The files folder is looked up on the renderer's thread: no disk work here.
+        renderer = new BlockriseRenderer(getApplicationContext());
         view = new GLSurfaceView(this);
         view.setEGLContextClientVersion(2);
         view.setPreserveEGLContextOnPause(true);
         view.setRenderer(renderer);
+        view.getHolder().addCallback(new FrameRate());
         view.setOnTouchListener((v, event) -> touch.handle(event, this::sendTouch));
         frame = new FrameLayout(this);
         frame.setBackgroundColor(0xff000000);
@@ -261,7 +265,8 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
             @Override
             public void run() {
                 quitting = true;
-                finish();
+                // Gone from the recent apps too: nothing is left to go back to.
+                finishAndRemoveTask();
             }
         });
     }
