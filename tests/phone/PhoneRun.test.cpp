@@ -8,8 +8,10 @@
 // the activity, another app takes the audio focus, the app goes to the
 // background and comes back, and at last it quits. The game's log lines
 // arrive in the phone's log.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -28,9 +30,11 @@
 #include "PhoneJava.h"
 #include "StderrCapture.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/GlesRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/PictureDecoder.h"
 #include "support/HeadlessGl.h"
 
@@ -469,6 +473,104 @@ TEST(PhoneRun, WhatArrivesWithNoSurfaceRunsWithTheNextDrawnFrame) {
         EXPECT_NE(menuScene->getHelpLayer(), nullptr) << "the touch on play opened the help";
         framesUntilTheNewScreenShows(env, *gles);
         EXPECT_GT(gles->quadsLastFrame(), 10);
+
+        drive(env, "quitAndPause", "()V");
+        EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
+    });
+}
+
+// The surface's whole width, rows from the top: how many pixels of each
+// column band are black.
+struct Bands {
+    int leftBlack = 0, middleBlack = 0, rightBlack = 0, leftCount = 0, middleCount = 0, rightCount = 0;
+};
+Bands blackInBands(int width, int height, int areaX, int areaWidth, const std::string& shot) {
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint8_t> topDown(rgba.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)), row,
+                    topDown.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    EXPECT_TRUE(writeRgbaPng(shot, width, height, topDown));
+    rgba = topDown;
+    Bands b;
+    for (int y = 0; y < height; y += 7) {
+        for (int x = 0; x < width; x += 7) {
+            const uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+            const bool black = p[0] < 8 && p[1] < 8 && p[2] < 8;
+            if (x < areaX) {
+                b.leftBlack += black, ++b.leftCount;
+            } else if (x >= areaX + areaWidth) {
+                b.rightBlack += black, ++b.rightCount;
+            } else {
+                b.middleBlack += black, ++b.middleCount;
+            }
+        }
+    }
+    return b;
+}
+
+// A portrait phone shows the game stretched over the whole surface. A
+// surface wider than tall (split screen, a landscape tablet or foldable,
+// which Android 16 no longer keeps portrait) shows it in an area of the
+// design's 2:3 shape, its full height, centred and black beside it; touches
+// are read through that area. The same after the context is rebuilt in
+// landscape, and back to the stretch when the surface is portrait again.
+TEST(PhoneRun, ALandscapeSurfaceShowsTheGameInACentredTwoByThreeArea) {
+    ASSERT_EQ(Director::shared().getView(), nullptr) << "the game already started in this process: run this test alone";
+    const std::string files = std::string(BLOCKRISE_RUN_FILES) + "-landscape";
+    std::filesystem::remove_all(files);
+    OneStepPerFrame clock;
+    inJava([&](JNIEnv* env) {
+        constexpr int kWide = 1200, kLow = 800, kAreaWidth = 533, kAreaX = (kWide - kAreaWidth) / 2;
+        testing_support::HeadlessGl gl(kWide, kHeight);
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        jstring folder = env->NewStringUTF(files.c_str());
+        drive(env, "filesFolder", "(Ljava/lang/String;)V", folder);
+        env->DeleteLocalRef(folder);
+        drive(env, "sdk", "(I)V", 36);
+        drive(env, "start", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 10);
+        View* view = View::shared();
+        const auto areaIs = [&](float x, float y, float w, float h) {
+            const Rect area = view->getPictureArea();
+            return area.origin.x == x && area.origin.y == y && area.size.width == w && area.size.height == h;
+        };
+        EXPECT_TRUE(areaIs(0, 0, kWidth, kHeight)) << "a portrait phone keeps the stretch";
+
+        const struct {
+            const char* how;
+            bool rebuildContext;
+            const char* shot;
+        } cases[] = {{"resized", false, "phone-landscape.png"}, {"context rebuilt", true, "phone-landscape-rebuilt.png"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.how);
+            drive(env, "surfaceSize", "(II)V", kWide, kLow);
+            if (c.rebuildContext) {
+                drive(env, "surfaceGone", "()V");
+                drive(env, "surfaceBack", "()V");
+            }
+            drive(env, "frames", "(I)V", 3);
+            EXPECT_TRUE(areaIs(kAreaX, 0, kAreaWidth, kLow));
+            const Bands b = blackInBands(kWide, kLow, kAreaX, kAreaWidth,
+                                         std::filesystem::path(BLOCKRISE_RUN_SHOT).replace_filename(c.shot).string());
+            EXPECT_EQ(b.leftBlack, b.leftCount);
+            EXPECT_EQ(b.rightBlack, b.rightCount);
+            EXPECT_LT(b.middleBlack, b.middleCount / 2) << "the menu's art fills the area";
+
+            TouchProbe probe;
+            drive(env, "touch", "(IFF)V", 0, float(kAreaX + kAreaWidth / 4), float(kLow / 4));
+            drive(env, "touch", "(IFF)V", 3, float(kAreaX + kAreaWidth / 4), float(kLow / 4));
+            drive(env, "frames", "(I)V", 1);
+            EXPECT_EQ(probe.log(), "began 160,720\ncancelled 160,720\n");
+        }
+
+        drive(env, "surfaceSize", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 1);
+        EXPECT_TRUE(areaIs(0, 0, kWidth, kHeight));
 
         drive(env, "quitAndPause", "()V");
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
