@@ -24,8 +24,16 @@ constexpr float kStepScale = 10.0f;
 // The reward chest of a won level.
 const Vec2 kChestAt(180, 600);
 const Vec2 kChestLabelAt(260, 600);
-constexpr int kChestGold = 10;
 constexpr int kOpenChestZ = 2;
+// The closed chest bobs and a line under it asks for the tap.
+constexpr float kChestBobScale = 1.12f;
+constexpr float kChestBobSeconds = 0.35f;
+const Vec2 kChestInviteAt(320, 535);
+constexpr float kChestInviteSize = 26.0f;
+const Color3 kChestInviteColor(150, 80, 0);
+// Why a level was lost, in the middle of the failed board.
+const Vec2 kReasonAt(320, 590);
+constexpr float kReasonSize = 34.0f;
 const Vec2 kChestGoldAt(392, 600);  // after the ";10" label, three 40-unit cells
 const Color3 kChestGoldColor(245, 168, 0);
 // The outcome line, between the score and the chest.
@@ -63,13 +71,12 @@ bool CountingLayer::init() {
     board->runAction(Sequence::create({BounceOut::create(ScaleTo::create(kPopSeconds, 1.0f)),
                                        CallWithNode::create(this, &CountingLayer::bgAnimDone)}));
 
-    // The buttons pop in with the board: the menu scales about the board's
-    // centre (a layer's anchor is the screen centre) and each button fades in.
+    // The buttons pop in with the board, each growing and fading in about its
+    // own centre; the buttons themselves stand at their places from the start,
+    // so a tap where one is drawn is that button's.
     m_menu = Menu::create();
     m_menu->setPosition(0, 0);
     addChild(m_menu, kMenuZ);
-    m_menu->setScale(0.0f);
-    m_menu->runAction(BounceOut::create(ScaleTo::create(kPopSeconds, 1.0f)));
     m_poppingIn = true;
     setBackKeyEnabled(true);
     return true;
@@ -111,8 +118,16 @@ void CountingLayer::startBtnAnimDone_2(Node*) {
 
 void CountingLayer::addButton(SpriteMenuItem* button) {
     m_menu->addChild(button);
-    // Added while the board pops in: the button fades in with it.
+    // Added while the board pops in: the button's pictures grow and fade in with it.
     if (!m_poppingIn) return;
+    const Size size = button->getContentSize();
+    for (Sprite* picture : {button->getNormalImage(), button->getSelectedImage()}) {
+        if (!picture) continue;
+        picture->setAnchorPoint(Vec2(0.5f, 0.5f));
+        picture->setPosition(size.width / 2, size.height / 2);
+        picture->setScale(0.0f);
+        picture->runAction(BounceOut::create(ScaleTo::create(kPopSeconds, 1.0f)));
+    }
     if (Sprite* picture = button->getNormalImage()) {
         picture->setOpacity(0);
         picture->runAction(EaseOut::create(FadeIn::create(kPopSeconds), 1.0f));
@@ -134,7 +149,24 @@ void CountingLayer::bgAnimDone(Node*) {
     m_countScore = 0;
     schedule(selector(&CountingLayer::coutingScore), kCountInterval);
     addOutcome();
-    if (m_won) addChest();
+    if (m_won) {
+        addChest();
+    } else {
+        addLossReason();
+    }
+}
+
+std::string CountingLayer::lossReason(bool lostOnTime) {
+    return lostOnTime ? "Time ran out!" : "The blocks reached the top!";
+}
+
+void CountingLayer::addLossReason() {
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    m_reason = TextLabel::create(lossReason(scene && scene->isLostOnTime()), "Arial", kReasonSize);
+    m_reason->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_reason->setPosition(kReasonAt);
+    m_reason->setColor(kLostColor);
+    addChild(m_reason, 0);
 }
 
 std::string CountingLayer::outcomeText(int levelNumber, bool won, const GoalMeter::Goal& goal,
@@ -172,6 +204,18 @@ void CountingLayer::addChest() {
     gold->setPosition(kChestGoldAt);
     gold->setColor(kChestGoldColor);
     addChild(gold, 0);
+    inviteToTheChest();
+}
+
+void CountingLayer::inviteToTheChest() {
+    m_chest->runAction(RepeatForever::create(Sequence::create(
+        {EaseOut::create(ScaleTo::create(kChestBobSeconds, kChestBobScale), 2.0f),
+         EaseIn::create(ScaleTo::create(kChestBobSeconds, 1.0f), 2.0f), Delay::create(kChestBobSeconds)})));
+    m_chestInvite = TextLabel::create("Tap the chest!", "Arial", kChestInviteSize);
+    m_chestInvite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_chestInvite->setPosition(kChestInviteAt);
+    m_chestInvite->setColor(kChestInviteColor);
+    addChild(m_chestInvite, 0);
 }
 
 void CountingLayer::clickChest(Node*) {
@@ -183,9 +227,9 @@ void CountingLayer::clickChest(Node*) {
     Sprite* open = Sprite::createWithSpriteFrameName("u_c_chest_0.png");
     open->setPosition(kChestAt);
     addChild(open, kOpenChestZ);
-    // Stored at once, so the shop can spend it even if the game ends here.
-    GameData::mUserGold = addSaturating(GameData::mUserGold, kChestGold);
-    SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
+    if (m_chestInvite) m_chestInvite->setVisible(false);
+    // Paid once; in a level the win has paid it already.
+    if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->payWinReward();
 }
 
 void CountingLayer::coutingScore(float) {

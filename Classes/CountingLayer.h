@@ -1,9 +1,11 @@
 // CountingLayer: the result screen at the end of a level. The board pops
 // in with its buttons, the level's score counts up, and buttons lead to the
 // next level (after a win), a replay of the same level or the main menu.
-// After a win a reward chest waits too: tapping it opens it and grants 10
-// gold. The board says the outcome and the goal in words ("Level 2 cleared
-// — 420 / 380") and the chest what it gives ("+10 gold").
+// After a win a reward chest waits too, bobbing and asking for a tap; its
+// 10 gold is the win's and is kept with it (the scene stores it when the
+// level is won), tapping opens it. The board says the outcome and the goal
+// in words ("Level 2 cleared — 420 / 380"), the chest what it gives ("+10
+// gold"), and a failed board why the level was lost.
 #pragma once
 
 #include <string>
@@ -21,6 +23,8 @@ class TextLabel;
 
 class CountingLayer : public eng::Layer {
 public:
+    static constexpr int kChestGold = 10;
+
     static CountingLayer* create();
 
     ~CountingLayer() override;
@@ -39,7 +43,7 @@ public:
     void bgAnimDone(eng::Node* node);
     void coutingScore(float dt);
 
-    // Opens the chest and grants its gold, once.
+    // Opens the chest; its gold is paid once (already at the win in a level).
     void clickChest(eng::Node* sender);
     void clickNext(eng::Node* sender);
     void clickReplay(eng::Node* sender);
@@ -50,6 +54,9 @@ public:
     static std::string outcomeText(int levelNumber, bool won, const GoalMeter::Goal& goal,
                                    const GoalMeter::Progress& reached);
     eng::TextLabel* getOutcomeLabel() const { return m_outcome; }
+    // Why a level was lost, in words.
+    static std::string lossReason(bool lostOnTime);
+    eng::TextLabel* getReasonLabel() const { return m_reason; }
 
     int getCountedScore() const { return m_countScore; }
     eng::CharMapLabel* getScoreLabel() const { return m_scoreLabel; }
@@ -59,6 +66,8 @@ public:
 private:
     void addChest();
     void addOutcome();
+    void addLossReason();
+    void inviteToTheChest();
     void addButton(eng::SpriteMenuItem* button);
 
     int m_countScore = 0;
@@ -69,4 +78,6 @@ private:
     eng::CharMapLabel* m_scoreLabel = nullptr;
     eng::Menu* m_menu = nullptr;
     eng::TextLabel* m_outcome = nullptr;
+    eng::TextLabel* m_reason = nullptr;
+    eng::TextLabel* m_chestInvite = nullptr;
 };

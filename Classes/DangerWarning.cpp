@@ -1,7 +1,11 @@
 #include "DangerWarning.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "PersonalAudioEngine.h"
 #include "engine/Engine.h"
+#include "engine/base/Text.h"
 
 using namespace eng;
 
@@ -9,6 +13,9 @@ namespace {
 
 constexpr uint8_t kGlowBright = 240;
 constexpr uint8_t kGlowDim = 70;
+constexpr float kPi = 3.14159265f;
+const Color3 kMeterColor(235, 40, 30);
+constexpr uint8_t kMeterOpacity = 235;
 
 }  // namespace
 
@@ -28,34 +35,60 @@ bool DangerWarning::init() {
     line_->setAnchorPoint(Vec2(0, 0.5f));
     line_->setPosition(0, kLineY);
     addChild(line_, 1);
+    meter_ = ColorLayer::create(kMeterColor, kMeterOpacity, Size(0, kMeterHeight));
+    meter_->setPosition(0, kLineY - kMeterHeight);
+    addChild(meter_, 2);
     return true;
 }
 
-void DangerWarning::watch(float highestBlockY) {
+float DangerWarning::closeness(float highestBlockY) {
+    return std::clamp((highestBlockY - kDangerY) / (kLossY - kDangerY), 0.0f, 1.0f);
+}
+
+float DangerWarning::beatSeconds(float closeness) {
+    return kBeatSeconds + (kFastestBeatSeconds - kBeatSeconds) * std::clamp(closeness, 0.0f, 1.0f);
+}
+
+void DangerWarning::watch(float highestBlockY, float dt) {
+    closeness_ = closeness(highestBlockY);
+    const Size win = Director::shared().getWinSize();
+    meter_->setContentSize(Size(win.width * closeness_, kMeterHeight));
     const bool danger = highestBlockY > kDangerY;
-    if (danger == warning_) return;
-    if (danger) {
+    if (danger && !warning_) {
         start();
-    } else {
+    } else if (!danger && warning_) {
         stop();
+    } else if (danger) {
+        pulse(dt);
     }
 }
 
 void DangerWarning::start() {
     warning_ = true;
-    glow_->stopAllActions();
+    phase_ = 0.0f;
     glow_->setVisible(true);
     glow_->setOpacity(kGlowDim);
-    const float half = kBeatSeconds / 2;
-    glow_->runAction(RepeatForever::create(Sequence::create(
-        {CallBack::create([this] { beat(); }), FadeTo::create(half, kGlowBright), FadeTo::create(half, kGlowDim)})));
+    beat();
 }
 
+// Dim to bright and back once a beat; a new beat sounds as the last one ends.
+void DangerWarning::pulse(float dt) {
+    phase_ += dt / beatSeconds(closeness_);
+    if (phase_ >= 1.0f) {
+        phase_ -= std::floor(phase_);
+        beat();
+    }
+    const float brightness = 0.5f - 0.5f * std::cos(2.0f * kPi * phase_);
+    glow_->setOpacity(static_cast<uint8_t>(kGlowDim + (kGlowBright - kGlowDim) * brightness));
+}
+
+// The meter keeps what it last showed: full when the level has just been lost.
 void DangerWarning::stop() {
     warning_ = false;
-    glow_->stopAllActions();
     glow_->setOpacity(0);
     glow_->setVisible(false);
 }
 
 void DangerWarning::beat() { PersonalAudioEngine::sharedEngine()->playFeedback(kSoundDanger); }
+
+void DangerWarning::describe(DumpFields& fields) const { fields.set("closeness", stringf("%.2f", closeness_)); }

@@ -14,6 +14,8 @@
 #include "UnTouchLayer.h"
 #include "engine/Engine.h"
 #include "engine/data/Notifications.h"
+#include "engine/data/ReadRange.h"
+#include "engine/data/SettingsStore.h"
 
 using namespace eng;
 
@@ -73,7 +75,10 @@ bool GameScene::init() {
     m_cloudLayer = CloudLayer::create();
     if (m_cloudLayer) addChild(m_cloudLayer, 0);
     m_mapLayer = MapLayer::create(m_levelTable->levelCount());
-    if (m_mapLayer) addChild(m_mapLayer, 0);
+    if (m_mapLayer) {
+        addChild(m_mapLayer, 0);
+        m_levelsOnMap = static_cast<int>(m_mapLayer->getMapItems().size());
+    }
 
     schedule(selector(&GameScene::timing), 1.0f);
     return true;
@@ -108,6 +113,8 @@ void GameScene::startGame() {
     setGameIsDone(false);
     m_levelDecided = false;
     m_levelWon = false;
+    m_lostOnTime = false;
+    m_winRewardPaid = false;
     setPropId(-1);  // a prop armed in the last round is not carried into this one
     m_teskLayer = TeskLayer::create();
     if (m_teskLayer) {
@@ -202,6 +209,7 @@ void GameScene::loadAProp(int id) {
     switch (id) {
         case kPropHourglass:
             addTime(kHourglassSeconds);
+            if (PanelLayer* panel = getPanelLayer()) panel->showTimeAdded(kHourglassSeconds);
             useAProp();
             break;
         case kPropBoardMove:
@@ -330,7 +338,10 @@ void GameScene::gameOverCheck() {
 
 void GameScene::gameOverCheckTimeScore() {
     if (getm_gameTime() == 5) timeUp();
-    if (getm_gameTime() < 0) gameOver();
+    if (getm_gameTime() < 0) {
+        if (!m_levelDecided) m_lostOnTime = true;
+        gameOver();
+    }
 }
 
 // --- the end of a level ---
@@ -340,7 +351,20 @@ void GameScene::gameWin() {
     m_levelDecided = true;
     m_levelWon = true;
     setGameIsDone(true);
+    keepTheWin();
     gameWinAnim();
+}
+
+void GameScene::keepTheWin() {
+    MapLayer::keepWin(MapLayer::mSelectLevel, m_levelsOnMap);
+    payWinReward();
+}
+
+void GameScene::payWinReward() {
+    if (m_winRewardPaid) return;
+    m_winRewardPaid = true;
+    GameData::mUserGold = addSaturating(GameData::mUserGold, CountingLayer::kChestGold);
+    SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
 }
 
 void GameScene::gameOver() {

@@ -62,6 +62,11 @@ public:
 
     // Won or lost: from the decision until the next round starts.
     bool isLevelDecided() const { return m_levelDecided; }
+    // Lost because the countdown ran out (not because the blocks reached the top).
+    bool isLostOnTime() const { return m_lostOnTime; }
+    // The reward of a won level (the chest's gold), paid and stored once per round.
+    void payWinReward();
+    bool isWinRewardPaid() const { return m_winRewardPaid; }
     float getLevelSpeed() const { return m_levelSpeed; }
     // True once the running level's goal is reached: won, or (in a score or a
     // countdown level) sure to be won by the next tick.
@@ -138,6 +143,9 @@ private:
     eng::Node* dropBanner(const char* frameName);
     // The HUD's goal meter shows this clock (as the HUD shows it) and the score now.
     void showGoal(int shownClock);
+    // A win is kept the moment it is decided: the next level opens for good
+    // and the chest's gold is stored, however the result screen is left.
+    void keepTheWin();
 
     UnTouchLayer* m_unTouchLayer = nullptr;
     GiftLayer* m_giftLayer = nullptr;
@@ -162,4 +170,7 @@ private:
     bool m_levelDecided = false;       // a won or lost level starts no second ending
     bool m_levelWon = false;
     int m_shownClock = 0;              // the clock as the HUD shows it
+    bool m_lostOnTime = false;
+    bool m_winRewardPaid = false;
+    int m_levelsOnMap = 0;             // the level buttons of this scene's map
 };

@@ -210,6 +210,7 @@ void MapLayer::initLevelButtons() {
         button->setTarget(this, &MapLayer::clickLv);
         fitOnTheMap(i, button->getContentSize());
         m_lockedNums.push_back(nullptr);
+        m_openNums.emplace_back();
         const MapItem* at = m_mapItems[i];
         button->setPosition(static_cast<float>(at->getX()), static_cast<float>(at->getY()));
         button->setTag(i);
@@ -253,7 +254,7 @@ void MapLayer::addLvNum(int index) {
         return;
     }
     const MapItem* item = m_mapItems[index];
-    addDigits(m_numLayer, index, Vec2(static_cast<float>(item->getX()), static_cast<float>(item->getY())));
+    m_openNums[index] = addDigits(m_numLayer, index, Vec2(static_cast<float>(item->getX()), static_cast<float>(item->getY())));
 }
 
 // A locked level's number, dimmed, on its button, so it scrolls and shakes with it.
@@ -306,12 +307,20 @@ Vec2 MapLayer::clampScroll(Vec2 p) const {
 bool MapLayer::onTouchBegan(Touch* touch) {
     m_lastTouch = convertTouchToNodeSpace(*touch);
     m_touchStart = m_lastTouch;
+    m_dragging = false;
     log("MapLayer::onTouchBegan-%f,%f", static_cast<double>(m_lastTouch.x), static_cast<double>(m_lastTouch.y));
     return true;
 }
 
+// A finger that has not yet moved past the tap slop is still tapping: the map
+// stays where it is, so a tap never leaves the road a few units off.
 void MapLayer::onTouchMoved(Touch* touch) {
     const Vec2 p = convertTouchToNodeSpace(*touch);
+    if (!m_dragging) {
+        const Vec2 moved = p - m_touchStart;
+        if (std::abs(moved.x) <= kTapSlop && std::abs(moved.y) <= kTapSlop) return;
+        m_dragging = true;
+    }
     const Vec2 delta = p - m_lastTouch;
     const Vec2 to = clampScroll(m_lvMenu->getPosition() + delta);
     scrollTo(to);
@@ -348,9 +357,7 @@ void MapLayer::onWheel(float dx, float dy) {
 
 // A tap (not a drag) on a locked level's button: it shakes, with a knock.
 void MapLayer::onTouchEnded(Touch* touch) {
-    const Vec2 p = convertTouchToNodeSpace(*touch);
-    const Vec2 moved = p - m_touchStart;
-    if (std::abs(moved.x) > kTapSlop || std::abs(moved.y) > kTapSlop) return;
+    if (m_dragging) return;
     const int locked = lockedLevelAt(touch->getLocation());
     if (locked >= 0) shakeLocked(locked);
 }
@@ -404,28 +411,33 @@ MenuItem* MapLayer::getNowItem(int kind) const {
 }
 
 void MapLayer::openNextLv(int level) {
-    if (level < curLevel || level + 1 >= static_cast<int>(m_mapItems.size())) return;
-    curLevel = level + 1;
-    SettingsStore::shared().setInt(kKeyCurLevel, curLevel);
-    m_lvItems[curLevel]->setEnabled(true);
-    if (Node* dimmed = getLockedNumber(curLevel)) dimmed->removeFromParent(true);
-    m_lockedNums[curLevel] = nullptr;
-    const std::size_t before = m_numLayer->getChildren().size();
-    addLvNum(curLevel);
-    std::vector<Sprite*> digits;
-    for (std::size_t i = before; i < m_numLayer->getChildren().size(); ++i) {
-        digits.push_back(static_cast<Sprite*>(m_numLayer->getChildren()[i]));
+    if (level + 1 >= static_cast<int>(m_mapItems.size())) return;
+    const bool keptAtTheWin = level + 1 == curLevel;
+    if (!keptAtTheWin) {
+        if (level < curLevel) return;
+        curLevel = level + 1;
+        SettingsStore::shared().setInt(kKeyCurLevel, curLevel);
+        m_lvItems[curLevel]->setEnabled(true);
+        if (Node* dimmed = getLockedNumber(curLevel)) dimmed->removeFromParent(true);
+        m_lockedNums[curLevel] = nullptr;
+        addLvNum(curLevel);
     }
-    popOpened(curLevel, digits);
+    popOpened(curLevel);
     scrollToLevel(curLevel);
     mSelectLevel = curLevel;
 }
 
+void MapLayer::keepWin(int level, int levelsOnMap) {
+    if (level < curLevel || level + 1 >= levelsOnMap) return;
+    curLevel = level + 1;
+    SettingsStore::shared().setInt(kKeyCurLevel, curLevel);
+}
+
 // The level just opened pops up, number and all, with a sparkle.
-void MapLayer::popOpened(int index, const std::vector<Sprite*>& digits) {
+void MapLayer::popOpened(int index) {
     PersonalAudioEngine::sharedEngine()->playFeedback(kSoundLevelOpen);
     std::vector<Node*> parts = {m_lvItems[index]};
-    parts.insert(parts.end(), digits.begin(), digits.end());
+    parts.insert(parts.end(), m_openNums[index].begin(), m_openNums[index].end());
     for (Node* part : parts) {
         part->setScale(0.2f);
         part->runAction(Sequence::create({EaseOut::create(ScaleTo::create(kPopSeconds, kPopScale), 2.0f),

@@ -51,7 +51,11 @@ public:
     // Hides the button of a bought pack; the other one moves up into the top place.
     void hideGift(int kind);
     // Opens the level after `level` when `level` is the highest open one.
+    // When the win already stored it (keepWin), only shows it opening.
     void openNextLv(int level);
+    // A won level: the level after it opens for good at once, when `level`
+    // is the highest open one and another of `levelsOnMap` follows it.
+    static void keepWin(int level, int levelsOnMap);
     // Draws index + 1 on the level's button.
     void addLvNum(int index);
     // Scrolls (within the clamps) so that the level's button is on screen.
@@ -83,14 +87,16 @@ private:
     // The digits of index + 1 around the level's point, into `layer`.
     std::vector<eng::Sprite*> addDigits(eng::Node* layer, int index, eng::Vec2 at);
     void addLockedNum(int index);
-    void popOpened(int index, const std::vector<eng::Sprite*>& digits);
+    void popOpened(int index);
     int lockedLevelAt(eng::Vec2 worldPoint) const;
 
     eng::Sprite* m_bg = nullptr;
     eng::Sprite* m_road = nullptr;
     eng::Node* m_numLayer = nullptr;
     std::vector<eng::Node*> m_lockedNums;  // by level index; null once open
+    std::vector<std::vector<eng::Sprite*>> m_openNums;  // by level index; empty while locked
     eng::Vec2 m_touchStart;
+    bool m_dragging = false;  // the touch moved past the tap slop
     eng::RefList<eng::MenuItem> m_lvItems;
     eng::Menu* m_lvMenu = nullptr;
     eng::RefList<MapItem> m_mapItems;

@@ -23,6 +23,17 @@ constexpr float kFlySeconds = 1.0f;
 const Vec2 kMarkAnchor(0.2f, 0.2f);
 // Under the trays of the clock and the score.
 const Vec2 kGoalAt(174, 862);
+// Short notes over the board: why the hourglass is greyed, the time it added.
+constexpr int kNoteZ = 30;
+const Vec2 kNoteAt(320, 150);
+constexpr float kNoteSize = 26.0f;
+const Color3 kNoteColor(255, 240, 190);
+constexpr float kNoteSeconds = 1.6f;
+constexpr float kNoteFadeSeconds = 0.4f;
+const Vec2 kTimeAddedAt(330, 870);
+constexpr float kTimeAddedSize = 34.0f;
+const Color3 kTimeAddedColor(120, 255, 120);
+constexpr float kTimeAddedSeconds = 0.9f;
 
 float slotX(int propId) { return 140.0f + 100.0f * static_cast<float>(propId); }
 
@@ -118,7 +129,46 @@ void PanelLayer::registerWithTouchDispatcher() {
     Director::shared().touchDispatcher().addHandler(this, this, 0, true);
 }
 
-bool PanelLayer::onTouchBegan(Touch* touch) { return coversPoint(touch->getLocation()); }
+bool PanelLayer::onTouchBegan(Touch* touch) {
+    const Vec2 at = touch->getLocation();
+    if (m_hourglass && !m_hourglass->isEnabled() && m_hourglass->worldBox().containsPoint(at)) sayWhyNoHourglass();
+    return coversPoint(at);
+}
+
+bool PanelLayer::hourglassHelps() { return GameScene::gameMode == kGameModeTime; }
+
+std::string PanelLayer::whyNoHourglass(int mode) {
+    return mode == kGameModeTimeScore ? "No extra time in a countdown level" : "Time wins nothing in a score level";
+}
+
+// A greyed hourglass that is touched says why it cannot be used.
+void PanelLayer::sayWhyNoHourglass() {
+    if (m_note) m_note->removeFromParent(true);
+    m_note = TextLabel::create(whyNoHourglass(GameScene::gameMode), "Arial", kNoteSize);
+    m_note->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_note->setPosition(kNoteAt);
+    m_note->setColor(kNoteColor);
+    addChild(m_note, kNoteZ);
+    m_note->runAction(Sequence::create({Delay::create(kNoteSeconds), FadeOut::create(kNoteFadeSeconds),
+                                        CallWithNode::create(this, &PanelLayer::noteDone)}));
+}
+
+void PanelLayer::noteDone(Node* note) {
+    if (note == m_note) m_note = nullptr;
+    note->removeFromParent(true);
+}
+
+// The hourglass's ten seconds, seen rising from the clock.
+void PanelLayer::showTimeAdded(int seconds) {
+    TextLabel* added = TextLabel::create(stringf("+%d s", seconds), "Arial", kTimeAddedSize);
+    added->setAnchorPoint(Vec2(0.0f, 0.5f));
+    added->setPosition(kTimeAddedAt);
+    added->setColor(kTimeAddedColor);
+    addChild(added, kNoteZ);
+    added->runAction(Sequence::create({EaseOut::create(MoveBy::create(kTimeAddedSeconds, Vec2(0, -50)), 2.0f),
+                                       FadeOut::create(kNoteFadeSeconds),
+                                       CallWithNode::create(this, &PanelLayer::noteDone)}));
+}
 
 bool PanelLayer::coversPoint(Vec2 point) const {
     for (const Sprite* bar : {m_topBar, m_bottomBar}) {
@@ -141,8 +191,9 @@ void PanelLayer::addPropSlot(int propId, std::vector<MenuItem*>& buttons) {
                                                                    &PanelLayer::clickProp, Vec2(buttonX(propId), 10));
     button->setAnchorPoint(Vec2(0, 0));
     button->setTag(propId);
-    // A countdown level must not be lengthened.
-    if (propId == kPropHourglass && GameScene::gameMode == kGameModeTimeScore) button->setEnabled(false);
+    // A countdown level must not be lengthened, and in a score level time decides nothing.
+    if (propId == kPropHourglass && !hourglassHelps()) button->setEnabled(false);
+    if (propId == kPropHourglass) m_hourglass = button;
     buttons.push_back(button);
 }
 

@@ -7,6 +7,7 @@
 // meter keeps the level's goal in view.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "GameData.h"
@@ -18,6 +19,7 @@ class CharMapLabel;
 class Menu;
 class MenuItem;
 class Sprite;
+class TextLabel;
 }  // namespace eng
 
 class PanelLayer : public eng::Layer {
@@ -57,6 +59,14 @@ public:
     void pickUpAItemAnimDone(eng::Node* node, void* data);
     // Spends one unit of the prop and stores the new count.
     void useAProp(int propId);
+    // "+10 s" rises from the clock.
+    void showTimeAdded(int seconds);
+
+    // Whether the hourglass can help in the level set up last (a survive level).
+    static bool hourglassHelps();
+    // What a touch on the greyed hourglass says in a level of this mode.
+    static std::string whyNoHourglass(int mode);
+    eng::TextLabel* getNote() const { return m_note; }
 
     eng::Sprite* getMarker() const { return m_mark; }
     eng::CharMapLabel* getPropLabel(int propId) const;
@@ -72,6 +82,8 @@ private:
     void showStoredPropNums();
     // Adds n through the inventory (which stores it) and shows the count kept.
     void changePropNum(int propId, int n);
+    void sayWhyNoHourglass();
+    void noteDone(eng::Node* note);
 
     eng::Sprite* m_mark = nullptr;
     eng::Sprite* m_topBar = nullptr;
@@ -82,4 +94,6 @@ private:
     eng::Menu* m_propMenu = nullptr;
     eng::Menu* m_pauseMenu = nullptr;
     GoalMeter* m_goal = nullptr;
+    eng::MenuItem* m_hourglass = nullptr;
+    eng::TextLabel* m_note = nullptr;  // why the hourglass is greyed, while shown
 };

@@ -339,11 +339,11 @@ void TeskLayer::checkGameOver() {
     }
 }
 
-void TeskLayer::update(float) {
+void TeskLayer::update(float dt) {
     if (!m_elsSprite) createELSTYPE();
     tesksMoveDown();
     updateTipTesks();
-    m_danger->watch(highestBlockY());
+    m_danger->watch(highestBlockY(), dt);
     m_hint.update();
     creatNew();
     checkGameOver();

@@ -104,7 +104,7 @@ void BM_BoardFrameWithRowEntryLoggedToFile(benchmark::State& state) {
         return;
     }
     close(fd);
-    Log::setQuiet(false);
+    Log::setQuiet(true);  // off the terminal only: the file gets every line
     std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -114,7 +114,6 @@ void BM_BoardFrameWithRowEntryLoggedToFile(benchmark::State& state) {
         stage.board()->update(kFrame);
         Log::flush();
     }
-    Log::setQuiet(true);
     Log::toStderr();
     unlink(path);
 }

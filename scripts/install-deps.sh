@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev
   libtinyxml-dev libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   lame vorbis-tools pngquant zopfli

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/AlsaMessages.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/WholeFile.h"
 #include "engine/system/Log.h"
@@ -22,6 +23,7 @@ int mixVolume(float v) { return static_cast<int>(std::lround(clampVolume(v) * MI
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open() {
+    AlsaMessages::toTraceLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWarning("MixerAudio: no audio device (%s); playing silently", SDL_GetError());
         return nullptr;

@@ -223,7 +223,10 @@ void PictureDecoder::work() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
         wake_.wait(hold, [&] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
+        if (stopping_) {
+            Texture::endDecodingThread();
+            return;
+        }
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         working_ = job.texture;

@@ -142,4 +142,8 @@ bool Texture::decodeFile(const std::string& file, int width, int height, std::ve
     return ok;
 }
 
+// SDL keeps a failed call's error text per thread, and frees it by itself
+// only on the threads it made.
+void Texture::endDecodingThread() { SDL_TLSCleanup(); }
+
 }  // namespace eng

@@ -44,4 +44,7 @@ bool Texture::decodeFile(const std::string& file, int width, int height, std::ve
     return data && stbpng::decode(bytes(*data), data->size(), width, height, out);
 }
 
+// stb keeps nothing per thread.
+void Texture::endDecodingThread() {}
+
 }  // namespace eng

@@ -62,6 +62,9 @@ public:
     // Decodes a picture file into RGBA rows; false unless it is whole and of
     // the given size. Touches no texture, so any thread may call it.
     static bool decodeFile(const std::string& file, int width, int height, std::vector<uint8_t>& out);
+    // Frees what decoding keeps for the calling thread (SDL's error text on
+    // the desktop); a thread that called decodeFile calls it as it ends.
+    static void endDecodingThread();
 
     // Backend handle: set by a renderer, freed with the texture or when the
     // graphics context is lost.

@@ -18,14 +18,17 @@
 namespace eng {
 namespace {
 
+// Every line goes to the terminal (stderr, or the sink in its place) unless
+// quiet, and to the log file, when there is one, quiet or not.
 struct LogState {
     std::mutex lock;
     std::atomic<bool> quiet{false};
     std::atomic<bool> capturing{false};
+    std::atomic<bool> hasFile{false};
     std::atomic<LogLevel> most{LogLevel::Trace};
-    Log::Sink sink = nullptr;  // null: written to `out`
-    FILE* out = stderr;
-    bool ownsFile = false;
+    std::atomic<LogLevel> terminalMost{LogLevel::Trace};
+    Log::Sink sink = nullptr;  // null: the terminal is stderr
+    FILE* file = nullptr;
     int fileError = 0;  // the first failed write to the file, as an errno
     std::string captured;
 
@@ -33,16 +36,19 @@ struct LogState {
     ~LogState() { closeFile(); }
     // False when a write to the file, its flush or its close failed.
     bool closeFile() {
-        noteFailure(std::fflush(out) != 0);
-        if (ownsFile) noteFailure(std::fclose(out) != 0);
-        const bool ok = !ownsFile || fileError == 0;
-        out = stderr;
-        ownsFile = false;
-        return ok;
+        std::fflush(stderr);
+        if (!file) return true;
+        noteFailure(std::fflush(file) != 0);
+        noteFailure(std::fclose(file) != 0);
+        file = nullptr;
+        hasFile = false;
+        return fileError == 0;
     }
     void noteFailure(bool failed) {
-        if (failed && ownsFile && fileError == 0) fileError = errno != 0 ? errno : EIO;
+        if (failed && file && fileError == 0) fileError = errno != 0 ? errno : EIO;
     }
+    bool onTerminal(LogLevel level) const { return !quiet && level <= terminalMost; }
+    bool dropped(LogLevel level) const { return !capturing && (level > most || (!onTerminal(level) && !hasFile)); }
 };
 
 LogState& state() {
@@ -52,7 +58,7 @@ LogState& state() {
 
 void write(LogLevel level, const char* format, va_list args) {
     LogState& s = state();
-    if (!s.capturing && (s.quiet || level > s.most)) return;
+    if (s.dropped(level)) return;
     char line[1024];
     const int n = std::vsnprintf(line, sizeof line, format, args);
     if (n < 0) return;
@@ -60,12 +66,13 @@ void write(LogLevel level, const char* format, va_list args) {
     std::lock_guard guard(s.lock);
     if (s.capturing) {
         s.captured.append(line, len).push_back('\n');
-    } else if (s.sink) {
-        s.sink(level, line);
-    } else {
-        line[len] = '\n';
-        s.noteFailure(std::fwrite(line, 1, len + 1, s.out) != len + 1);
+        return;
     }
+    const bool terminal = s.onTerminal(level);
+    if (terminal && s.sink) s.sink(level, line);
+    line[len] = '\n';
+    if (terminal && !s.sink) std::fwrite(line, 1, len + 1, stderr);
+    if (s.file) s.noteFailure(std::fwrite(line, 1, len + 1, s.file) != len + 1);
 }
 
 [[noreturn]] void onTerminate() {
@@ -153,9 +160,8 @@ bool Log::toFile(const std::string& path, std::string* why) {
     LogState& s = state();
     std::lock_guard guard(s.lock);
     s.closeFile();
-    s.sink = nullptr;
-    s.out = f;
-    s.ownsFile = true;
+    s.file = f;
+    s.hasFile = true;
     s.fileError = 0;
     return true;
 }
@@ -177,13 +183,15 @@ void Log::toSink(Sink sink) {
 }
 
 void Log::setLevel(LogLevel most) { state().most = most; }
+void Log::setTerminalLevel(LogLevel most) { state().terminalMost = most; }
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
 bool Log::quiet() { return state().quiet; }
 
 void Log::flush() {
     LogState& s = state();
     std::lock_guard guard(s.lock);
-    s.noteFailure(std::fflush(s.out) != 0);
+    std::fflush(stderr);
+    if (s.file) s.noteFailure(std::fflush(s.file) != 0);
 }
 
 void Log::flushOnFatalError() { std::set_terminate(onTerminate); }

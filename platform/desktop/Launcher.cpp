@@ -63,6 +63,8 @@ void startGame(int width, int height, const std::optional<int>& level) {
 }
 
 bool Launcher::prepare(bool headless) {
+    // The board's trace lines and the sound library's messages go to --log only.
+    Log::setTerminalLevel(LogLevel::Info);
     if (options_.quiet) Log::setQuiet(true);
     std::string why;
     if (!options_.logFile.empty() && !Log::toFile(options_.logFile, &why)) {
@@ -139,11 +141,11 @@ int Launcher::play() {
         std::string error;
         switch (readScriptFile(options_.scriptFile, script, error)) {
             case ScriptRead::Unreadable:
-                std::fprintf(stderr, "blockrise: cannot read script %s (%s)\n", options_.scriptFile.c_str(),
+                std::fprintf(stderr, "blockrise: cannot read script %s (%s)\n", printable(options_.scriptFile).c_str(),
                              error.c_str());
                 return 2;
             case ScriptRead::Bad:
-                std::fprintf(stderr, "blockrise: %s:%s\n", options_.scriptFile.c_str(), error.c_str());
+                std::fprintf(stderr, "blockrise: %s:%s\n", printable(options_.scriptFile).c_str(), error.c_str());
                 return 2;
             case ScriptRead::Ok: break;
         }

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/data/WholeFile.h"
 
@@ -26,13 +29,16 @@ bool toLong(const std::string& s, long& out) {
     return true;
 }
 
+// Any number written out in digits: one too small for a float reads as
+// (nearly) zero, one too large as the largest float. Infinities and NaNs
+// are refused.
 bool toFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
+    if (s.empty() || s.find_first_of("nN") != std::string::npos) return false;
     char* end = nullptr;
-    errno = 0;
-    const float v = std::strtof(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
+    const double v = std::strtod(s.c_str(), &end);
+    if (*end != '\0' || std::isnan(v)) return false;
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    out = static_cast<float>(std::clamp(v, -kLargest, kLargest));
     return true;
 }
 
@@ -106,8 +112,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
 }
 
 
-// Error texts quote the script: its control bytes, NULs and anything not
-// plain ASCII are shown as \xNN, so a message never writes them to a terminal.
+}  // namespace
+
 std::string printable(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -122,6 +128,8 @@ std::string printable(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 // One line of a script, numbered from 1; a UTF-8 byte order mark before the
 // first line is allowed. False with `error` set to "LINE: what".
@@ -144,6 +152,18 @@ std::string tooLong(int number) {
     return std::to_string(number) + ": the line is longer than " + std::to_string(kLongestScriptLine) + " bytes";
 }
 
+// False with `error` set at the first command past the bound of its frame.
+bool framesWithinBound(const std::vector<ScriptCommand>& commands, std::string& error) {
+    std::unordered_map<long, std::size_t> perFrame;
+    for (const ScriptCommand& c : commands) {
+        if (c.isSetUp() || ++perFrame[c.frame] <= kMostCommandsInAFrame) continue;
+        error = std::to_string(c.line) + ": frame " + std::to_string(c.frame) + " has more than " +
+                std::to_string(kMostCommandsInAFrame) + " commands";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error) {
@@ -157,6 +177,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
         }
         if (!addLine(std::move(line), ++number, commands, error)) return std::nullopt;
     }
+    if (!framesWithinBound(commands, error)) return std::nullopt;
     return commands;
 }
 
@@ -199,6 +220,7 @@ ScriptRead readScriptFile(const std::string& path, std::vector<ScriptCommand>& c
         }
     }
     ::close(fd);
+    if (result == ScriptRead::Ok && !framesWithinBound(commands, error)) result = ScriptRead::Bad;
     return result;
 }
 

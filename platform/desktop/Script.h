@@ -34,6 +34,10 @@ struct ScriptCommand {
 // No script line is longer than this; a longer one is refused as soon as it is read.
 constexpr std::size_t kLongestScriptLine = 4096;
 
+// What one frame may run (set-up lines aside): a script that asks more of a
+// frame is refused when it is read, as every press is kept until its frame ends.
+constexpr std::size_t kMostCommandsInAFrame = 1000;
+
 // The commands in file order, or nothing with `error` set to "LINE: what"
 // (what the script says is quoted with its unprintable bytes as \xNN). A
 // UTF-8 byte order mark at the start is allowed.
@@ -46,6 +50,11 @@ ScriptRead readScriptFile(const std::string& path, std::vector<ScriptCommand>& c
 
 // Fills in the options the command line left open from the script's set-up lines.
 void applyScriptSetUp(const std::vector<ScriptCommand>& script, LaunchOptions& options);
+
+// Text from outside (a script's line, a path) fit to print: control bytes,
+// NULs and anything not plain ASCII are shown as \xNN, so a message never
+// writes them to a terminal and a line written with it stays one line.
+std::string printable(const std::string& text);
 
 // The word of a store mode in scripts and on the command line.
 const char* storeModeName(StoreMode mode);

@@ -23,7 +23,8 @@ bool SessionRecorder::open(const std::string& path, const LaunchOptions& options
         logWarning("SessionRecorder: cannot write \"%s\" (%s)", path.c_str(), error_.c_str());
         return false;
     }
-    std::fprintf(file_, "# A Blockrise session; replay with: blockrise --headless --script %s\n", path.c_str());
+    // The path as one printable line: a newline in it would start a line the replay cannot read.
+    std::fprintf(file_, "# A Blockrise session; replay with: blockrise --headless --script %s\n", printable(path).c_str());
     if (options.seed) std::fprintf(file_, "seed %ld\n", *options.seed);
     if (options.level) std::fprintf(file_, "level %d\n", *options.level);
     std::fprintf(file_, "store %s\n", storeModeName(options.store.value_or(StoreMode::Ask)));

@@ -16,6 +16,7 @@
 #include "engine/system/Log.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 #include "support/GameStage.h"
 
 using namespace eng;
@@ -172,25 +173,27 @@ TEST_F(CountingLayerTest, ButtonsReactDuringThePopIn) {
 
 // The buttons grow and fade in with the board: never drawn outside it, never
 // more opaque than it, whole and at their places once it has popped in.
-TEST_F(CountingLayerTest, TheButtonsPopInWithTheBoard) {
+TEST_F(CountingLayerTest, TheButtonsPopInWithTheBoardEachAtItsOwnPlace) {
     for (bool won : {true, false}) {
         SCOPED_TRACE(won ? "win" : "loss");
         CountingLayer* result = showResult(100, won);
         Node* board = findPicture(result, "u_c_board.png");
         ASSERT_NE(board, nullptr);
+        const std::vector<Vec2> places = won ? std::vector<Vec2>{kNext, kReplay, kMenu} : std::vector<Vec2>{kReplay, kMenu};
         for (int frame = 1; frame <= kPopFrames; frame += 6) {
             SCOPED_TRACE(frame);
             frames(frame == 1 ? 1 : 6);
-            const Rect inside = board->worldBox();
-            for (Node* child : result->getMenu()->getChildren()) {
-                auto* button = dynamic_cast<SpriteMenuItem*>(child);
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                auto* button = dynamic_cast<SpriteMenuItem*>(result->getMenu()->getChildren()[i]);
                 ASSERT_NE(button, nullptr);
-                const Rect box = button->worldBox();
-                EXPECT_GE(box.minX(), inside.minX());
-                EXPECT_LE(box.maxX(), inside.maxX());
-                EXPECT_GE(box.minY(), inside.minY());
-                EXPECT_LE(box.maxY(), inside.maxY());
-                EXPECT_NEAR(button->getNormalImage()->getOpacity(), board->getOpacity(), 1);
+                // Drawn growing and fading in with the board, about the button's own centre.
+                Sprite* picture = button->getNormalImage();
+                EXPECT_NEAR(picture->getScale(), board->getScale(), 0.01f);
+                EXPECT_NEAR(picture->getOpacity(), board->getOpacity(), 1);
+                EXPECT_EQ(testing_support::centreOf(picture), places[i]);
+                // While it answers touches at its place, whole.
+                EXPECT_EQ(testing_support::centreOf(button), places[i]);
+                EXPECT_EQ(button->getScale(), 1.0f);
             }
         }
         frames(kPopFrames);
@@ -286,6 +289,54 @@ TEST_F(CountingLayerTest, ALostLevelShowsNoChestAndGrantsNothing) {
     tap(kChest.x, kChest.y);
     EXPECT_EQ(GameData::mUserGold, 3);
     EXPECT_EQ(SettingsStore::shared().getInt("gold", -1), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class LossReasonTest : public testing_support::GameStage {};
+
+TEST_F(LossReasonTest, AFailedBoardSaysWhyTheLevelWasLost) {
+    const struct {
+        const char* row;
+        bool byTheBoard;
+        const char* why;
+    } cases[] = {
+        {"2,100,0", false, "Time ran out!"},
+        {"2,100,0", true, "The blocks reached the top!"},
+        {"60,0,0", true, "The blocks reached the top!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        useLevelTable(testing_support::levelTable({c.row}));
+        startLevel(0);
+        GameScene* game = gameScene();
+        if (c.byTheBoard) game->gameOver();
+        seconds(8.0);
+        CountingLayer* result = game->getCountingLayer();
+        ASSERT_NE(result, nullptr);
+        ASSERT_NE(result->getReasonLabel(), nullptr);
+        EXPECT_EQ(result->getReasonLabel()->getString(), c.why);
+    }
+}
+
+TEST_F(LossReasonTest, AWonBoardGivesNoReasonButInvitesATapOnTheChest) {
+    useLevelTable(testing_support::levelTable({"1,0,0"}));
+    startLevel(0);
+    seconds(5.0);
+    CountingLayer* result = gameScene()->getCountingLayer();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getReasonLabel(), nullptr);
+    Node* chest = findPicture(result, "u_c_chest_1.png");
+    ASSERT_NE(chest, nullptr);
+    Node* item = dynamic_cast<MenuItem*>(chest) ? chest : chest->getParent();
+    EXPECT_GT(item->numberOfRunningActions(), 0u) << "the chest bobs";
+    EXPECT_NE(findNode(result, [](Node* n) {
+                  auto* label = dynamic_cast<TextLabel*>(n);
+                  return label && label->isVisible() && label->getString() == "Tap the chest!";
+              }),
+              nullptr);
 }
 
 }  // namespace

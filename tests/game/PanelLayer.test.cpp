@@ -187,21 +187,52 @@ TEST_F(PanelLayerTest, PropWithoutStockDoesNothing) {
     EXPECT_EQ(gameScene()->getm_gameTime(), 0);
 }
 
-TEST_F(PanelLayerTest, HourglassDoesNotReactInCountdownLevels) {
-    startWith("60,100,1.0");
-    ASSERT_EQ(GameScene::gameMode, kGameModeTimeScore);
+TEST_F(PanelLayerTest, HourglassDoesNotReactWhereTimeCannotHelpAndSaysWhy) {
+    const struct {
+        const char* row;
+        int mode;
+        int clock;
+        const char* why;
+    } cases[] = {
+        {"60,100,1.0", kGameModeTimeScore, 60, "No extra time in a countdown level"},
+        {"0,100,1.0", kGameModeScore, 0, "Time wins nothing in a score level"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        startWith(c.row);
+        ASSERT_EQ(GameScene::gameMode, c.mode);
+        EXPECT_EQ(panel()->getNote(), nullptr);
+        tapAt(kPropButton[kPropHourglass]);
+
+        EXPECT_EQ(countShown(kPropHourglass), "10");
+        EXPECT_EQ(stored(kPropHourglass), -1) << "nothing spent";
+        EXPECT_LT(static_cast<SpriteMenuItem*>(findPicture(panel(), "g_prop_1.png"))->getNormalImage()->getOpacity(),
+                  255)
+            << "drawn dimmed";
+        EXPECT_EQ(gameScene()->getm_gameTime(), c.clock);
+        EXPECT_EQ(gameScene()->getPropId(), -1);
+        EXPECT_EQ(panel()->getMarker(), nullptr);
+        ASSERT_NE(panel()->getNote(), nullptr) << "the greyed hourglass says why";
+        EXPECT_EQ(panel()->getNote()->getString(), c.why);
+        seconds(2.5);
+        EXPECT_EQ(panel()->getNote(), nullptr) << "and the note goes";
+
+        // The other props still arm.
+        tapAt(kPropButton[kPropBomb]);
+        EXPECT_EQ(gameScene()->getPropId(), kPropBomb);
+    }
+}
+
+TEST_F(PanelLayerTest, AnHourglassUsedInASurviveLevelShowsTheTimeItAdded) {
+    startWith();
     tapAt(kPropButton[kPropHourglass]);
-
-    EXPECT_EQ(countShown(kPropHourglass), "10");
-    EXPECT_LT(static_cast<SpriteMenuItem*>(findPicture(panel(), "g_prop_1.png"))->getNormalImage()->getOpacity(), 255)
-        << "drawn dimmed";
-    EXPECT_EQ(gameScene()->getm_gameTime(), 60);
-    EXPECT_EQ(gameScene()->getPropId(), -1);
-    EXPECT_EQ(panel()->getMarker(), nullptr);
-
-    // The other props still arm.
-    tapAt(kPropButton[kPropBomb]);
-    EXPECT_EQ(gameScene()->getPropId(), kPropBomb);
+    EXPECT_EQ(gameScene()->getm_gameTime(), 10);
+    EXPECT_NE(testing_support::findNode(panel(), [](Node* n) {
+                  auto* label = dynamic_cast<TextLabel*>(n);
+                  return label && label->getString() == "+10 s";
+              }),
+              nullptr);
+    EXPECT_EQ(panel()->getNote(), nullptr) << "no note: it worked";
 }
 
 TEST_F(PanelLayerTest, SpendingLowersAndStoresTheCount) {

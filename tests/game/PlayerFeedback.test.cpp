@@ -5,6 +5,8 @@
 // audio backend.
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -148,13 +150,44 @@ TEST_F(FeedbackTest, TheLimitLineIsAlwaysDrawnAndTheWarningComesAndGoesWithTheHi
     frames(12);
     EXPECT_NE(danger()->getGlow()->getOpacity(), first) << "it pulses";
 
+    const int beatsBeforeTheEnd = played(kSoundDanger);
     clearRows(11, 12);  // the highest block is now at 640
     frames(1);
     EXPECT_FALSE(danger()->isWarning());
     EXPECT_FALSE(danger()->getGlow()->isVisible());
     seconds(2.0);
-    EXPECT_EQ(played(kSoundDanger), beats) << "silent once the danger is over";
+    EXPECT_EQ(played(kSoundDanger), beatsBeforeTheEnd) << "silent once the danger is over";
     EXPECT_TRUE(danger()->getLine()->isVisible());
+}
+
+TEST(DangerMeter, FillsFromTheLineToTheLimitAndTheBeatQuickensOnTheWay) {
+    const struct {
+        float highestY;
+        float closeness;
+    } cases[] = {{600, 0}, {780, 0}, {805, 0.25f}, {830, 0.5f}, {880, 1}, {900, 1}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(DangerWarning::closeness(c.highestY), c.closeness) << c.highestY;
+    EXPECT_FLOAT_EQ(DangerWarning::beatSeconds(0), DangerWarning::kBeatSeconds);
+    EXPECT_FLOAT_EQ(DangerWarning::beatSeconds(1), DangerWarning::kFastestBeatSeconds);
+    EXPECT_LT(DangerWarning::beatSeconds(0.6f), DangerWarning::beatSeconds(0.3f));
+}
+
+TEST_F(FeedbackTest, TheMeterByTheLineGrowsAsTheTopRowSlidesUnderTheBarAndIsFullAtTheLoss) {
+    startBoard(0, "2.0");
+    layOut(kBase);  // row 12 at 800, rising 0.6 a frame
+    frames(1);
+    const float first = danger()->getMeter()->getContentSize().width;
+    EXPECT_NEAR(first, 640 * DangerWarning::closeness(800), 5.0f);  // a frame of rise past 800
+    // The board rises on its own: the meter never stands still until the end.
+    float last = first;
+    for (int step = 0; step < 100 && !game->getGameIsDone(); ++step) {
+        frames(10);
+        const float now = danger()->getMeter()->getContentSize().width;
+        if (!game->getGameIsDone()) {
+            EXPECT_GT(now, last);
+        }
+        last = now;
+    }
+    EXPECT_EQ(last, 640.0f) << "full when the level is lost";
 }
 
 TEST_F(FeedbackTest, TheWarningEndsWithTheLevel) {

@@ -124,6 +124,23 @@ TEST(HeadlessRun, ALogFileHoldsTheLevelsLinesInOrder) {
     EXPECT_EQ(text.back(), '\n');
 }
 
+// --quiet keeps the log off the terminal only: the --log file still gets
+// every line; without --quiet the terminal gets them as well.
+TEST(HeadlessRun, QuietKeepsTheLogOffTheTerminalButNotOutOfTheLogFile) {
+    const fs::path dir = workDir();
+    for (const bool quiet : {true, false}) {
+        const fs::path logFile = dir / (quiet ? "quiet.txt" : "loud.txt");
+        const LaunchResult r = launch(std::string("--headless --frames 60 --level 0") + (quiet ? " --quiet" : "") +
+                                      " --log " + logFile.string() + " --data-dir " + (dir / "data").string());
+        ASSERT_EQ(r.status, 0) << r.out;
+        const std::string text = fileText(logFile);
+        for (const char* line : {"Launcher: settings in \"", "\nid-1,start-0,", "\nid-100,"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << (quiet ? "quiet: " : "") << line << " in " << text;
+            EXPECT_EQ(r.out.find(line) != std::string::npos, !quiet) << (quiet ? "quiet: " : "") << line << " in " << r.out;
+        }
+    }
+}
+
 // The shipped assets with a level table of the test's own.
 fs::path assetsWithLevels(const fs::path& dir, const std::string& levels) {
     const fs::path assets = dir / "assets";
@@ -225,6 +242,25 @@ LaunchResult launchWindow(const std::string& args) {
                   std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:blockrise-test ") + windowLeakCheck());
 }
 
+// A window with no sound device: one clear line on the terminal, and the
+// sound library's own complaints only in the log file, as trace lines.
+TEST(WindowSound, NoSoundDeviceIsOneLineAndTheLibrarysMessagesGoToTheLog) {
+    const fs::path dir = workDir();
+    write(dir / "s.txt", "at 30 quit\n");
+    const LaunchResult r = launch("--window 300x450 --data-dir " + (dir / "data").string() + " --log " +
+                                      (dir / "log.txt").string() + " --script " + (dir / "s.txt").string(),
+                                  std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=blockrise-no-such-device "
+                                              "DISPLAY=:blockrise-test ") + windowLeakCheck());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+    const std::string silent = "MixerAudio: no audio device (ALSA: ";
+    ASSERT_NE(r.out.find(silent), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(silent, r.out.find(silent) + 1), std::string::npos) << r.out;
+    const std::string log = fileText(dir / "log.txt");
+    EXPECT_NE(log.find("MixerAudio: ALSA "), std::string::npos) << log;
+    EXPECT_LT(log.find("MixerAudio: ALSA "), log.find(silent)) << log;
+}
+
 TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {
     const fs::path dir = workDir();
     // Touches at fractions of a unit, both lifecycle events and the back key (pause, resume).
@@ -254,6 +290,25 @@ TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {
     const std::string original = fileText(dir / "window.json");
     ASSERT_NE(original.find("\"class\": \"TeskLayer\""), std::string::npos) << "the level is in play";
     EXPECT_EQ(original, fileText(dir / "replay.json"));
+}
+
+// A recording at a path with a newline in it still replays, and an error
+// about such a script names it without writing the raw newline.
+TEST(RecordedSession, APathWithANewlineIsWrittenSoTheRecordingReplays) {
+    const fs::path dir = workDir();
+    write(dir / "window.txt", "at 30 down 320 376\nat 31 up 320 376\nat 60 quit\n");
+    const fs::path recording = dir / "new\nline.txt";
+    const LaunchResult w = launchWindow("--level 0 --data-dir " + (dir / "wdata").string() + " --script " +
+                                        (dir / "window.txt").string() + " --record '" + recording.string() + "'");
+    ASSERT_EQ(w.status, 0) << w.out;
+    const LaunchResult r = launch("--headless --quiet --data-dir " + (dir / "rdata").string() + " --script '" +
+                                  recording.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out << fileText(recording);
+
+    write(dir / "bad\nscript.txt", "at 0 jump\n");
+    const LaunchResult bad = launch("--headless --quiet --script '" + (dir / "bad\nscript.txt").string() + "'");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "blockrise: " + dir.string() + "/bad\\x0ascript.txt:1: unknown command \"jump\"\n") << bad.out;
 }
 
 // A window that stalls (stopped by a signal, as a busy machine or a debugger

@@ -1,6 +1,11 @@
 #include "Script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -86,6 +91,57 @@ TEST(Script, SetUpLinesFillOnlyWhatTheCommandLineLeftOpen) {
     EXPECT_EQ(given.seed, 1);
     EXPECT_EQ(given.level, 0);
     EXPECT_EQ(given.store, StoreMode::Approve);
+}
+
+// Every coordinate written in digits plays: too small for a float is (nearly)
+// zero, too large the largest float; only infinities and NaNs are refused.
+TEST(Script, EveryFiniteCoordinateIsAccepted) {
+    const struct {
+        const char* x;
+        float expected;
+    } accepted[] = {
+        {"1e-45", 1e-45f},  {"-1e-45", -1e-45f}, {"1e-400", 0.0f},     {"1e30", 1e30f}, {"1e39", FLT_MAX},
+        {"-1e400", -FLT_MAX}, {"0x1p3", 8.0f},   {"-0", 0.0f},         {"320.25", 320.25f},
+    };
+    for (const auto& c : accepted) {
+        std::string error;
+        const auto script = parseScript(std::string("at 1 down ") + c.x + " 5\nat 2 wheel 1 " + c.x + "\n", error);
+        ASSERT_TRUE(script) << c.x << ": " << error;
+        EXPECT_EQ((*script)[0].x, c.expected) << c.x;
+        EXPECT_EQ((*script)[1].y, c.expected) << c.x;
+    }
+    for (const char* x : {"inf", "-inf", "nan", "infinity", "1e", "3,5", "1e5x"}) {
+        std::string error;
+        EXPECT_FALSE(parseScript(std::string("at 1 move ") + x + " 5\n", error)) << x;
+        EXPECT_EQ(error, "1: move needs X Y") << x;
+    }
+}
+
+// One frame runs at most kMostCommandsInAFrame commands (set-up lines are
+// no frame's); a script asking more of one frame is refused as it is read.
+TEST(Script, AFrameAskedForMoreThanTheBoundIsRefusedAtItsLine) {
+    const auto lines = [](long frame, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += "at " + std::to_string(frame) + " key back\n";
+        return text;
+    };
+    const std::string full = "seed 3\nlevel 0\n" + lines(5, kMostCommandsInAFrame);
+    std::string error;
+    EXPECT_TRUE(parseScript(full + lines(6, kMostCommandsInAFrame) + lines(4, 1), error)) << error;
+    // The frame's commands need not stand together.
+    const std::string over = full + "at 7 quit\n" + lines(5, 1);
+    const std::string expected = std::to_string(kMostCommandsInAFrame + 4) + ": frame 5 has more than " +
+                                 std::to_string(kMostCommandsInAFrame) + " commands";
+    EXPECT_FALSE(parseScript(over, error));
+    EXPECT_EQ(error, expected);
+
+    const auto path = std::filesystem::temp_directory_path() / ("blockrise-script-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(path) << over;
+    std::vector<ScriptCommand> read;
+    error.clear();
+    EXPECT_EQ(readScriptFile(path.string(), read, error), ScriptRead::Bad);
+    EXPECT_EQ(error, expected);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

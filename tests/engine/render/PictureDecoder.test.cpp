@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TempAssetRoot.h"
+#include "support/FileText.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -185,6 +187,26 @@ TEST_P(PictureDecoderTest, FramesWaitNoLongerThanTheirLimit) {
         director.mainLoop();
         EXPECT_TRUE(director.drewLastFrame()) << i;
     }
+}
+
+// A PNG whose header is whole but whose pixels are not: it fails to decode
+// wherever it is decoded, arrives blank with its one log line, and the worker
+// thread leaves nothing of the decoder's own behind when it ends (the
+// sanitizers' leak check sees to that).
+TEST_P(PictureDecoderTest, APictureThatFailsToDecodeArrivesBlankAndTheThreadEndsClean) {
+    const std::string broken = "pics/broken.png";
+    ASSERT_TRUE(root_.writePng(broken, kSide, kSide, std::vector<Rgba>(kSide * kSide, colourOf(2))));
+    std::string bytes = fileText(root_.path(broken));
+    ASSERT_GT(bytes.size(), 45u);
+    std::fill(bytes.begin() + 33, bytes.end() - 12, '\x5a');  // the IHDR and IEND chunks stay
+    root_.writeText(broken, bytes);
+    Log::startCapture();
+    Texture* texture = TextureCache::shared().get(broken);
+    ASSERT_NE(texture, nullptr);
+    collectAll();
+    PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
+    EXPECT_TRUE(texture->rgba().empty());
+    EXPECT_NE(Log::stopCapture().find("Texture: cannot decode \"pics/broken.png\"; drawn transparent"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PictureDecoderTest,

@@ -31,6 +31,7 @@ protected:
     void TearDown() override {
         Log::toStderr();
         Log::setLevel(LogLevel::Trace);
+        Log::setTerminalLevel(LogLevel::Trace);
         Log::setQuiet(true);
     }
 };
@@ -59,11 +60,13 @@ TEST_F(LogTest, ASinkGetsEachLineWithItsLevelAndAFilterDropsOnlyTheLevelsAboveIt
 }
 
 // Two threads write at once (the settings store's writer logs beside the
-// engine thread): the file holds every line whole, each thread's in order.
+// engine thread): the file holds every line whole, each thread's in order,
+// though the terminal is quiet.
 TEST_F(LogTest, LinesOfTwoThreadsReachTheFileWholeAndInOrder) {
     const auto path = std::filesystem::temp_directory_path() / ("blockrise-log-" + std::to_string(getpid()) + ".txt");
     std::filesystem::remove(path);
     ASSERT_TRUE(Log::toFile(path.string()));
+    Log::setQuiet(true);
     constexpr int kLines = 2000;
     const auto writeLines = [](char who) {
         for (int i = 0; i < kLines; ++i) logTrace("%c creatNew-%f,-%f %d", who, 80.0 * (i % 8), -80.0, i);
@@ -87,6 +90,29 @@ TEST_F(LogTest, LinesOfTwoThreadsReachTheFileWholeAndInOrder) {
     }
     EXPECT_EQ(next[0], kLines);
     EXPECT_EQ(next[1], kLines);
+    std::filesystem::remove(path);
+}
+
+// The terminal and the log file each get what they are set for: quiet and
+// the terminal's level keep lines off the terminal only.
+TEST_F(LogTest, QuietAndTheTerminalLevelLeaveTheLogFileEveryLine) {
+    const auto path = std::filesystem::temp_directory_path() / ("blockrise-log2-" + std::to_string(getpid()) + ".txt");
+    std::filesystem::remove(path);
+    Log::toSink(&keepLine);
+    ASSERT_TRUE(Log::toFile(path.string()));
+    Log::setTerminalLevel(LogLevel::Info);
+    log("one");
+    logTrace("two");
+    Log::setQuiet(true);
+    logError("three");
+    Log::setQuiet(false);
+    Log::setLevel(LogLevel::Warning);
+    log("four");
+    ASSERT_TRUE(Log::closeFile());
+    logTrace("five");
+    log("six");
+    EXPECT_EQ(fileText(path), "one\ntwo\nthree\n");
+    EXPECT_EQ(sunk, (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::Info, "one"}}));
     std::filesystem::remove(path);
 }
 
