@@ -2,6 +2,7 @@
 // the asset directory. Reproducible: fixed seeds, no clock.
 // Usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>
 //        assetgen --icon <file.png>   (the desktop icon)
+//        assetgen --phone-icons <res dir>   (the phone's launcher icon)
 //        assetgen --reduce <asset dir> <drawn dir>   (the pictures made small, Reduce.h)
 #include <cstdio>
 #include <filesystem>
@@ -31,12 +32,16 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--icon") {
         return art::appIcon().savePng(argv[2]) ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "--phone-icons") {
+        return art::makePhoneIcons(argv[2]) ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--reduce") {
         return art::reducePictures(argv[2], argv[3]) ? 0 : 1;
     }
     if (argc != 5) {
         std::fprintf(stderr, "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>\n"
                      "       assetgen --icon <file.png>\n"
+                     "       assetgen --phone-icons <res dir>\n"
                      "       assetgen --reduce <asset dir> <drawn dir>\n");
         return 2;
     }
