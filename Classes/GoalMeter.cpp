@@ -13,19 +13,22 @@ using namespace eng;
 
 namespace {
 
-constexpr float kFontSize = 20.0f;
+constexpr float kFontSize = 25.0f;
 // The HUD's numbers: cells of 24 x 48 from '0', ':' after the nine. Scaled
 // so that their digits stand as tall as the words' capitals.
 constexpr int kDigitCellWidth = 24;
 constexpr int kDigitCellHeight = 48;
-constexpr float kDigitScale = 0.46f;
-// The bar runs under the clock and score trays of the top bar, the words above them.
-constexpr float kLabelY = 84.0f;
+constexpr float kDigitScale = 0.56f;
+// The colon's ink fills the left of its cell: the next digit follows closer.
+constexpr int kColonAdvance = 14;
+// The bar runs under the clock and score trays of the top bar, clear of the
+// limit line below it; the words stand above the trays.
+constexpr float kLabelY = 75.0f;
 const Color3 kBarBack(10, 28, 64);
 const Color3 kBarGoing(255, 196, 40);
 const Color3 kBarMet(92, 214, 92);
-const Color3 kWordsGoing(255, 240, 190);
-const Color3 kWordsMet(170, 255, 150);
+const Color3 kWordsGoing(255, 252, 230);
+const Color3 kWordsMet(180, 255, 160);
 
 // Room for any int in minutes and seconds or in digits, and short enough to
 // stay inside a string's own buffer when copied into a label.
@@ -74,6 +77,7 @@ bool GoalMeter::init() {
         number = CharMapLabel::create("", "g_num.png", kDigitCellWidth, kDigitCellHeight, '0');
         number->setAnchorPoint(Vec2(0.0f, 0.5f));
         number->setScale(kDigitScale);
+        number->setAdvance(':', kColonAdvance);
         addChild(number, 1);
     }
     return true;

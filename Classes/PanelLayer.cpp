@@ -22,7 +22,9 @@ constexpr float kMarkFrameDelay = 0.034f;
 constexpr float kFlySeconds = 1.0f;
 const Vec2 kMarkAnchor(0.2f, 0.2f);
 // Under the trays of the clock and the score.
-const Vec2 kGoalAt(174, 862);
+const Vec2 kGoalAt(174, 871);
+// The colon's ink fills the left of its cell: the seconds follow closer.
+constexpr int kColonAdvance = 14;
 // Short notes over the board: why the hourglass is greyed, the time it added.
 constexpr int kNoteZ = 30;
 const Vec2 kNoteAt(320, 150);
@@ -201,6 +203,7 @@ void PanelLayer::addClockAndScore() {
     addSprite(this, "g_time_top.png", Vec2(1, 0), Vec2(220, 880));
     // Four cells, like every clock the level shows; the scene sets its own at once.
     m_timeLabel = addNumber(this, "0:00", Vec2(0, 0), Vec2(230, 880));
+    m_timeLabel->setAdvance(':', kColonAdvance);
     addSprite(this, "g_u_gold.png", Vec2(1, 0), Vec2(400, 880));
     m_scoreLabel = addNumber(this, "0", Vec2(0, 0), Vec2(400, 880));
     m_goal = GoalMeter::create();

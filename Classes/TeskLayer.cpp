@@ -19,83 +19,10 @@ using namespace eng;
 
 namespace {
 
-// Each entry: the other three cells of the shape as (dx, dy) from the
-// touched cell, dx to the right, dy up.
-const int kMatchStraight[2][4][6] = {
-    {{-3, 0, -2, 0, -1, 0}, {-2, 0, -1, 0, 1, 0}, {-1, 0, 1, 0, 2, 0}, {1, 0, 2, 0, 3, 0}},
-    {{0, 3, 0, 2, 0, 1}, {0, 2, 0, 1, 0, -1}, {0, 1, 0, -1, 0, -2}, {0, -1, 0, -2, 0, -3}},
-};
-
-const int kMatchSquare[1][4][6] = {
-    {{-1, 0, -1, 1, 0, 1}, {0, 1, 1, 1, 1, 0}, {1, 0, 1, -1, 0, -1}, {0, -1, -1, -1, -1, 0}},
-};
-
-const int kMatchZ[2][4][6] = {
-    {{-1, 0, -1, 1, -2, 1}, {-1, 1, 0, 1, 1, 0}, {-1, 0, 0, -1, 1, -1}, {1, 0, 1, -1, 2, -1}},
-    {{0, 1, 1, 1, 1, 2}, {0, -1, 1, 0, 1, 1}, {-1, -1, -1, 0, 0, 1}, {-1, -2, -1, -1, 0, -1}},
-};
-
-const int kMatchS[2][4][6] = {
-    {{1, 0, 1, 1, 2, 1}, {-1, 0, 0, 1, 1, 1}, {-1, -1, 0, -1, 1, 0}, {-2, -1, -1, -1, -1, 0}},
-    {{0, 1, -1, 1, -1, 2}, {0, 1, 1, 0, 1, -1}, {0, -1, -1, 0, -1, 1}, {0, -1, 1, -1, 1, -2}},
-};
-
-const int kMatchJ[4][4][6] = {
-    {{0, 1, -1, 1, -2, 1}, {0, -1, -1, 0, -2, 0}, {-1, 0, 1, 0, 1, -1}, {1, 0, 2, 0, 2, -1}},
-    {{-1, 0, -2, 0, -2, 1}, {1, 0, -1, 0, -1, 1}, {0, 1, 1, 0, 2, 0}, {0, -1, 1, -1, 2, -1}},
-    {{1, 2, 0, 1, 0, 2}, {1, 1, 0, 1, 0, -1}, {1, 0, 0, -1, 0, -2}, {-1, 0, -1, -1, -1, -2}},
-    {{1, 0, 1, 1, 1, 2}, {-1, 0, 0, 1, 0, 2}, {-1, -1, 0, -1, 0, 1}, {0, -1, 0, -2, -1, -2}},
-};
-
-const int kMatchL[4][4][6] = {
-    {{0, 1, 1, 1, 2, 1}, {0, -1, 1, 0, 2, 0}, {-1, -1, -1, 0, 1, 0}, {-2, -1, -2, 0, -1, 0}},
-    {{1, 0, 2, 0, 2, 1}, {-1, 0, 1, 0, 1, 1}, {-2, 0, -1, 0, 0, 1}, {-2, -1, -1, -1, 0, -1}},
-    {{-1, 0, -1, 1, -1, 2}, {0, 1, 0, 2, 1, 0}, {0, -1, 0, 1, 1, -1}, {0, -1, 0, -2, 1, -2}},
-    {{-1, 2, 0, 1, 0, 2}, {-1, 1, 0, 1, 0, -1}, {-1, 0, 0, -1, 0, -2}, {1, 0, 1, -1, 1, -2}},
-};
-
-const int kMatchT[4][4][6] = {
-    {{-1, 1, 0, 1, 1, 1}, {-1, 0, 1, 0, 0, -1}, {1, 0, 1, -1, 2, 0}, {-2, 0, -1, 0, -1, -1}},
-    {{-1, -1, 0, -1, 1, -1}, {-1, 0, 1, 0, 0, 1}, {1, 0, 1, 1, 2, 0}, {-2, 0, -1, 0, -1, 1}},
-    {{0, 1, 0, 2, 1, 1}, {-1, -1, -1, 0, -1, 1}, {0, -1, 0, 1, 1, 0}, {0, -2, 0, -1, 1, -1}},
-    {{-1, 1, 0, 1, 0, 2}, {1, -1, 1, 0, 1, 1}, {-1, 0, 0, -1, 0, 1}, {-1, -1, 0, -1, 0, -2}},
-};
-
-struct ShapeTable {
-    const int (*entries)[4][6];
-    int orientations;
-};
-
-// Each kind's table as checkTeskRound_0 .. _6 test it.
-ShapeTable shapeTable(int kind) {
-    switch (kind) {
-        case kShapeStraight: return {kMatchStraight, 2};
-        case kShapeSquare: return {kMatchSquare, 1};
-        case kShapeZ: return {kMatchZ, 2};
-        case kShapeS: return {kMatchS, 2};
-        case kShapeJ: return {kMatchJ, 4};
-        case kShapeL: return {kMatchL, 4};
-        case kShapeT: return {kMatchT, 4};
-        default: return {nullptr, 0};
-    }
-}
-
-constexpr int kItemKinds = 5;
 // Item pictures made with the board: a full board carries about eight items
 // (8 % of its 104 blocks on the first levels, fewer later), more than 24 about
 // once in two million boards. More are made if ever needed.
 constexpr int kItemPicturesMade = 24;
-constexpr int kLevelRows = 7;  // level index 6 and above share the last row
-
-// Cumulative chances (percent) of the shape kinds by level, in kind order.
-const double kShapeThresholds[kLevelRows][kShapeKinds] = {
-    {40, 55, 60, 65, 70, 75, 100}, {35, 45, 65, 70, 75, 80, 100}, {30, 45, 55, 65, 75, 85, 100},
-    {25, 35, 45, 60, 70, 87, 100}, {20, 35, 45, 60, 75, 89, 100}, {15, 35, 50, 65, 80, 92, 100},
-    {10, 25, 40, 55, 75, 95, 100},
-};
-
-// Cumulative chances (percent) of item ids 0..4 once a block carries one, the same at every level.
-const double kItemThresholds[kItemKinds] = {20, 40, 60, 80, 100};
 
 constexpr float kIntroSeconds = 1.5f;
 constexpr float kIntroRise = 160.0f;
@@ -121,8 +48,13 @@ constexpr uint8_t kTipOpacity = 128;
 const Color3 kGameOverTint(129, 134, 78);
 // Feedback.
 constexpr int kWarningZ = 19;  // above the blocks, below the tips
-constexpr float kShakeStep = 7.0f;
-constexpr float kShakeSeconds = 0.04f;
+// A touch where the target does not fit: the block shakes hard and flushes red.
+constexpr float kShakeStep = 14.0f;
+constexpr float kShakeSeconds = 0.05f;
+constexpr int kShakeSwings = 3;
+const Color3 kNoFitTint(255, 110, 110);
+// Floating score labels stay this far inside the screen's sides, board pulse and all.
+constexpr float kLabelMargin = 16.0f;
 constexpr float kPopFrom = 0.4f;
 constexpr float kPopSeconds = 0.25f;
 // A block is on screen when its centre is between the HUD's bars.
@@ -201,24 +133,19 @@ GameScene* TeskLayer::gameScene() const {
 int TeskLayer::levelRow() const {
     GameScene* scene = gameScene();
     const int stage = scene ? scene->getCurStage() : 0;
-    return std::clamp(stage, 0, kLevelRows - 1);
+    return std::clamp(stage, 0, kShapeLevelRows - 1);
 }
 
-bool TeskLayer::onBoard(int column, int row) { return column >= 0 && column < kColumns && row >= 0 && row < kRows; }
-
-Tesk* TeskLayer::getTesk(int column, int row) const { return onBoard(column, row) ? m_tesks[row][column] : nullptr; }
+Tesk* TeskLayer::getTesk(int column, int row) const { return m_model.at(column, row); }
 
 void TeskLayer::clearCell(int column, int row) {
-    Tesk* block = getTesk(column, row);
-    if (!block) return;
-    m_tesks[row][column] = nullptr;
-    removeChild(block, true);
+    if (Tesk* block = m_model.take(Cell{column, row})) removeChild(block, true);
 }
 
 // --- the board cycle ---
 
 void TeskLayer::initData() {
-    for (auto& row : m_tesks) std::fill(std::begin(row), std::end(row), nullptr);
+    m_model.clear();
     m_candidates.clear();
     m_tips.clear();
     m_elsSprite = nullptr;
@@ -251,9 +178,7 @@ Tesk* TeskLayer::addTesk(int id, Cell cell, Vec2 position) {
     }
     block->setItemID(item);
     logTrace("TeskLayer::addTesk-7");
-    if (onBoard(cell.column, cell.row)) {
-        m_tesks[cell.row][cell.column] = block;
-    } else {
+    if (!m_model.put(cell, block)) {
         logWarning("TeskLayer::addTesk-off the board %d,%d", cell.column, cell.row);
     }
     return block;
@@ -300,28 +225,20 @@ void TeskLayer::addTesks() {
 
 void TeskLayer::tesksMoveDown() {
     const float d = kRisePerFrame * m_speed;
-    for (auto& row : m_tesks) {
-        for (Tesk* block : row) {
-            if (!block) continue;
-            const Vec2 p = block->getPosition();
-            block->setPosition(p.x, p.y + d);
-        }
-    }
+    m_model.forEachBlock([d](Tesk* block) {
+        const Vec2 p = block->getPosition();
+        block->setPosition(p.x, p.y + d);
+    });
 }
 
 void TeskLayer::creatNew() {
-    Tesk* corner = m_tesks[0][0];
+    Tesk* corner = m_model.at(0, 0);
     if (!corner || corner->getPosition().y < 0) return;
-    for (int r = kRows - 2; r >= 0; --r) {
-        for (int c = 0; c < kColumns; ++c) {
-            Tesk* block = m_tesks[r][c];
-            m_tesks[r + 1][c] = block;
-            if (!block) continue;
-            block->setMapPos(Cell{c, r + 1});
-            reorderChild(block, r + 1);
-        }
-    }
-    const float y = m_tesks[0][0]->getPosition().y - kCellSize;
+    m_model.shiftUp([this](Tesk* block, Cell cell) {
+        block->setMapPos(cell);
+        reorderChild(block, cell.row);
+    });
+    const float y = corner->getPosition().y - kCellSize;
     const int colour = RandomDraw::modulo(5);
     for (int c = 0; c < kColumns; ++c) {
         const float x = kCellSize * c;
@@ -331,7 +248,8 @@ void TeskLayer::creatNew() {
 }
 
 void TeskLayer::checkGameOver() {
-    for (Tesk* block : m_tesks[kRows - 1]) {
+    for (int c = 0; c < kColumns; ++c) {
+        const Tesk* block = m_model.at(c, kRows - 1);
         if (block && block->getPosition().y > kTopLimit) {
             if (GameScene* scene = gameScene()) scene->gameOver();
             return;
@@ -372,11 +290,7 @@ void TeskLayer::gameOver() {
     unscheduleUpdate();
     m_danger->stop();
     m_hint.clear();
-    for (auto& row : m_tesks) {
-        for (Tesk* block : row) {
-            if (block) block->setColor(kGameOverTint);
-        }
-    }
+    m_model.forEachBlock([](Tesk* block) { block->setColor(kGameOverTint); });
 }
 
 // --- shapes, tips and matching ---
@@ -398,14 +312,7 @@ void TeskLayer::createELSTYPE() {
     m_elsSprite = picture;
 }
 
-ELSTYPE TeskLayer::createELSTYPE_byLv() {
-    const double* thresholds = kShapeThresholds[levelRow()];
-    const int r = RandomDraw::modulo(100);
-    for (int kind = 0; kind < kShapeKinds; ++kind) {
-        if (thresholds[kind] > r) return static_cast<ELSTYPE>(kind);
-    }
-    return kShapeStraight;
-}
+ELSTYPE TeskLayer::createELSTYPE_byLv() { return Board::drawShape(levelRow()); }
 
 void TeskLayer::checkTeskRound(Cell cell, ELSTYPE kind) {
     switch (kind) {
@@ -416,43 +323,26 @@ void TeskLayer::checkTeskRound(Cell cell, ELSTYPE kind) {
         case kShapeJ: checkTeskRound_4(cell); break;
         case kShapeL: checkTeskRound_5(cell); break;
         case kShapeT: checkTeskRound_6(cell); break;
-        default: break;
     }
 }
 
-RefList<Tesk>* TeskLayer::checkTeskRound_0(Cell cell) { return checkTeskRound_base(cell, 2, kMatchStraight); }
-RefList<Tesk>* TeskLayer::checkTeskRound_1(Cell cell) { return checkTeskRound_base(cell, 1, kMatchSquare); }
-RefList<Tesk>* TeskLayer::checkTeskRound_2(Cell cell) { return checkTeskRound_base(cell, 2, kMatchZ); }
-RefList<Tesk>* TeskLayer::checkTeskRound_3(Cell cell) { return checkTeskRound_base(cell, 2, kMatchS); }
-RefList<Tesk>* TeskLayer::checkTeskRound_4(Cell cell) { return checkTeskRound_base(cell, 4, kMatchJ); }
-RefList<Tesk>* TeskLayer::checkTeskRound_5(Cell cell) { return checkTeskRound_base(cell, 4, kMatchL); }
-RefList<Tesk>* TeskLayer::checkTeskRound_6(Cell cell) { return checkTeskRound_base(cell, 4, kMatchT); }
+RefList<Tesk>* TeskLayer::checkTeskRound_0(Cell cell) { return checkTeskRound_base(cell, kShapeStraight); }
+RefList<Tesk>* TeskLayer::checkTeskRound_1(Cell cell) { return checkTeskRound_base(cell, kShapeSquare); }
+RefList<Tesk>* TeskLayer::checkTeskRound_2(Cell cell) { return checkTeskRound_base(cell, kShapeZ); }
+RefList<Tesk>* TeskLayer::checkTeskRound_3(Cell cell) { return checkTeskRound_base(cell, kShapeS); }
+RefList<Tesk>* TeskLayer::checkTeskRound_4(Cell cell) { return checkTeskRound_base(cell, kShapeJ); }
+RefList<Tesk>* TeskLayer::checkTeskRound_5(Cell cell) { return checkTeskRound_base(cell, kShapeL); }
+RefList<Tesk>* TeskLayer::checkTeskRound_6(Cell cell) { return checkTeskRound_base(cell, kShapeT); }
 
-RefList<Tesk>* TeskLayer::checkTeskRound_base(Cell cell, int orientations, const int table[][4][6]) {
-    const int c = cell.column;
-    const int r = cell.row;
-    Tesk* touched = getTesk(c, r);
-    if (!touched) {
-        m_candidates.clear();
-        return &m_candidates;
-    }
-    for (int o = 0; o < orientations; ++o) {
-        for (int e = 0; e < 4; ++e) {
-            m_candidates.clear();
-            m_candidates.push_back(touched);
-            const int* offsets = table[o][e];
-            for (int k = 0; k < 3; ++k) {
-                const int c2 = c + offsets[2 * k];
-                const int r2 = r + offsets[2 * k + 1];
-                Tesk* partner = getTesk(c2, r2);
-                if (!partner) break;
-                logTrace("tesks2destroy-add:x-%d, y-%d", c2, r2);
-                m_candidates.push_back(partner);
-            }
-            if (m_candidates.size() == 4) return &m_candidates;
-        }
-    }
+RefList<Tesk>* TeskLayer::checkTeskRound_base(Cell cell, ELSTYPE kind) {
+    Tesk* group[4];
+    const bool fits = m_model.matchAt(cell, kind, group, [](Cell partner) {
+        logTrace("tesks2destroy-add:x-%d, y-%d", partner.column, partner.row);
+    });
     m_candidates.clear();
+    if (fits) {
+        for (Tesk* block : group) m_candidates.push_back(block);
+    }
     return &m_candidates;
 }
 
@@ -467,8 +357,9 @@ bool TeskLayer::dealWithTouch(Vec2 p) {
 }
 
 Tesk* TeskLayer::blockAt(Vec2 p) const {
-    for (const auto& row : m_tesks) {
-        for (Tesk* block : row) {
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            Tesk* block = m_model.at(c, r);
             if (!block) continue;
             Rect box = block->rect();
             box.origin = block->getPosition();
@@ -518,12 +409,8 @@ void TeskLayer::destroyTesks() {
 }
 
 void TeskLayer::destroyTeskByMapPos(Cell cell) {
-    const int c = cell.column;
-    const int r = cell.row;
-    if (r == 0) return;
-    Tesk* block = getTesk(c, r);
+    Tesk* block = m_model.takeToBreak(cell);
     if (!block) return;
-    m_tesks[r][c] = nullptr;
     const int item = block->getItemID();
     if (item != -1) {
         block->removeItem();
@@ -551,32 +438,26 @@ void TeskLayer::teskAnim_over(Node*, void* data) {
 }
 
 void TeskLayer::checkLine(Node*) {
-    int empty = -1;
-    for (int r = 0; r < kRows - 1 && empty < 0; ++r) {
-        if (std::all_of(std::begin(m_tesks[r]), std::end(m_tesks[r]), [](Tesk* b) { return b == nullptr; })) empty = r;
-    }
+    const int empty = m_model.lowestEmptyRow();
     if (empty < 0) return;
     log("checkLine:%dline is null.", empty);
-    bool moved = false;
-    for (int k = empty + 1; k < kRows; ++k) {
-        for (int c = 0; c < kColumns; ++c) {
-            Tesk* block = m_tesks[k][c];
-            if (!block) continue;
-            block->setMapPos(Cell{c, k - 1});
-            block->runAction(Sequence::create({BackOut::create(MoveBy::create(kDropSeconds, Vec2(0, -kCellSize))),
-                                               CallWithNode::create(this, &TeskLayer::checkLine)}));
-            m_tesks[k - 1][c] = block;
-            m_tesks[k][c] = nullptr;
-            moved = true;
-        }
-    }
+    const bool moved = m_model.dropRowsAbove(empty, [this](Tesk* block, Cell cell) {
+        block->setMapPos(cell);
+        block->runAction(Sequence::create({BackOut::create(MoveBy::create(kDropSeconds, Vec2(0, -kCellSize))),
+                                           CallWithNode::create(this, &TeskLayer::checkLine)}));
+    });
     if (!moved) return;
     playEffect("line.ogg");
     schedule(selector(&TeskLayer::scale), kLineScaleDelay);
 }
 
+// The label rises from the block, and drifts in from a side of the screen
+// that would cut it (board pulse and all).
 void TeskLayer::runScoreLabel(Node* label, Vec2 p) {
-    label->runAction(Sequence::create({EaseOut::create(MoveBy::create(kLabelRiseSeconds, Vec2(0, 80)), 1.0f),
+    const float width = label->getContentSize().width;
+    const float right = Director::shared().getWinSize().width - kLabelMargin - width;
+    const float inside = std::clamp(p.x, kLabelMargin, std::max(kLabelMargin, right));
+    label->runAction(Sequence::create({EaseOut::create(MoveBy::create(kLabelRiseSeconds, Vec2(inside - p.x, 80)), 1.0f),
                                        FadeOut::create(kLabelFadeSeconds),
                                        CallWithNodeAndData::create(this, &TeskLayer::teskAnim_over, label)}));
     label->setAnchorPoint(Vec2(0, 0));
@@ -596,18 +477,11 @@ int TeskLayer::getRandomItemId() {
     logTrace("TeskLayer::getRandomItemI-1");
     const int row = levelRow();
     logTrace("TeskLayer::getRandomItemI-%d", row);
-    const int r1 = RandomDraw::percent();
+    const bool carries = Board::drawsAnItem(row);
     logTrace("TeskLayer::getRandomItemI-2");
-    if (r1 > 7 - row) return -1;
+    if (!carries) return -1;
     logTrace("TeskLayer::getRandomItemI-2");
-    const int r2 = RandomDraw::percent();
-    int item = 0;
-    for (int i = 0; i < kItemKinds; ++i) {
-        if (kItemThresholds[i] > r2) {
-            item = i;
-            break;
-        }
-    }
+    const int item = Board::drawItem();
     logTrace("TeskLayer::getRandomItemI-3");
     return item;
 }
@@ -617,17 +491,17 @@ void TeskLayer::pickUpAItem(int itemId, Vec2 p) {
 }
 
 Rect TeskLayer::cellRect(int column, int row) const {
-    const Tesk* corner = m_tesks[0][0];
+    const Tesk* corner = m_model.at(0, 0);
     const Vec2 origin = corner->getPosition();
     const Size size = corner->rect().size;
     return Rect(origin.x + kCellSize * column, origin.y + kCellSize * row, size.width, size.height);
 }
 
 Cell TeskLayer::cellAt(Vec2 p) const {
-    if (!m_tesks[0][0]) return Cell::none();
+    if (!m_model.at(0, 0)) return Cell::none();
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            if (m_tesks[r][c] && cellRect(c, r).containsPoint(p)) return Cell{c, r};
+            if (m_model.at(c, r) && cellRect(c, r).containsPoint(p)) return Cell{c, r};
         }
     }
     return Cell::none();
@@ -650,12 +524,7 @@ bool TeskLayer::useProp_lightning(Vec2 t) {
 }
 
 void TeskLayer::destroyTesks_lightning(Cell cell) {
-    const int r = cell.row;
-    if (r == 0 || !onBoard(0, r)) return;
-    for (int c = 0; c < kColumns; ++c) {
-        if (Tesk* block = m_tesks[r][c]) scoreAnimProp(block->getPosition(), kPropScore);
-        destroyTeskByMapPos(Cell{c, r});
-    }
+    for (Cell target : Board::lightningCells(cell)) breakByProp(target);
 }
 
 void TeskLayer::useProp_lightning_create(Vec2 t) {
@@ -679,17 +548,7 @@ bool TeskLayer::useProp_bomb(Vec2 t) {
     if (!scene || scene->getPropId() != kPropBomb) return false;
     const Cell cell = cellAt(t);
     if (cell.isNone()) return false;
-    const int c = cell.column;
-    const int r = cell.row;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            const int c2 = c - 1 + j;
-            const int r2 = r - 1 + i;
-            if (!onBoard(c2, r2)) continue;
-            if (Tesk* block = m_tesks[r2][c2]) scoreAnimProp(block->getPosition(), kPropScore);
-            destroyTeskByMapPos(Cell{c2, r2});
-        }
-    }
+    for (Cell target : Board::bombCells(cell)) breakByProp(target);
     scene->useAProp();
     useProp_bomb_create(t);
     return true;
@@ -710,19 +569,17 @@ void TeskLayer::useProp_bomb_create(Vec2 t) {
 
 void TeskLayer::useProp_bomb_anim_over(Node* node, void* data) { teskAnim_over(node, data); }
 
+// A block of the entering row scores but stays.
+void TeskLayer::breakByProp(Cell cell) {
+    if (Tesk* block = m_model.at(cell)) scoreAnimProp(block->getPosition(), kPropScore);
+    destroyTeskByMapPos(cell);
+}
+
 void TeskLayer::useProp_up() {
-    bool moved = false;
-    for (int r = 1; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            Tesk* block = m_tesks[r][c];
-            if (!block || m_tesks[r - 1][c]) continue;
-            block->setMapPos(Cell{c, r - 1});
-            block->runAction(BounceOut::create(MoveBy::create(kDropSeconds, Vec2(0, -kCellSize))));
-            m_tesks[r - 1][c] = block;
-            m_tesks[r][c] = nullptr;
-            moved = true;
-        }
-    }
+    const bool moved = m_model.dropIntoGaps([](Tesk* block, Cell cell) {
+        block->setMapPos(cell);
+        block->runAction(BounceOut::create(MoveBy::create(kDropSeconds, Vec2(0, -kCellSize))));
+    });
     if (moved) schedule(selector(&TeskLayer::scale), kBoardMoveScaleDelay);
 }
 
@@ -737,11 +594,15 @@ void TeskLayer::scoreAnimProp(Vec2 p, int points) {
 void TeskLayer::shakeNoFit(Tesk* block) {
     if (!block) return;
     PersonalAudioEngine::sharedEngine()->playFeedback(kSoundNoFit);
-    block->runAction(Sequence::create({MoveBy::create(kShakeSeconds, Vec2(kShakeStep, 0)),
-                                       MoveBy::create(2 * kShakeSeconds, Vec2(-2 * kShakeStep, 0)),
-                                       MoveBy::create(2 * kShakeSeconds, Vec2(2 * kShakeStep, 0)),
-                                       MoveBy::create(kShakeSeconds, Vec2(-kShakeStep, 0)),
-                                       CallWithNode::create(this, &TeskLayer::shakeNoFitDone)}));
+    std::vector<FiniteTimeAction*> swings = {MoveBy::create(kShakeSeconds, Vec2(kShakeStep, 0))};
+    for (int i = 0; i < kShakeSwings; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        swings.push_back(MoveBy::create(2 * kShakeSeconds, Vec2(2 * side * kShakeStep, 0)));
+    }
+    swings.push_back(MoveBy::create(kShakeSeconds, Vec2(kShakeStep, 0)));
+    swings.push_back(CallWithNode::create(this, &TeskLayer::shakeNoFitDone));
+    block->setColor(kNoFitTint);
+    block->runAction(Sequence::create(swings));
 }
 
 // Blocks only ever move up and down: the column puts x back exactly.
@@ -749,15 +610,13 @@ void TeskLayer::shakeNoFitDone(Node* node) {
     auto* block = dynamic_cast<Tesk*>(node);
     if (!block) return;
     block->setPosition(kCellSize * static_cast<float>(block->getMapPos().column), block->getPosition().y);
+    // A tint of its own only: the end of the level tints the board otherwise.
+    if (block->getColor() == kNoFitTint) block->setColor(Color3(255, 255, 255));
 }
 
 float TeskLayer::highestBlockY() const {
     float highest = -kCellSize * kRows;
-    for (const auto& row : m_tesks) {
-        for (const Tesk* block : row) {
-            if (block) highest = std::max(highest, block->getPosition().y);
-        }
-    }
+    m_model.forEachBlock([&highest](const Tesk* block) { highest = std::max(highest, block->getPosition().y); });
     return highest;
 }
 
@@ -766,31 +625,10 @@ bool TeskLayer::isShown(const Tesk* block) {
     return centre > kBottomBarTop && centre < DangerWarning::kLineY;
 }
 
-// The first complete entry, as checkTeskRound_base finds it, without its
-// log lines and without touching the candidates.
-bool TeskLayer::fitAt(int column, int row, ELSTYPE kind, Tesk* group[4]) const {
-    const ShapeTable shape = shapeTable(kind);
-    group[0] = getTesk(column, row);
-    if (!group[0] || !shape.entries) return false;
-    for (int o = 0; o < shape.orientations; ++o) {
-        for (int e = 0; e < 4; ++e) {
-            const int* offsets = shape.entries[o][e];
-            int found = 1;
-            for (int k = 0; k < 3; ++k) {
-                Tesk* partner = getTesk(column + offsets[2 * k], row + offsets[2 * k + 1]);
-                if (!partner) break;
-                group[found++] = partner;
-            }
-            if (found == 4) return true;
-        }
-    }
-    return false;
-}
-
 bool TeskLayer::findFit(ELSTYPE kind, Tesk* group[4]) const {
     for (int r = kRows - 1; r > 0; --r) {
         for (int c = 0; c < kColumns; ++c) {
-            if (!fitAt(c, r, kind, group)) continue;
+            if (!m_model.matchAt(Cell{c, r}, kind, group)) continue;
             const bool allShown = std::all_of(group, group + 4, [](const Tesk* b) {
                 return b->getMapPos().row > 0 && isShown(b);
             });

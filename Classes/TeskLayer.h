@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "BoardHint.h"
+#include "BoardModel.h"
+#include "Shapes.h"
 #include "Tesk.h"
 #include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
@@ -19,14 +21,11 @@
 class DangerWarning;
 class GameScene;
 
-// The target shape kind; the number names its picture "g_els_<kind>.png".
-enum ELSTYPE { kShapeStraight = 0, kShapeSquare = 1, kShapeZ = 2, kShapeS = 3, kShapeJ = 4, kShapeL = 5, kShapeT = 6 };
-inline constexpr int kShapeKinds = 7;
-
 class TeskLayer : public eng::Layer {
 public:
-    static constexpr int kRows = 13;
-    static constexpr int kColumns = 8;
+    using Board = BoardModel<Tesk>;
+    static constexpr int kRows = Board::kRows;
+    static constexpr int kColumns = Board::kColumns;
     static constexpr float kCellSize = 80.0f;
     // Tips and the hint's glows draw at their block's row plus this.
     static constexpr int kTipZ = 20;
@@ -71,9 +70,9 @@ public:
     eng::RefList<Tesk>* checkTeskRound_4(Cell cell);
     eng::RefList<Tesk>* checkTeskRound_5(Cell cell);
     eng::RefList<Tesk>* checkTeskRound_6(Cell cell);
-    // Tries each entry of each orientation in order; the first complete one
-    // leaves the touched block and its three partners in the candidate list.
-    eng::RefList<Tesk>* checkTeskRound_base(Cell cell, int orientations, const int table[][4][6]);
+    // The model's match at the cell: the touched block and its three
+    // partners in the candidate list, or an empty list.
+    eng::RefList<Tesk>* checkTeskRound_base(Cell cell, ELSTYPE kind);
     bool dealWithTouch(eng::Vec2 p);
     void showTipTesks();
     void updateTipTesks();
@@ -120,6 +119,8 @@ public:
     DangerWarning* getDangerWarning() const { return m_danger; }
 
     // --- inspection ---
+    // Where the blocks are, and the rules they follow.
+    const Board& model() const { return m_model; }
     // The block of a cell, or null for an empty or off-board cell.
     Tesk* getTesk(int column, int row) const;
     ELSTYPE getTargetKind() const { return m_elsType; }
@@ -141,7 +142,6 @@ private:
     int levelRow() const;
     // The rectangle cellAt tests for a cell.
     eng::Rect cellRect(int column, int row) const;
-    static bool onBoard(int column, int row);
     void runScoreLabel(eng::Node* label, eng::Vec2 p);
     // Spare item pictures, made with the board so that a row entry allocates nothing.
     void makeItemPictures();
@@ -152,10 +152,11 @@ private:
     // found where it is drawn, unlike cellAt), first by row then column; null
     // for none.
     Tesk* blockAt(eng::Vec2 p) const;
-    bool fitAt(int column, int row, ELSTYPE kind, Tesk* group[4]) const;
+    // A block a prop clears: it scores, and breaks unless in the entering row.
+    void breakByProp(Cell cell);
     float highestBlockY() const;
 
-    Tesk* m_tesks[kRows][kColumns] = {};  // [row][column]; the blocks are children of the board
+    Board m_model;  // the blocks are children of the board
     ELSTYPE m_elsType = kShapeStraight;
     eng::Ref<eng::Sprite> m_elsSprite;  // a child of the HUD panel
     eng::RefList<Tesk> m_candidates;

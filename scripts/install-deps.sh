@@ -10,6 +10,7 @@ packages=(
   lame vorbis-tools pngquant zopfli
   xvfb xauth
   python3 fonttools
+  lintian appstream desktop-file-utils man-db
   curl unzip
   openjdk-17-jdk-headless
   android-liblog-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

@@ -63,7 +63,19 @@ bool CharMapLabel::initWithText(const std::string& text, const std::string& imag
 
 void CharMapLabel::setString(const std::string& text) {
     text_ = text;
-    setContentSize({static_cast<float>(cellWidth_) * static_cast<float>(text_.size()), static_cast<float>(cellHeight_)});
+    float width = 0;
+    for (char c : text_) width += advanceOf(c);
+    setContentSize({width, static_cast<float>(cellHeight_)});
+}
+
+void CharMapLabel::setAdvance(char c, int advance) {
+    narrow_ = c;
+    narrowAdvance_ = advance;
+    setString(text_);
+}
+
+float CharMapLabel::advanceOf(char c) const {
+    return static_cast<float>(c == narrow_ && narrow_ != '\0' ? narrowAdvance_ : cellWidth_);
 }
 
 void CharMapLabel::draw(Renderer& renderer, const Affine& transform) {
@@ -72,13 +84,19 @@ void CharMapLabel::draw(Renderer& renderer, const Affine& transform) {
     const int rows = texture_->height() / cellHeight_;
     if (columns <= 0 || rows <= 0) return;
     const Size cell{static_cast<float>(cellWidth_), static_cast<float>(cellHeight_)};
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        const int index = static_cast<unsigned char>(text_[i]) - static_cast<unsigned char>(first_);
-        if (index < 0 || index >= columns * rows) continue;
+    float x = 0;
+    for (char c : text_) {
+        const int index = static_cast<unsigned char>(c) - static_cast<unsigned char>(first_);
+        const float step = advanceOf(c);
+        if (index < 0 || index >= columns * rows) {
+            x += step;
+            continue;
+        }
         const Rect src(static_cast<float>((index % columns) * cellWidth_),
                        static_cast<float>((index / columns) * cellHeight_), cell.width, cell.height);
-        const Affine at = transform * Affine::translation(cell.width * static_cast<float>(i), 0);
+        const Affine at = transform * Affine::translation(x, 0);
         renderer.drawTexture(*texture_, src, at, cell, getColor(), getOpacity());
+        x += step;
     }
 }
 

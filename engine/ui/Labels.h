@@ -46,6 +46,9 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     const std::string& getImageName() const { return image_; }
+    // `c` is drawn in its whole cell but the next character follows after
+    // `advance` units: for a glyph whose ink fills only the left of its cell.
+    void setAdvance(char c, int advance);
 
     void draw(Renderer& renderer, const Affine& transform) override;
     void describe(DumpFields& fields) const override;
@@ -60,6 +63,10 @@ private:
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     char first_ = '0';
+    char narrow_ = '\0';
+    int narrowAdvance_ = 0;
+
+    float advanceOf(char c) const;
 };
 
 }  // namespace eng

@@ -89,7 +89,7 @@ BoardPicture pictureOf(TeskLayer& board, PanelLayer* panel) {
     const Size win = Director::shared().getWinSize();
     for (int r = 0; r < BoardPicture::kRows; ++r) {
         for (int c = 0; c < BoardPicture::kColumns; ++c) {
-            Tesk* block = board.getTesk(c, r);
+            const Tesk* block = board.model().at(c, r);
             if (!block) continue;
             picture.occupied[r][c] = true;
             const Vec2 p = centreOf(*block);

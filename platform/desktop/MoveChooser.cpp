@@ -6,38 +6,25 @@
 
 namespace {
 
-using Offsets = std::array<Cell, 3>;
-
-// Each orientation of each shape as the three cells beside a first one, as
-// the board's match tables list them.
-const std::vector<std::vector<Offsets>> kShapes = {
-    {{{{-3, 0}, {-2, 0}, {-1, 0}}}, {{{0, 3}, {0, 2}, {0, 1}}}},
-    {{{{-1, 0}, {-1, 1}, {0, 1}}}},
-    {{{{-1, 0}, {-1, 1}, {-2, 1}}}, {{{0, 1}, {1, 1}, {1, 2}}}},
-    {{{{1, 0}, {1, 1}, {2, 1}}}, {{{0, 1}, {-1, 1}, {-1, 2}}}},
-    {{{{0, 1}, {-1, 1}, {-2, 1}}}, {{{-1, 0}, {-2, 0}, {-2, 1}}}, {{{1, 2}, {0, 1}, {0, 2}}},
-     {{{1, 0}, {1, 1}, {1, 2}}}},
-    {{{{0, 1}, {1, 1}, {2, 1}}}, {{{1, 0}, {2, 0}, {2, 1}}}, {{{-1, 0}, {-1, 1}, {-1, 2}}},
-     {{{-1, 2}, {0, 1}, {0, 2}}}},
-    {{{{-1, 1}, {0, 1}, {1, 1}}}, {{{-1, -1}, {0, -1}, {1, -1}}}, {{{0, 1}, {0, 2}, {1, 1}}},
-     {{{-1, 1}, {0, 1}, {0, 2}}}},
-};
-
 using Group = std::array<Cell, 4>;
 
 bool onBoard(Cell c) {
     return c.column >= 0 && c.column < BoardPicture::kColumns && c.row >= 0 && c.row < BoardPicture::kRows;
 }
 
-// Every group of four occupied cells in the shape of `kind`.
+// Every group of four occupied cells in the shape of `kind`: for each
+// orientation, each first cell with the three beside it that the match
+// table's first entry lists.
 std::vector<Group> fits(const BoardPicture& board, ELSTYPE kind) {
     std::vector<Group> out;
-    if (kind < 0 || kind >= static_cast<int>(kShapes.size())) return out;
-    for (const Offsets& shape : kShapes[static_cast<std::size_t>(kind)]) {
+    if (!isShapeKind(kind)) return out;
+    const Shape& shape = shapeOf(kind);
+    for (int o = 0; o < shape.orientations; ++o) {
+        const int* beside = shape.match[o][0];
         for (int r = 0; r < BoardPicture::kRows; ++r) {
             for (int c = 0; c < BoardPicture::kColumns; ++c) {
-                Group g = {Cell{c, r}, Cell{c + shape[0].column, r + shape[0].row},
-                           Cell{c + shape[1].column, r + shape[1].row}, Cell{c + shape[2].column, r + shape[2].row}};
+                Group g = {Cell{c, r}, Cell{c + beside[0], r + beside[1]}, Cell{c + beside[2], r + beside[3]},
+                           Cell{c + beside[4], r + beside[5]}};
                 bool whole = true;
                 for (const Cell& cell : g) whole = whole && onBoard(cell) && board.occupied[cell.row][cell.column];
                 if (whole) out.push_back(g);

@@ -1,5 +1,5 @@
-// MoveChooser: where a player would touch the board next. It knows the
-// seven target shapes in every orientation the board accepts and, from a
+// MoveChooser: where a player would touch the board next. It reads the
+// target shapes in every orientation the board accepts (Shapes.h) and, from a
 // picture of which cells hold a block, picks the group that empties the
 // most rows (a closed row is what lowers the board), then the one that
 // leaves the fewest blocks behind in its rows, then the highest one.
@@ -7,7 +7,8 @@
 
 #include <optional>
 
-#include "TeskLayer.h"
+#include "Cell.h"
+#include "Shapes.h"
 
 struct BoardPicture {
     static constexpr int kRows = 13;

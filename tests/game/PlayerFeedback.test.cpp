@@ -5,6 +5,8 @@
 // audio backend.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -202,6 +204,27 @@ TEST_F(FeedbackTest, TheWarningEndsWithTheLevel) {
     EXPECT_EQ(played(kSoundDanger), beats);
 }
 
+TEST_F(FeedbackTest, AScoreLabelByASideOfTheScreenRisesIntoFullView) {
+    startBoard();
+    for (float x : {0.0f, 240.0f, 480.0f, 560.0f}) {
+        SCOPED_TRACE(x);
+        board->scoreAnim(Vec2(x, 300));
+        Node* label = nullptr;
+        for (Node* child : board->getChildren()) {
+            if (dynamic_cast<CharMapLabel*>(child)) label = child;
+        }
+        ASSERT_NE(label, nullptr);
+        seconds(0.5);
+        const Rect box = label->worldBox();
+        EXPECT_GE(box.minX(), 16.0f);
+        EXPECT_LE(box.maxX(), 640.0f - 16.0f);
+        EXPECT_EQ(label->getPosition().y, 380.0f) << "and still rises its 80";
+        if (x == 240.0f) {
+            EXPECT_EQ(label->getPosition().x, 240.0f) << "one that fits goes straight up";
+        }
+    }
+}
+
 // --- every touch answered ---
 
 TEST_F(FeedbackTest, ATouchWhereTheTargetDoesNotFitShakesThatBlockWithASoftSound) {
@@ -216,8 +239,11 @@ TEST_F(FeedbackTest, ATouchWhereTheTargetDoesNotFitShakesThatBlockWithASoftSound
     EXPECT_EQ(played(kSoundNoFit), 1);
     frames(3);
     EXPECT_NE(lonely->getPosition().x, 240.0f) << "it shakes";
+    EXPECT_GE(std::abs(lonely->getPosition().x - 240.0f), 10.0f) << "hard enough to be seen";
+    EXPECT_NE(lonely->getColor(), Color3(255, 255, 255)) << "and flushes";
     seconds(0.5);
     EXPECT_EQ(lonely->getPosition().x, 240.0f) << "and comes back to its column exactly";
+    EXPECT_EQ(lonely->getColor(), Color3(255, 255, 255));
     EXPECT_EQ(lonely->getPosition().y, 5 * 80.0f + kBase) << "without moving up or down";
     upOn({3, 5});
 

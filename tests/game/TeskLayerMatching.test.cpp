@@ -76,6 +76,7 @@ protected:
 };
 
 TEST_F(MatchingTest, EveryOrientationMatchesFromEachOfItsCellsAndOnlyForItsKind) {
+    ASSERT_EQ(kShapePictures.size(), static_cast<std::size_t>(kShapeKinds)) << "a picture here for every kind";
     for (int kind = 0; kind < kShapeKinds; ++kind) {
         for (const Shape& shape : orientations(kind)) {
             int width = 0, height = 0;

@@ -6,6 +6,7 @@
 
 #include "Generator.h"
 #include "Kit.h"
+#include "Shapes.h"
 
 namespace art {
 
@@ -79,30 +80,21 @@ Canvas itemBadge(int item) {
     return c;
 }
 
-// Cells (column, row from the top) of the seven target shapes.
-const std::vector<std::vector<P>> kShapes = {
-    {{0, 0}, {1, 0}, {2, 0}, {3, 0}},  // straight
-    {{0, 0}, {1, 0}, {0, 1}, {1, 1}},  // square
-    {{0, 0}, {1, 0}, {1, 1}, {2, 1}},  // Z: upper pair to the left
-    {{1, 0}, {2, 0}, {0, 1}, {1, 1}},  // S: upper pair to the right
-    {{0, 0}, {0, 1}, {1, 1}, {2, 1}},  // J
-    {{2, 0}, {0, 1}, {1, 1}, {2, 1}},  // L
-    {{0, 0}, {1, 0}, {2, 0}, {1, 1}},  // T
-};
-
+// A target shape as the game's shape table draws it.
 Canvas targetShape(int kind) {
+    const auto& cells = kShapes[kind].picture;
     const float cell = 31;
     int cols = 0, rows = 0;
-    for (P p : kShapes[kind]) {
-        cols = std::max(cols, static_cast<int>(p.x) + 1);
-        rows = std::max(rows, static_cast<int>(p.y) + 1);
+    for (const auto& p : cells) {
+        cols = std::max(cols, p.column + 1);
+        rows = std::max(rows, p.row + 1);
     }
     Canvas c(static_cast<int>(cols * cell) + 12, static_cast<int>(rows * cell) + 12);
-    for (P p : kShapes[kind]) {
-        c.glow(roundRect(6 + p.x * cell, 6 + p.y * cell, cell, cell, 6), 5, withAlpha(pal::white, 0.7f));
+    for (const auto& p : cells) {
+        c.glow(roundRect(6 + p.column * cell, 6 + p.row * cell, cell, cell, 6), 5, withAlpha(pal::white, 0.7f));
     }
-    for (P p : kShapes[kind]) {
-        block(c, 6 + p.x * cell, 6 + p.y * cell, cell, hex(0x2fd8c4));
+    for (const auto& p : cells) {
+        block(c, 6 + p.column * cell, 6 + p.row * cell, cell, hex(0x2fd8c4));
     }
     return c;
 }
@@ -301,7 +293,7 @@ void makeGameAtlases(Output& out) {
     game.add("g_hint.png", hintGlow());
     game.add("g_limit_line.png", limitLine());
     game.add("g_danger_glow.png", dangerGlow());
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < kShapeKinds; ++k) {
         game.add("g_els_" + std::to_string(k) + ".png", targetShape(k));
     }
     game.add("g_u_top.png", topBar());

@@ -6,7 +6,9 @@
 Keeps printable ASCII and every other character found in the SOURCE files
 (the game's code and data files: the exit question, the level tips), so a
 text the game draws never lacks a glyph. Runs Debian's fonttools
-(pyftsubset) with the system Python; a .ttc gives its first face.
+(pyftsubset) with the system Python; a .ttc gives its first face. The cut
+font is marked for installable embedding (OS/2 fsType 0), as the font's
+licence (Apache-2.0, or the GPL with the font exception) allows.
 """
 import os
 import subprocess
@@ -37,6 +39,16 @@ def main():
                         "--layout-features=", "--no-hinting"], check=True)
     finally:
         os.unlink(text.name)
+    subprocess.run(["/usr/bin/python3", "-c", ALLOW_EMBEDDING, out], check=True)
+
+
+ALLOW_EMBEDDING = """
+import sys
+from fontTools.ttLib import TTFont
+font = TTFont(sys.argv[1])
+font["OS/2"].fsType = 0
+font.save(sys.argv[1])
+"""
 
 
 if __name__ == "__main__":
