@@ -64,6 +64,7 @@ $(WEB_BUILD)/CMakeCache.txt: | deps
 		-DBLOCKRISE_BENCH=OFF -DBLOCKRISE_ASSET_DIR=$(abspath $(BUILD))/assets $(CMAKE_ARGS)
 
 web: game $(WEB_BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target web_icons > $(LOGS)/web-icons.log
 	$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Serves the web game on 127.0.0.1 and prints its address.

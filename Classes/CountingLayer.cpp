@@ -6,6 +6,7 @@
 #include "GameScene.h"
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
+#include "StarStrip.h"
 #include "engine/Engine.h"
 #include "engine/base/Text.h"
 #include "engine/data/ReadRange.h"
@@ -41,6 +42,11 @@ const Vec2 kOutcomeAt(320, 668);
 constexpr float kOutcomeSize = 26.0f;
 const Color3 kWonColor(40, 130, 40);
 const Color3 kLostColor(190, 50, 40);
+// The won level's stars, over the top of the board.
+const Vec2 kStarsAt(320, 884);
+constexpr int kStarsZ = 2;
+constexpr float kFirstStarSeconds = 0.15f;
+constexpr float kStarStepSeconds = 0.35f;
 
 std::string clockText(int seconds) {
     if (seconds < 0) seconds = 0;
@@ -150,10 +156,22 @@ void CountingLayer::bgAnimDone(Node*) {
     schedule(selector(&CountingLayer::coutingScore), kCountInterval);
     addOutcome();
     if (m_won) {
+        addStars();
         addChest();
     } else {
         addLossReason();
     }
+}
+
+// The rating's stars land one by one above the board.
+void CountingLayer::addStars() {
+    auto* scene = dynamic_cast<GameScene*>(getParent());
+    if (!scene) return;
+    m_stars = StarStrip::create(scene->getStars(), StarStrip::kResult);
+    if (!m_stars) return;
+    m_stars->setPosition(kStarsAt);
+    addChild(m_stars, kStarsZ);
+    m_stars->revealOneByOne(kFirstStarSeconds, kStarStepSeconds);
 }
 
 std::string CountingLayer::lossReason(bool lostOnTime) {

@@ -20,6 +20,7 @@ class MenuItem;
 class SpriteMenuItem;
 class TextLabel;
 }  // namespace eng
+class StarStrip;
 
 class CountingLayer : public eng::Layer {
 public:
@@ -62,9 +63,12 @@ public:
     eng::CharMapLabel* getScoreLabel() const { return m_scoreLabel; }
     eng::Menu* getMenu() const { return m_menu; }
     bool isChestOpened() const { return m_chestOpened; }
+    // The won level's stars, or null (a loss, or before the pop-in ends).
+    StarStrip* getStars() const { return m_stars; }
 
 private:
     void addChest();
+    void addStars();
     void addOutcome();
     void addLossReason();
     void inviteToTheChest();
@@ -78,6 +82,7 @@ private:
     eng::CharMapLabel* m_scoreLabel = nullptr;
     eng::Menu* m_menu = nullptr;
     eng::TextLabel* m_outcome = nullptr;
+    StarStrip* m_stars = nullptr;
     eng::TextLabel* m_reason = nullptr;
     eng::TextLabel* m_chestInvite = nullptr;
 };

@@ -27,6 +27,9 @@ inline constexpr const char* kKeyGiftLucky = "gift_luckly";  // bool, gift pack 
 inline constexpr bool kDefaultGiftLucky = false;
 inline constexpr const char* kKeyGiftFavorable = "gift_favorable";  // bool, gift pack 6 paid
 inline constexpr bool kDefaultGiftFavorable = false;
+// int per level index from 0: stars_0, stars_1 ..., the most stars a win of it earned (0: none yet)
+inline constexpr const char* kKeyBestStarsPrefix = "stars_";
+inline constexpr int kDefaultBestStars = 0;
 
 inline constexpr const char* kLevelFile = "tesk_data.xml";
 

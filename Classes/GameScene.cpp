@@ -1,5 +1,6 @@
 #include "GameScene.h"
 
+#include "BestStars.h"
 #include "CloudLayer.h"
 #include "CountingLayer.h"
 #include "GameData.h"
@@ -10,6 +11,8 @@
 #include "PauseLayer.h"
 #include "PersonalAudioEngine.h"
 #include "ReadyLayer.h"
+#include "StarRating.h"
+#include "StarStrip.h"
 #include "TeskLayer.h"
 #include "UnTouchLayer.h"
 #include "engine/Engine.h"
@@ -107,12 +110,14 @@ void GameScene::showReady() {
     if (!m_readyLayer) return;
     addChild(m_readyLayer, 0);
     m_readyLayer->initTip(m_tip.c_str());
+    m_readyLayer->initLevelName(getCurStage() + 1);
 }
 
 void GameScene::startGame() {
     setGameIsDone(false);
     m_levelDecided = false;
     m_levelWon = false;
+    m_stars = 0;
     m_lostOnTime = false;
     m_winRewardPaid = false;
     setPropId(-1);  // a prop armed in the last round is not carried into this one
@@ -128,6 +133,7 @@ void GameScene::startGame() {
         m_panelLayer->updateTime(getm_gameTime());
         m_panelLayer->updateScore(getm_gameScore());
         m_panelLayer->setGoal({gameMode, getm_gameTargetTime(), getm_gameTargetScore()});
+        m_panelLayer->showLevelName(ReadyLayer::levelName(getCurStage() + 1));
     }
     showGoal(getm_gameTime());
 }
@@ -351,8 +357,22 @@ void GameScene::gameWin() {
     m_levelDecided = true;
     m_levelWon = true;
     setGameIsDone(true);
+    rateWin();
     keepTheWin();
     gameWinAnim();
+}
+
+void GameScene::rateWin() {
+    StarRating::Play play;
+    play.mode = gameMode;
+    play.targetTime = getm_gameTargetTime();
+    play.targetScore = getm_gameTargetScore();
+    play.speed = m_levelSpeed;
+    play.clock = getm_gameTime();
+    play.score = getm_gameScore();
+    m_stars = StarRating::starsFor(play);
+    BestStars::keep(getCurStage(), m_stars);
+    log("GameScene::rateWin-stage-%d-stars-%d", getCurStage(), m_stars);
 }
 
 void GameScene::keepTheWin() {
@@ -396,9 +416,18 @@ Node* GameScene::dropBanner(const char* frameName) {
 void GameScene::gameWinAnim() {
     const Size win = Director::shared().getWinSize();
     Node* banner = dropBanner("g_pass.png");
+    addBannerStars(banner);
     PersonalAudioEngine::sharedEngine()->playFeedback(kSoundWin);
     banner->runAction(Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
                                         CallWithNode::create(this, &GameScene::gameWinAnimDone)}));
+}
+
+// The banner's three star places, lit as far as the rating goes.
+void GameScene::addBannerStars(Node* banner) {
+    StarStrip* stars = StarStrip::create(m_stars, StarStrip::kBanner);
+    if (!stars) return;
+    stars->setPosition(banner->getContentSize().width / 2, 0);
+    banner->addChild(stars, 1);
 }
 
 void GameScene::gameOverAnim() {
@@ -451,6 +480,7 @@ void GameScene::reset() {
     m_readyLayer = ReadyLayer::create();
     if (!m_readyLayer) return;
     m_readyLayer->initTip(m_tip.c_str());
+    m_readyLayer->initLevelName(getCurStage() + 1);
     addChild(m_readyLayer, 0);
 }
 

@@ -74,6 +74,8 @@ public:
     // The clock as the HUD shows it (the value before the tick's step).
     int getShownClock() const { return m_shownClock; }
     const std::string& getTip() const { return m_tip; }
+    // The stars the last won level earned (1 to 3), 0 before a win.
+    int getStars() const { return m_stars; }
     GameData* getLevelTable() const { return m_levelTable.get(); }
     // The layers of the scene, or null once they are no longer attached.
     TeskLayer* getTeskLayer() const;
@@ -143,6 +145,9 @@ private:
     eng::Node* dropBanner(const char* frameName);
     // The HUD's goal meter shows this clock (as the HUD shows it) and the score now.
     void showGoal(int shownClock);
+    // Rates the won level and keeps its best rating.
+    void rateWin();
+    void addBannerStars(eng::Node* banner);
     // A win is kept the moment it is decided: the next level opens for good
     // and the chest's gold is stored, however the result screen is left.
     void keepTheWin();
@@ -169,6 +174,7 @@ private:
     eng::Ref<GameData> m_levelTable;
     bool m_levelDecided = false;       // a won or lost level starts no second ending
     bool m_levelWon = false;
+    int m_stars = 0;
     int m_shownClock = 0;              // the clock as the HUD shows it
     bool m_lostOnTime = false;
     bool m_winRewardPaid = false;

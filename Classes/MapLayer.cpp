@@ -7,6 +7,7 @@
 #include "GameData.h"
 #include "GameScene.h"
 #include "MainMenuScene.h"
+#include "MapProgressMarks.h"
 #include "MenuItemFactory.h"
 #include "Pay.h"
 #include "PersonalAudioEngine.h"
@@ -112,6 +113,7 @@ bool MapLayer::init() {
     if (m_mapItems.empty()) addBuiltInRoad();
     curLevel = clampRead(curLevel, 0, static_cast<int>(m_mapItems.size()) - 1, kKeyCurLevel);
     initLevelButtons();
+    addProgressMarks();
     scrollToLevel(curLevel);
     setBackKeyEnabled(true);
     return true;
@@ -202,6 +204,15 @@ void MapLayer::addBuiltInRoad() {
         item->setY(kMapTop - (kRoadFirstY - row * stepY));
         m_mapItems.push_back(item);
     }
+}
+
+void MapLayer::addProgressMarks() {
+    std::vector<Vec2> points;
+    for (const MapItem* item : m_mapItems) points.emplace_back(static_cast<float>(item->getX()), static_cast<float>(item->getY()));
+    m_marks = MapProgressMarks::create(points, curLevel);
+    if (!m_marks) return;
+    m_marks->setPosition(m_numLayer->getPosition());
+    addChild(m_marks, 1);
 }
 
 void MapLayer::initLevelButtons() {
@@ -333,6 +344,7 @@ void MapLayer::onTouchMoved(Touch* touch) {
 void MapLayer::scrollTo(Vec2 to) {
     m_bg->setPosition(to.x * kBackgroundX / kScrollX, to.y * kBackgroundY / kScrollY);
     m_numLayer->setPosition(to);
+    if (m_marks) m_marks->setPosition(to);
     m_road->setPosition(to);
     m_lvMenu->setPosition(to);
 }
@@ -423,6 +435,7 @@ void MapLayer::openNextLv(int level) {
         addLvNum(curLevel);
     }
     popOpened(curLevel);
+    if (m_marks) m_marks->openedUpTo(curLevel);
     scrollToLevel(curLevel);
     mSelectLevel = curLevel;
 }

@@ -18,6 +18,7 @@
 namespace eng {
 class Sprite;
 }
+class MapProgressMarks;
 
 class MapLayer : public eng::Layer {
 public:
@@ -72,12 +73,15 @@ public:
     eng::Menu* getLevelMenu() const { return m_lvMenu; }
     eng::Sprite* getBackground() const { return m_bg; }
     eng::Sprite* getRoad() const { return m_road; }
+    // The stars under the open levels and the marker over the highest one.
+    MapProgressMarks* getProgressMarks() const { return m_marks; }
 
 private:
     void initFixedMenu();
     void loadMapData();
     void addBuiltInRoad();
     void initLevelButtons();
+    void addProgressMarks();
     eng::MenuItem* createGiftButton(const char* image, float y, int kind);
     eng::Vec2 clampScroll(eng::Vec2 p) const;
     void fitOnTheMap(int index, eng::Size button);
@@ -104,4 +108,5 @@ private:
     eng::MenuItem* m_giftLucky = nullptr;
     eng::MenuItem* m_giftFavorable = nullptr;
     int m_levelCount = 1;
+    MapProgressMarks* m_marks = nullptr;
 };

@@ -25,6 +25,9 @@ const Vec2 kMarkAnchor(0.2f, 0.2f);
 const Vec2 kGoalAt(174, 871);
 // The colon's ink fills the left of its cell: the seconds follow closer.
 constexpr int kColonAdvance = 14;
+const Vec2 kLevelNameAt(34, 949);
+constexpr float kLevelNameSize = 17.0f;
+const Color3 kLevelNameColor(255, 236, 140);
 // Short notes over the board: why the hourglass is greyed, the time it added.
 constexpr int kNoteZ = 30;
 const Vec2 kNoteAt(320, 150);
@@ -226,6 +229,18 @@ void PanelLayer::updateScore(int score) { m_scoreLabel->setString(stringf("%d", 
 void PanelLayer::setGoal(const GoalMeter::Goal& goal) { m_goal->setGoal(goal); }
 
 void PanelLayer::showGoal(const GoalMeter::Progress& progress) { m_goal->show(progress); }
+
+// Over the target's tray, at the top-left corner of the bar.
+void PanelLayer::showLevelName(const std::string& name) {
+    if (!m_levelName) {
+        m_levelName = TextLabel::create("", "Arial", kLevelNameSize);
+        m_levelName->setAnchorPoint(Vec2(0.0f, 0.5f));
+        m_levelName->setPosition(kLevelNameAt);
+        m_levelName->setColor(kLevelNameColor);
+        addChild(m_levelName, kPropMenuZ);
+    }
+    m_levelName->setString(name);
+}
 
 void PanelLayer::clickProp(Node* sender) {
     GameScene* scene = parentScene(this, "PanelLayer::clickProp");

@@ -4,7 +4,7 @@
 // to the bottom bar and are credited as props when they land. A touch inside
 // the top or bottom bar is the HUD's: it never reaches the board beneath.
 // The counts show the stored inventory again after every credit. The goal
-// meter keeps the level's goal in view.
+// meter keeps the level's goal in view, the level's name sits in the top bar.
 #pragma once
 
 #include <string>
@@ -45,6 +45,9 @@ public:
     void setGoal(const GoalMeter::Goal& goal);
     void showGoal(const GoalMeter::Progress& progress);
     GoalMeter* getGoalMeter() const { return m_goal; }
+    // "Level 7" in the top bar.
+    void showLevelName(const std::string& name);
+    eng::TextLabel* getLevelNameLabel() const { return m_levelName; }
 
     // Prop buttons: the tag is the prop id.
     void clickProp(eng::Node* sender);
@@ -94,6 +97,7 @@ private:
     eng::Menu* m_propMenu = nullptr;
     eng::Menu* m_pauseMenu = nullptr;
     GoalMeter* m_goal = nullptr;
+    eng::TextLabel* m_levelName = nullptr;
     eng::MenuItem* m_hourglass = nullptr;
     eng::TextLabel* m_note = nullptr;  // why the hourglass is greyed, while shown
 };

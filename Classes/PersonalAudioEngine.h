@@ -13,6 +13,9 @@ inline constexpr const char* kSoundNewShape = "newshape.ogg"; // the next target
 inline constexpr const char* kSoundDanger = "danger.ogg";     // a beat of the warning at the top
 inline constexpr const char* kSoundLocked = "locked.ogg";     // a tap on a locked level
 inline constexpr const char* kSoundLevelOpen = "open.ogg";    // a level opens on the map
+inline constexpr const char* kSoundStar = "star.ogg";         // a star lands on the result board
+inline constexpr const char* kSoundCount = "count.ogg";       // a step of the result's score counting up
+inline constexpr const char* kSoundCoin = "coin.ogg";         // a coin of the chest reaches the gold counter
 inline constexpr const char* kSoundWin = "win.mp3";           // the jingle of a won level
 inline constexpr const char* kSoundLoss = "loss.mp3";         // the jingle of a lost level
 
@@ -20,7 +23,8 @@ inline constexpr const char* kSoundLoss = "loss.mp3";         // the jingle of a
 // background and must have each loaded before its first play (the phone's).
 inline constexpr const char* kEveryEffect[] = {
     "line.ogg", "score.mp3", "lightning.mp3", "bomb.ogg", "shot.ogg", kSoundClick, kSoundNoFit,
-    kSoundNewShape, kSoundDanger, kSoundLocked, kSoundLevelOpen, kSoundWin, kSoundLoss,
+    kSoundNewShape, kSoundDanger, kSoundLocked, kSoundLevelOpen, kSoundStar, kSoundCount, kSoundCoin, kSoundWin,
+    kSoundLoss,
 };
 
 class PersonalAudioEngine : public eng::AudioEngine {

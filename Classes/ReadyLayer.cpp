@@ -4,12 +4,15 @@
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
 #include "engine/Engine.h"
+#include "engine/base/Text.h"
 
 using namespace eng;
 
 namespace {
 constexpr float kDropSeconds = 2.0f;
 constexpr float kRestHeight = 0.6f;
+constexpr float kLevelNameSize = 26.0f;
+const Color3 kLevelNameColor(29, 74, 140);
 }  // namespace
 
 ReadyLayer* ReadyLayer::create() {
@@ -33,6 +36,13 @@ bool ReadyLayer::init() {
     m_tip->setPosition(204, 122);
     board->addChild(m_tip, 0);
 
+    // Between the ribbon and the tip: which level this is.
+    m_levelName = TextLabel::create("", "Arial", kLevelNameSize);
+    m_levelName->setColor(kLevelNameColor);
+    m_levelName->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_levelName->setPosition(204, 186);
+    board->addChild(m_levelName, 0);
+
     // Hangs below the board and travels with it.
     MenuItem* play = MenuItemFactory::createMenuItemSprite("g_play.png", "g_play.png", this, &ReadyLayer::clickPlay,
                                                            Vec2(204, -60));
@@ -46,6 +56,12 @@ bool ReadyLayer::init() {
 }
 
 void ReadyLayer::initTip(const char* text) { m_tip->setString(text ? text : ""); }
+
+void ReadyLayer::initLevelName(int levelNumber) {
+    m_levelName->setString(levelName(levelNumber));
+}
+
+std::string ReadyLayer::levelName(int levelNumber) { return stringf("Level %d", levelNumber); }
 
 void ReadyLayer::clickPlay(Node*) {
     log("ReadyLayer::clickPlay");

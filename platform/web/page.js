@@ -43,12 +43,13 @@
     }
   }
 
-  // 2:3 inside the window, in CSS pixels; the drawing buffer in device pixels.
+  // 2:3 inside the screen's safe area (layout.js), in CSS pixels; the drawing
+  // buffer in device pixels.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const w = window.innerWidth, h = window.innerHeight;
-    const cssWidth = Math.max(1, Math.floor(Math.min(w, h * 2 / 3)));
-    const cssHeight = Math.max(1, Math.floor(cssWidth * 3 / 2));
+    const size = blockriseLayout.fit(document.getElementById("stage"));
+    const cssWidth = size.width, cssHeight = size.height;
+    blockriseLayout.changed();
     canvas.style.width = cssWidth + "px";
     canvas.style.height = cssHeight + "px";
     const width = Math.round(cssWidth * ratio), height = Math.round(cssHeight * ratio);
@@ -69,6 +70,7 @@
     const drawn = Module._blockrise_frame();
     const spent = performance.now() - begin;
     timing.frames++;
+    if (drawn) blockriseLayout.paint(canvas, false);
     if (!timing.firstFrameAt && drawn) timing.firstFrameAt = performance.now();
     timing.longest = Math.max(timing.longest, spent);
     timing.recent.push(spent);
@@ -235,6 +237,12 @@
       Module._blockrise_context_restored();
     });
     window.addEventListener("resize", layout);
+    // A page that never scrolls or zooms: no browser gesture outside the game.
+    const still = function (event) { if (event.cancelable) event.preventDefault(); };
+    document.addEventListener("touchmove", still, { passive: false });
+    document.addEventListener("gesturestart", still, { passive: false });
+    document.addEventListener("dblclick", still, { passive: false });
+    document.addEventListener("selectstart", still);
     window.addEventListener("popstate", function () {
       if (!guarded) return;
       guarded = false;
@@ -265,6 +273,7 @@
         return;
       }
       loading.style.display = "none";
+      blockriseLayout.start(document.getElementById("surround"));
       const storage = Module.webStorage;
       if (storage && storage.state !== "ready") {
         notice.textContent = "This browser keeps no saved games here: progress lasts until the page closes.";

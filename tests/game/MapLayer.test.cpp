@@ -1,4 +1,5 @@
 #include "MapLayer.h"
+#include "MapProgressMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -216,12 +217,13 @@ TEST_F(MapLayerTest, EveryButtonCanBeScrolledFullyOnScreen) {
 TEST_F(MapLayerTest, LayoutOfTheFixedParts) {
     MapLayer* map = showMap();
     const std::vector<Node*> children = map->getChildren();
-    ASSERT_EQ(children.size(), 5u);
+    ASSERT_EQ(children.size(), 6u);
     EXPECT_EQ(children[0], map->getBackground());
     EXPECT_EQ(children[1], map->getRoad());
     EXPECT_EQ(children[2], map->getLevelMenu());
     EXPECT_EQ(children[3], map->getNumberLayer()) << "numbers draw above the buttons";
-    Node* fixedMenu = children[4];  // the back and gift buttons draw above the scrolling parts
+    EXPECT_EQ(children[4], map->getProgressMarks()) << "stars and marker above the numbers";
+    Node* fixedMenu = children[5];  // the back and gift buttons draw above the scrolling parts
     EXPECT_EQ(map->getBackground()->getPictureName(), "u_map_bg.png");
     EXPECT_EQ(map->getRoad()->getPictureName(), "u_map_rode.png");
     for (Node* n : {static_cast<Node*>(map->getBackground()), static_cast<Node*>(map->getRoad())}) {
@@ -340,6 +342,7 @@ TEST_F(MapLayerTest, DraggingScrollsWithinTheClampsAndTheBackgroundFollowsSlower
         EXPECT_EQ(map->getLevelMenu()->getPosition(), Vec2(x, y));
         EXPECT_EQ(map->getRoad()->getPosition(), Vec2(x, y));
         EXPECT_EQ(map->getNumberLayer()->getPosition(), Vec2(x, y));
+        EXPECT_EQ(map->getProgressMarks()->getPosition(), Vec2(x, y));
         EXPECT_EQ(map->getBackground()->getPosition(), Vec2(x * 360 / 721, y * 64 / 869));
     };
 

@@ -178,12 +178,52 @@ Canvas readyBoard() {
     return c;
 }
 
+// A star place that no star has filled: a sunken grey star.
+void starSlot(Canvas& c, P centre, float r) {
+    Shape star = grow(polygon(starPoints({centre.x, centre.y + r * 0.06f}, r * 0.9f, r * 0.42f, 5, 0)), r * 0.05f);
+    c.fill(grow(star, std::max(1.5f, r * 0.08f)), solid(withAlpha(hex(0x2a3a55), 0.75f)));
+    c.fill(star, linear({0, star.y0}, {0, star.y1}, hex(0x5f6f8a), hex(0x8896ad)));
+}
+
+// The star the game puts on a place, and the place itself; made for a
+// radius of 44 (the result board's side stars) and scaled by the game.
+Canvas litStar() {
+    Canvas c(100, 100);
+    iconStar(c, {50, 50}, 44);
+    return c;
+}
+
+Canvas emptyStar() {
+    Canvas c(100, 100);
+    starSlot(c, {50, 50}, 44);
+    return c;
+}
+
+// A fat arrow pointing down, for "touch here" and "you are here".
+Canvas pointerArrow() {
+    Canvas c(72, 90);
+    Shape arrow = polygon({{22, 6}, {50, 6}, {50, 44}, {66, 44}, {36, 84}, {6, 44}, {22, 44}});
+    arrow = grow(arrow, 2.0f);
+    dropShadow(c, arrow, 3.0f, 3.0f, 0.3f);
+    c.fill(grow(arrow, 4.0f), solid(pal::white));
+    c.fill(arrow, linear({0, arrow.y0}, {0, arrow.y1}, lighter(pal::orange, 0.3f), darker(pal::orange, 0.15f)));
+    return c;
+}
+
+// A gold coin that flies from the chest to the gold counter.
+Canvas flyingCoin() {
+    Canvas c(44, 44);
+    iconCoin(c, {22, 22}, 20);
+    return c;
+}
+
 Canvas banner(const std::string& words, Color base, bool win) {
     Canvas c(520, 200);
     if (win) {
-        iconStar(c, {150, 48}, 34);
-        iconStar(c, {260, 36}, 44);
-        iconStar(c, {370, 48}, 34);
+        // The game lights these places as far as the level's rating goes.
+        starSlot(c, {150, 48}, 34);
+        starSlot(c, {260, 36}, 44);
+        starSlot(c, {370, 48}, 34);
     } else {
         for (int i = 0; i < 3; ++i) {
             Canvas b(52, 52);
@@ -310,6 +350,10 @@ void makeGameAtlases(Output& out) {
     game.add("g_targetboard.png", readyBoard());
     game.add("g_play.png", button(240, 86, "PLAY", pal::green));
     game.add("g_pass.png", banner("LEVEL CLEAR!", pal::green, true));
+    game.add("g_star.png", litStar());
+    game.add("g_star_slot.png", emptyStar());
+    game.add("g_pointer.png", pointerArrow());
+    game.add("g_coin.png", flyingCoin());
     game.add("g_over.png", banner("GAME OVER", hex(0xd9473c), false));
     addGameEffects(game);
     out.atlas(game);

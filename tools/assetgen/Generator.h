@@ -39,8 +39,12 @@ void makeMapImages(Output& out, const std::vector<P>& levels);
 // The effect frames that live in the game atlas.
 void addGameEffects(Atlas& game);
 
-// The desktop application icon (not a game asset).
-Canvas appIcon();
+// The application icon at a size (the desktop's is 256; not a game asset),
+// and the web's maskable icon, full bleed.
+Canvas appIcon(int size = 256);
+Canvas maskableIcon(int size);
+// The web page's icons and favicon into a folder (not game assets).
+bool writeWebIcons(const std::string& dir);
 
 // The phone app's launcher icon into an Android resource folder (res/):
 // mipmap-<density>/ic_launcher.png (48 dp, before Android 8), the adaptive

@@ -3,6 +3,7 @@
 // Usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>
 //        assetgen --icon <file.png>   (the desktop icon)
 //        assetgen --phone-icons <res dir>   (the phone's launcher icon)
+//        assetgen --web-icons <dir>   (the web page's icons and favicon)
 //        assetgen --reduce <asset dir> <drawn dir>   (the pictures made small, Reduce.h)
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,15 @@ void Output::atlas(const Atlas& a) {
     }
 }
 
+bool writeWebIcons(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    bool ok = appIcon(192).savePng(dir + "/icon-192.png");
+    ok = appIcon(512).savePng(dir + "/icon-512.png") && ok;
+    ok = maskableIcon(512).savePng(dir + "/icon-maskable-512.png") && ok;
+    return appIcon(32).savePng(dir + "/favicon-32.png") && ok;
+}
+
 }  // namespace art
 
 int main(int argc, char** argv) {
@@ -35,6 +45,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--phone-icons") {
         return art::makePhoneIcons(argv[2]) ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "--web-icons") {
+        return art::writeWebIcons(argv[2]) ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--reduce") {
         return art::reducePictures(argv[2], argv[3]) ? 0 : 1;
     }
@@ -42,6 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>\n"
                      "       assetgen --icon <file.png>\n"
                      "       assetgen --phone-icons <res dir>\n"
+                     "       assetgen --web-icons <dir>\n"
                      "       assetgen --reduce <asset dir> <drawn dir>\n");
         return 2;
     }

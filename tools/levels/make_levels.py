@@ -57,7 +57,7 @@ MAX_TIP = 32
 # Modes, ten levels a line: T survive a time, S reach a score, C reach a
 # score before the countdown ends. Every mode comes back every few levels.
 MODES = "".join([
-    "TSTSCTSCTC",
+    "SSTSCTSCTC",
     "STCSTCTSCS",
     "CTSSCTCTSC",
     "TSCSTCSTCS",
@@ -68,6 +68,17 @@ MODES = "".join([
     "SCTSCTCSTC",
     "TSCTSCSTCS",
 ])
+
+# The first minutes are set by hand rather than by the pace: level 1 is a
+# score goal, which better play reaches sooner (a survive level takes its
+# time whatever the play), won by a newcomer (autoplay at 1.5 s a match) in
+# about 30 s; levels 2 and 3 stay short while the player meets the modes.
+# Measured with the balance report like every other level.
+OPENING = {
+    1: dict(time=0, score=260, speed=0.45),
+    2: dict(time=0, score=300, speed=0.50),
+    3: dict(time=55, score=0, speed=0.70),
+}
 
 # What to do, by mode: the first words of every tip. {new} is "New! " on the
 # level where the mode first appears.
@@ -231,7 +242,7 @@ def main():
 
     levels = plan()
     rows, ranges = probe_table(levels)
-    work = [(n, p) for n, mode, _ in levels for p in paces_to_measure(n, mode)]
+    work = [(n, p) for n, mode, _ in levels if n not in OPENING for p in paces_to_measure(n, mode)]
     with tempfile.TemporaryDirectory() as scratch:
         assets = os.path.join(scratch, "assets")
         shutil.copytree(args.assets, assets)
@@ -251,6 +262,12 @@ def main():
 
     table, seen = [], set()
     for n, mode, s in levels:
+        if n in OPENING:
+            row = dict(OPENING[n])
+            row["tip"] = tip(n, mode, row["time"], row["score"], mode not in seen)
+            seen.add(mode)
+            table.append(row)
+            continue
         at_pace = measured[(n, target_pace(n, mode))]
         slower = measured[(n, slower_pace(target_pace(n, mode)))]
         if mode == "T":

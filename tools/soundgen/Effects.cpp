@@ -208,6 +208,31 @@ Samples levelOpen() {
     return finish(out);
 }
 
+Samples starLands() {
+    Samples out = blank(0.6);
+    mixInto(out, bell(midiToHz(88), 0.2, 0.9), 0, 0.5, false);
+    mixInto(out, bell(midiToHz(95), 0.25, 0.7), secondsToSamples(0.05), 0.35, false);
+    return finish(out);
+}
+
+Samples countTick() {
+    Samples out = blank(0.05);
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = timeOf(i);
+        phase += 2400.0 / kSampleRate;
+        out[i] = static_cast<float>(std::sin(2.0 * kPi * phase) * std::min(1.0, t / 0.001) * decayCurve(t, 0.008));
+    }
+    return finish(out);
+}
+
+Samples coinIn() {
+    Samples out = blank(0.3);
+    mixInto(out, bell(midiToHz(96), 0.06, 0.8), 0, 0.4, false);
+    mixInto(out, bell(midiToHz(100), 0.12, 0.8), secondsToSamples(0.06), 0.4, false);
+    return finish(out);
+}
+
 Samples winJingle() {
     Samples out = blank(1.8);
     // C E G, then a held high C over a C major chord.

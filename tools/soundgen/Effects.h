@@ -17,6 +17,9 @@ Samples newShape();      // a light pop as the next target arrives
 Samples danger();        // one beat of the warning: a short two-tone alarm
 Samples locked();        // a dull knock on a locked level
 Samples levelOpen();     // a sparkle as a level opens on the map
+Samples starLands();     // a bright chime as a star lands on the result board
+Samples countTick();     // a soft high tick, a step of the score counting up
+Samples coinIn();        // a small two-note ring as a coin reaches the gold counter
 Samples winJingle();     // a short bright fanfare
 Samples lossJingle();    // a short falling phrase
 

@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
         {"danger", effect(soundgen::danger), kEffect},
         {"locked", effect(soundgen::locked), kEffect},
         {"open", effect(soundgen::levelOpen), kEffect},
+        {"star", effect(soundgen::starLands), kEffect},
+        {"count", effect(soundgen::countTick), kEffect},
+        {"coin", effect(soundgen::coinIn), kEffect},
         {"win", effect(soundgen::winJingle), kEffect},
         {"loss", effect(soundgen::lossJingle), kEffect},
     };

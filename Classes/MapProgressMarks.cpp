@@ -1,0 +1,91 @@
+#include "MapProgressMarks.h"
+
+#include <algorithm>
+
+#include "BestStars.h"
+#include "StarStrip.h"
+#include "engine/Engine.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kStarsBelow = 46.0f;    // under a 72-unit button
+constexpr float kMarkerAbove = 40.0f;   // the arrow's tip, over the button
+constexpr float kBobUnits = 10.0f;
+constexpr float kBobSeconds = 0.45f;
+constexpr float kWordsSize = 20.0f;
+const Size kWordsBox(136, 28);
+const Color3 kWordsBack(20, 40, 80);
+constexpr uint8_t kWordsBackOpacity = 170;
+
+}  // namespace
+
+MapProgressMarks* MapProgressMarks::create(const std::vector<Vec2>& levelPoints, int highestOpen) {
+    auto* marks = new MapProgressMarks();
+    if (!marks->init()) {
+        marks->release();
+        return nullptr;
+    }
+    marks->autorelease();
+    marks->m_points = levelPoints;
+    marks->m_stars.assign(levelPoints.size(), nullptr);
+    marks->makeMarker();
+    const int last = std::min(highestOpen, static_cast<int>(levelPoints.size()) - 1);
+    for (int i = 0; i <= last; ++i) marks->addStars(i);
+    marks->markLevel(last);
+    return marks;
+}
+
+void MapProgressMarks::openedUpTo(int highestOpen) {
+    const int last = std::min(highestOpen, static_cast<int>(m_points.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        if (!m_stars[i]) addStars(i);
+    }
+    markLevel(last);
+}
+
+StarStrip* MapProgressMarks::starsOf(int index) const {
+    return index >= 0 && index < static_cast<int>(m_stars.size()) ? m_stars[index] : nullptr;
+}
+
+void MapProgressMarks::addStars(int index) {
+    StarStrip* stars = StarStrip::create(BestStars::of(index), StarStrip::kMap);
+    if (!stars) return;
+    stars->setPosition(m_points[index].x, m_points[index].y - kStarsBelow);
+    addChild(stars, 0);
+    m_stars[index] = stars;
+}
+
+// The arrow points down at the button; the words sit over it. The whole
+// marker bobs, so it catches the eye wherever the map stands.
+void MapProgressMarks::makeMarker() {
+    m_marker = Node::create();
+    m_marker->setVisible(false);
+    addChild(m_marker, 1);
+
+    Sprite* arrow = Sprite::createWithSpriteFrameName("g_pointer.png");
+    arrow->setAnchorPoint(Vec2(0.5f, 0.0f));
+    arrow->setPosition(0, 0);
+    m_marker->addChild(arrow, 0);
+
+    const float wordsAt = arrow->getContentSize().height + kWordsBox.height / 2 + 2;
+    ColorLayer* back = ColorLayer::create(kWordsBack, kWordsBackOpacity, kWordsBox);
+    back->setPosition(-kWordsBox.width / 2, wordsAt - kWordsBox.height / 2);
+    m_marker->addChild(back, 0);
+    TextLabel* words = TextLabel::create("You are here", "Arial", kWordsSize);
+    words->setAnchorPoint(Vec2(0.5f, 0.5f));
+    words->setPosition(0, wordsAt);
+    m_marker->addChild(words, 1);
+}
+
+void MapProgressMarks::markLevel(int index) {
+    if (index < 0 || index >= static_cast<int>(m_points.size())) return;
+    m_marked = index;
+    m_marker->stopAllActions();
+    m_marker->setPosition(m_points[index].x, m_points[index].y + kMarkerAbove);
+    m_marker->setVisible(true);
+    m_marker->runAction(RepeatForever::create(Sequence::create(
+        {EaseOut::create(MoveBy::create(kBobSeconds, Vec2(0, kBobUnits)), 2.0f),
+         EaseIn::create(MoveBy::create(kBobSeconds, Vec2(0, -kBobUnits)), 2.0f)})));
+}
