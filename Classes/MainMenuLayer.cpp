@@ -104,7 +104,9 @@ void MainMenuLayer::about(Node*) { Pay::getInstance()->cAbout(); }
 
 void MainMenuLayer::moreGame(Node*) { Pay::getInstance()->cMoreGame(); }
 
-void MainMenuLayer::keyBackClicked() {
+void MainMenuLayer::keyBackClicked() { openExitDialog(); }
+
+void MainMenuLayer::openExitDialog() {
     GameData* data = GameData::shareGameData();
     if (data->isExitDialogOpen()) return;
     data->setExitDialogOpen(true);

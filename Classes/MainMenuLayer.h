@@ -28,6 +28,9 @@ public:
     void about(eng::Node* sender);
     void moreGame(eng::Node* sender);
 
+    // The exit question over the menu, unless it is up already: the back
+    // key's answer, and the web's to the exit button.
+    void openExitDialog();
     void keyBackClicked() override;
 
     eng::Menu* getButtonMenu() const { return m_buttonMenu; }

@@ -108,27 +108,48 @@ void Director::runQueuedTasks() {
 }
 
 void Director::runFrame(int steps) {
+    const bool waited = heldLastFrame_;
     drewLastFrame_ = false;
-    heldLastFrame_ = false;
     if (endRequested_ && !ended_) endNow();
     if (ended_ || !animating_) {
+        setHeld(false);
         showLastPictureIfEveryFrameShows();
         return;
     }
-    for (int i = 0; i < steps && animating_ && !endRequested_; ++i) step();
+    // The game waits for the screen it will show: no step while it is held.
+    if (!waited) {
+        for (int i = 0; i < steps && animating_ && !endRequested_; ++i) step();
+    }
     if (renderer_) {
-        const bool waiting = readyPictures(*renderer_);
-        if (waiting && heldFrames_ < kMostHeldFrames && holdLastPicture(*renderer_)) {
-            ++heldFrames_;
-            heldLastFrame_ = true;
-        } else {
-            heldFrames_ = 0;
-            drawInto(*renderer_);
-            drewLastFrame_ = true;
-        }
+        drawOrHold(*renderer_);
+    } else {
+        setHeld(false);
     }
     ReleasePool::shared().drain();
     Log::flush();
+}
+
+void Director::drawOrHold(Renderer& renderer) {
+    const bool waiting = readyPictures(renderer);
+    // Before the first frame there is no picture to hold: the first screen is
+    // drawn at once, its pictures decoded and sent whole now.
+    if (waiting && drewOnce_ && heldFrames_ < kMostHeldFrames && holdLastPicture(renderer)) {
+        ++heldFrames_;
+        setHeld(true);
+        return;
+    }
+    heldFrames_ = 0;
+    setHeld(false);
+    // Where the shell keeps its last picture, a frame that would draw it again is not drawn.
+    renderer.leaveUnchangedFramesUndrawn(pictureHold_ == PictureHold::LeaveUndrawn);
+    drawInto(renderer);
+    drewLastFrame_ = !renderer.leftLastFrameUndrawn();
+    drewOnce_ = true;
+}
+
+void Director::setHeld(bool held) {
+    heldLastFrame_ = held;
+    touches_.setDroppingNewTouches(held);
 }
 
 bool Director::readyPictures(Renderer& renderer) {
@@ -200,7 +221,8 @@ void Director::reset() {
     endRequested_ = false;
     ended_ = false;
     drewLastFrame_ = false;
-    heldLastFrame_ = false;
+    drewOnce_ = false;
+    setHeld(false);
     heldFrames_ = 0;
     uploading_ = Ref<Texture>();
     frames_ = 0;

@@ -81,9 +81,14 @@ public:
 
     // While the pictures of a new screen are decoded and uploaded ahead
     // (PictureDecoder), frames may keep the last picture up instead, for up
-    // to kMostHeldFrames: the steps go on, the new screen's draw waits.
+    // to kMostHeldFrames. The first screen has no picture before it: it is
+    // drawn at once, its pictures decoded on the spot (the worker helping). The game waits meanwhile: no step runs and a touch
+    // that begins is dropped, so a player never touches a screen not shown
+    // yet; the frame that shows the new screen runs no step either.
     // LeaveUndrawn: for a shell that keeps showing its last picture when a
-    // frame is not drawn (a window that is simply not swapped).
+    // frame is not drawn (a window that is simply not swapped); there a frame
+    // the same as the last one drawn is not drawn either
+    // (Renderer::leaveUnchangedFramesUndrawn).
     // DrawLastAgain: for a shell that shows every frame it is handed (the
     // phone's view swaps after each one): the renderer draws its last frame
     // once more; where it cannot, the new screen is drawn as usual. So is
@@ -94,11 +99,13 @@ public:
     PictureHold pictureHold() const { return pictureHold_; }
     static constexpr int kMostHeldFrames = 60;
     // The last frame drew into the renderer: the running scene, or the last
-    // picture again (false while it waited undrawn); a shell shows only a
-    // frame that was drawn.
+    // picture again (false while it waited undrawn, or was unchanged); a
+    // shell shows only a frame that was drawn.
     bool drewLastFrame() const { return drewLastFrame_; }
     // The last frame kept the last picture up (undrawn or drawn again).
     bool heldLastFrame() const { return heldLastFrame_; }
+    // The last picture is held for a new screen: the next frame runs no step.
+    bool isWaitingForPictures() const { return heldLastFrame_; }
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
@@ -129,6 +136,9 @@ private:
     bool holdLastPicture(Renderer& renderer);
     // A frame that draws nothing, for a shell that shows every frame.
     void showLastPictureIfEveryFrameShows();
+    // Draws the frame, or holds the last picture while new ones are on their way.
+    void drawOrHold(Renderer& renderer);
+    void setHeld(bool held);
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;
@@ -149,6 +159,7 @@ private:
     PictureHold pictureHold_ = PictureHold::Off;
     bool drewLastFrame_ = false;
     bool heldLastFrame_ = false;
+    bool drewOnce_ = false;  // a first frame was drawn: there is a last picture to hold
     int heldFrames_ = 0;
     Ref<Texture> uploading_;  // arrived from the decoder, being sent to the renderer
     uint64_t frames_ = 0;

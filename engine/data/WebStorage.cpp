@@ -1,6 +1,4 @@
-// WebStorage: emscripten's IDBFS under one folder; the JavaScript side
-// (Module.webStorage) counts the writes the browser confirmed, which the
-// page's test reads.
+// WebStorage: the engine's end of the page's saves script (window.BlockriseSaves).
 #include "engine/data/WebStorage.h"
 
 #include <emscripten.h>
@@ -16,79 +14,58 @@ std::function<void(WebStorage::Outcome)> whenOpened;
 bool kept = false;
 
 EM_JS(void, jsStorageOpen, (const char* folder, int timeoutMs), {
-    const path = UTF8ToString(folder);
-    const storage = {path: path, state: "loading", syncing: false, again: false, saves: 0, failures: 0, reason: ""};
-    Module.webStorage = storage;
-    let answered = false;
+    const codes = {"ready": 0, "elsewhere": 1, "refused": 2, "timed-out": 3};
     const answer = function(state, reason) {
-        if (answered) return;
-        answered = true;
-        storage.state = state;
-        storage.reason = reason || "";
-        _blockrise_storage_opened(state === "ready" ? 0 : state === "refused" ? 1 : 2);
+        Module.webStorageReason = reason || "";
+        _blockrise_storage_opened(codes[state]);
     };
-    setTimeout(function() { answer("timed-out", "no answer in " + timeoutMs + " ms"); }, timeoutMs);
-    try {
-        if (typeof indexedDB === "undefined" || !indexedDB) throw new Error("this browser has no IndexedDB");
-        FS.mkdirTree(path);
-        FS.mount(IDBFS, {}, path);
-        FS.syncfs(true, function(error) {
-            if (error) answer("refused", String(error && error.message || error));
-            else answer("ready");
-        });
-    } catch (error) {
-        answer("refused", String(error && error.message || error));
+    if (typeof BlockriseSaves === "undefined") {
+        Module.webStorage = {state: "refused", saves: 0, failures: 0, syncing: false, reason: "the page has no saves script"};
+        answer("refused", Module.webStorage.reason);
+        return;
     }
+    BlockriseSaves.open(UTF8ToString(folder), timeoutMs, answer);
 });
 
 EM_JS(void, jsStoragePersist, (), {
-    const storage = Module.webStorage;
-    if (!storage || storage.state !== "ready") return;
-    if (storage.syncing) { storage.again = true; return; }
-    storage.syncing = true;
-    FS.syncfs(false, function(error) {
-        storage.syncing = false;
-        if (error) {
-            storage.failures++;
-            console.error("WebStorage: the browser did not keep the settings (" + (error.message || error) + ")");
-        } else {
-            storage.saves++;
-        }
-        if (storage.again) {
-            storage.again = false;
-            _blockrise_storage_persist();
-        }
-    });
+    if (typeof BlockriseSaves !== "undefined") BlockriseSaves.persist();
 });
 
-EM_JS(const char*, jsStorageReason, (), {
-    const reason = Module.webStorage ? Module.webStorage.reason : "";
+EM_JS(char*, jsStorageReason, (), {
+    const reason = Module.webStorageReason || "";
     const size = lengthBytesUTF8(reason) + 1;
     const text = _malloc(size);
     stringToUTF8(reason, text, size);
     return text;
 });
 
+WebStorage::Outcome outcomeOf(int code) {
+    switch (code) {
+        case 0: return WebStorage::Outcome::Kept;
+        case 1: return WebStorage::Outcome::Elsewhere;
+        case 2: return WebStorage::Outcome::Refused;
+        default: return WebStorage::Outcome::TimedOut;
+    }
+}
+
 }  // namespace
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void blockrise_storage_opened(int code) {
-    const auto outcome = code == 0 ? WebStorage::Outcome::Kept
-                                   : code == 1 ? WebStorage::Outcome::Refused : WebStorage::Outcome::TimedOut;
+    const WebStorage::Outcome outcome = outcomeOf(code);
     kept = outcome == WebStorage::Outcome::Kept;
     if (!kept) {
-        const char* reason = jsStorageReason();
-        logError("WebStorage: %s (%s); progress is kept in memory for this visit only", WebStorage::describe(outcome),
-            reason);
-        free(const_cast<char*>(reason));
+        char* reason = jsStorageReason();
+        const bool readOnly = outcome == WebStorage::Outcome::Elsewhere;
+        logError("WebStorage: %s (%s); %s", WebStorage::describe(outcome), reason,
+            readOnly ? "this tab plays on without saving" : "progress is kept in memory for this visit only");
+        std::free(reason);
     }
     auto done = std::move(whenOpened);
     whenOpened = nullptr;
     if (done) done(outcome);
 }
-
-EMSCRIPTEN_KEEPALIVE void blockrise_storage_persist() { jsStoragePersist(); }
 
 }  // extern "C"
 
@@ -103,9 +80,12 @@ void WebStorage::persist() {
 
 bool WebStorage::persistent() { return kept; }
 
+bool WebStorage::read(Outcome outcome) { return outcome == Outcome::Kept || outcome == Outcome::Elsewhere; }
+
 const char* WebStorage::describe(Outcome outcome) {
     switch (outcome) {
         case Outcome::Kept: return "the browser keeps the settings";
+        case Outcome::Elsewhere: return "the game is open in another tab, which saves it";
         case Outcome::Refused: return "the browser refused its storage";
         case Outcome::TimedOut: return "the browser's storage did not answer";
     }

@@ -88,6 +88,7 @@ void TouchDispatcher::clear() {
     for (auto& e : entries_) e->alive = false;
     entries_.clear();
     active_.clear();
+    droppingNew_ = false;
 }
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
@@ -96,6 +97,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
     if (auto old = active_.find(id); old != active_.end()) {
         touchCancelled(id, old->second.touch->getLocation());
     }
+    if (droppingNew_) return;
     ActiveTouch& active = active_[id];
     active.touch = std::make_unique<Touch>(id, location);
     active.claimedBy.clear();

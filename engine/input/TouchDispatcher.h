@@ -35,6 +35,11 @@ public:
 
     // Touch events from the platform, in design units.
     void touchBegan(int id, Vec2 location);
+    // While set, a touch that begins is dropped, whole (its moves and end
+    // too): the screen it would land on is not shown yet. A touch already
+    // down goes on.
+    void setDroppingNewTouches(bool drop) { droppingNew_ = drop; }
+    bool isDroppingNewTouches() const { return droppingNew_; }
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
@@ -64,6 +69,7 @@ private:
     std::vector<std::shared_ptr<Entry>> entries_;
     std::map<int, ActiveTouch> active_;
     unsigned long long nextOrder_ = 0;
+    bool droppingNew_ = false;
 };
 
 }  // namespace eng

@@ -140,7 +140,10 @@ void GlesRenderer::setOutputArea(int x, int y, int width, int height) {
         return;
     }
     // The last frame's vertices are in the old output's pixels.
-    if (x != outputX_ || y != outputY_ || width != outputW_ || height != outputH_) lastFrameKept_ = false;
+    if (x != outputX_ || y != outputY_ || width != outputW_ || height != outputH_) {
+        lastFrameKept_ = false;
+        shownKept_ = false;
+    }
     outputW_ = width;
     outputH_ = height;
     outputX_ = x;
@@ -154,7 +157,10 @@ void GlesRenderer::setDesignSize(Size size) {
             static_cast<double>(size.height));
         return;
     }
-    if (size.width != design_.width || size.height != design_.height) lastFrameKept_ = false;
+    if (size.width != design_.width || size.height != design_.height) {
+        lastFrameKept_ = false;
+        shownKept_ = false;
+    }
     design_ = size;
 }
 
@@ -229,6 +235,7 @@ void GlesRenderer::graphicsContextRebuilt() {
     vertices_.clear();
     batches_.clear();
     lastFrameKept_ = false;
+    shownKept_ = false;
     lastBatches_.clear();
     lastTextures_.clear();
     shaderFailed_ = false;
@@ -238,6 +245,7 @@ void GlesRenderer::graphicsContextRebuilt() {
 void GlesRenderer::freeHandle(void* handle) {
     auto* h = static_cast<Handle*>(handle);
     h->owner->textures_.erase(h);
+    ++h->owner->texturesDeleted_;
     // Its GL texture goes (a dropped handle): the last frame cannot be drawn again without it.
     for (const Batch& batch : h->owner->lastBatches_) {
         if (h->name && batch.texture == h->name) h->owner->lastFrameKept_ = false;
@@ -350,15 +358,24 @@ void GlesRenderer::beginFrame() {
     batches_.clear();
     frameTextures_.clear();
     flushesThisFrame_ = 0;
+    keptBeforeThisFrame_ = lastFrameKept_;
     lastFrameKept_ = false;
+    clearedThisFrame_ = false;
+    leftUndrawn_ = false;
     drawCalls_ = 0;
     if (!makeGlObjects()) return;
     if (!outputSet_) {
         GLint viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_VIEWPORT, viewport);
+        if (viewport[2] != outputW_ || viewport[3] != outputH_) shownKept_ = false;
         outputW_ = viewport[2];
         outputH_ = viewport[3];
     }
+}
+
+void GlesRenderer::clearOnce() {
+    if (clearedThisFrame_) return;
+    clearedThisFrame_ = true;
     applyState();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -482,6 +499,7 @@ void GlesRenderer::flush() {
     if (batches_.empty() || !program_) return;
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
     growIndicesFor(static_cast<int>(vertices_.size() / 4));
+    clearOnce();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     if (bytes > bufferBytes_) {
         bufferBytes_ = std::max(bytes, static_cast<std::size_t>(kInitialQuads) * 4 * sizeof(Vertex));
@@ -519,9 +537,40 @@ void GlesRenderer::drawBatches(const std::vector<Batch>& batches) {
     }
 }
 
+bool GlesRenderer::sameAsShown() const {
+    return shownKept_ && flushesThisFrame_ == 0 && texturesDeleted_ == texturesDeletedWhenShown_ &&
+           batches_.size() == shownBatches_.size() && vertices_.size() == shownVertices_.size() &&
+           std::equal(batches_.begin(), batches_.end(), shownBatches_.begin(),
+                      [](const Batch& a, const Batch& b) {
+                          return a.texture == b.texture && a.firstQuad == b.firstQuad && a.quads == b.quads;
+                      }) &&
+           std::memcmp(vertices_.data(), shownVertices_.data(), vertices_.size() * sizeof(Vertex)) == 0;
+}
+
+void GlesRenderer::rememberShown() {
+    // Copied into lists that keep their room: a steady frame allocates nothing.
+    shownVertices_.assign(vertices_.begin(), vertices_.end());
+    shownBatches_.assign(batches_.begin(), batches_.end());
+    texturesDeletedWhenShown_ = texturesDeleted_;
+    shownKept_ = flushesThisFrame_ == 0;
+}
+
 void GlesRenderer::endFrame() {
     quadsLastFrame_ = static_cast<int>(vertices_.size() / 4);
+    if (program_ && leaveUnchanged_ && sameAsShown()) {
+        // What the shell shows is this frame already.
+        leftUndrawn_ = true;
+        lastFrameKept_ = keptBeforeThisFrame_;
+        vertices_.clear();
+        batches_.clear();
+        drawCallsLastFrame_ = 0;
+        lastTextures_.swap(frameTextures_);
+        frameTextures_.clear();
+        return;
+    }
+    if (program_) rememberShown();
     flush();
+    if (program_) clearOnce();  // a frame with nothing to draw is black
     drawCallsLastFrame_ = drawCalls_;
     if (!program_) return;
     // A frame drawn in parts left only its last part in the buffer.

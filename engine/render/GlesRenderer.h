@@ -16,6 +16,10 @@
 // vertices still in the GL buffer), so it can be drawn once more as it was
 // while a new screen's pictures arrive: drawLastFrameAgain.
 //
+// Nothing reaches GL's framebuffer before the frame ends: a frame whose
+// quads and textures are all those of the last one drawn is, when asked
+// (leaveUnchangedFramesUndrawn), not drawn at all, not even cleared.
+//
 // Context rebuild: when the platform makes a new context (the old one and
 // every object in it are gone), call graphicsContextRebuilt() with the new
 // one current: the shader, the buffers and every texture this renderer had
@@ -69,6 +73,9 @@ public:
     // size or place, and after a frame too big for one vertex upload.
     bool drawLastFrameAgain() override;
     bool keepsLastFrame() const { return lastFrameKept_; }
+    void leaveUnchangedFramesUndrawn(bool on) override { leaveUnchanged_ = on; }
+    bool leftLastFrameUndrawn() const override { return leftUndrawn_; }
+    void forgetShownFrame() override { shownKept_ = false; }
 
     // The bound framebuffer's pixels of the output, RGBA, top row first.
     std::vector<uint8_t> readPixels();
@@ -122,6 +129,11 @@ private:
     void pointAttributes();
     void drawBatches(const std::vector<Batch>& batches);
     void applyState();
+    // The output cleared, once a frame, just before its first draw call.
+    void clearOnce();
+    // This frame's quads are those of the frame drawn last, over the same textures.
+    bool sameAsShown() const;
+    void rememberShown();
     static void freeHandle(void* handle);
 
     Size design_{640, 960};
@@ -153,6 +165,16 @@ private:
     std::vector<Ref<Texture>> frameTextures_;  // this frame's, becoming the last frame's
     int flushesThisFrame_ = 0;
     bool lastFrameKept_ = false;
+    bool keptBeforeThisFrame_ = false;
+    bool clearedThisFrame_ = false;
+    // The frame drawn last, to tell an unchanged frame by.
+    std::vector<Vertex> shownVertices_;
+    std::vector<Batch> shownBatches_;
+    bool shownKept_ = false;
+    unsigned long texturesDeleted_ = 0;  // a deleted texture's name may come back for another picture
+    unsigned long texturesDeletedWhenShown_ = 0;
+    bool leaveUnchanged_ = false;
+    bool leftUndrawn_ = false;
     std::vector<uint16_t> indices_;
     int indexQuads_ = 0;         // quads the index buffer covers
     std::size_t bufferBytes_ = 0;  // size of the vertex buffer on the GL side

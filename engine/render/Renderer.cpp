@@ -10,6 +10,12 @@ bool Renderer::prepare(Texture&) { return true; }
 
 bool Renderer::drawLastFrameAgain() { return false; }
 
+void Renderer::leaveUnchangedFramesUndrawn(bool) {}
+
+bool Renderer::leftLastFrameUndrawn() const { return false; }
+
+void Renderer::forgetShownFrame() {}
+
 bool Renderer::writePng(const std::string&) { return false; }
 
 void Renderer::graphicsContextRebuilt() { TextureCache::shared().dropBackendHandles(); }

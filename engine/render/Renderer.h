@@ -44,6 +44,17 @@ public:
     // backend that keeps no frame): the caller then draws as usual.
     virtual bool drawLastFrameAgain();
 
+    // While on, a frame the same as the last one drawn (the same quads of the
+    // same pictures on the same output: nothing moved by a pixel) is not
+    // drawn at all, for a shell that keeps showing its last picture. By
+    // default every frame is drawn.
+    virtual void leaveUnchangedFramesUndrawn(bool on);
+    // The last frame was the same as the one before and was left undrawn.
+    virtual bool leftLastFrameUndrawn() const;
+    // The shell lost the picture it showed (a window uncovered): the next
+    // frame is drawn, changed or not.
+    virtual void forgetShownFrame();
+
     // Writes the last finished frame as a PNG. False where the backend keeps
     // no pixels.
     virtual bool writePng(const std::string& path);

@@ -18,9 +18,12 @@ void DesktopInput::setRecorder(SessionRecorder* r) { recorder = r; }
 
 // Straight to the dispatcher in design units, so a replay on a surface of
 // another size sees exactly the same points.
+// A touch that begins while the window holds the last picture for a new
+// screen is dropped before it is recorded, so a replay never plays it.
 void DesktopInput::touch(TouchPhase phase, Vec2 design) {
-    if (recorder) recorder->touch(currentFrame, phase, design);
     TouchDispatcher& touches = Director::shared().touchDispatcher();
+    if (phase == TouchPhase::Down && touches.isDroppingNewTouches()) return;
+    if (recorder) recorder->touch(currentFrame, phase, design);
     switch (phase) {
         case TouchPhase::Down: touches.touchBegan(0, design); break;
         case TouchPhase::Move: touches.touchMoved(0, design); break;

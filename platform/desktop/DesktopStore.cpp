@@ -11,6 +11,7 @@ using namespace eng;
 namespace {
 
 StoreMode storeMode = StoreMode::Ask;
+std::string storeNote = "Desktop test store: nothing is charged.";
 
 void reportNextFrame(int code, bool paid) {
     Director::shared().callNextFrame([code, paid] {
@@ -26,7 +27,7 @@ void reportNextFrame(int code, bool paid) {
 void ask(int code) {
     const DesktopProduct product = desktopProduct(code);
     ModalPanel* panel = ModalPanel::create(
-        product.name, {product.gives, "Desktop test store: nothing is charged."},
+        product.name, {product.gives, storeNote},
         {{"Confirm", [code] { reportNextFrame(code, true); }}, {"Cancel", [code] { reportNextFrame(code, false); }}},
         [code] { reportNextFrame(code, false); });
     if (!panel) {
@@ -52,6 +53,8 @@ DesktopProduct desktopProduct(int code) {
 }
 
 void DesktopStore::setMode(StoreMode mode) { storeMode = mode; }
+
+void DesktopStore::setStoreNote(const std::string& note) { storeNote = note; }
 
 StoreMode DesktopStore::mode() { return storeMode; }
 

@@ -22,6 +22,8 @@ DesktopProduct desktopProduct(int code);
 class DesktopStore {
 public:
     static void setMode(StoreMode mode);
+    // The line under the product that says what kind of store this is.
+    static void setStoreNote(const std::string& note);
     static StoreMode mode();
     // The "payjni" request of the platform class.
     static void request(int code);

@@ -5,6 +5,7 @@
 #include "WindowSurface.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -62,6 +63,10 @@ void WindowEvents::handleWindow(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST: background(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED: foreground(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The window's picture was lost: the next frame draws it, changed or not.
+            if (eng::Renderer* renderer = eng::Director::shared().getRenderer()) renderer->forgetShownFrame();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (surface_) {
                 surface_->resized(e.data1, e.data2, true);

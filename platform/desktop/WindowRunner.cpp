@@ -1,5 +1,6 @@
 #include "WindowRunner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "AppEntry.h"
@@ -26,6 +27,11 @@ namespace {
 
 // An hour of frames: timing them allocates nothing for that long.
 constexpr std::size_t kFramesTimedUpFront = 60 * 60 * 60;
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 WindowHandle openWindow(int width, int height, bool gles, bool fullscreen) {
     if (gles) GlesWindowContext::requestForNextWindow();
@@ -104,7 +110,10 @@ int WindowRunner::run() {
         if (options_.frameTimes) times_.record(kFramesTimedUpFront);
         playUntilTheEnd(surface);
         finishRecording(recorder);
-        if (options_.frameTimes) times_.report(options_.frameTimesFile);
+        if (options_.frameTimes) {
+            times_.report(options_.frameTimesFile);
+            if (firstShown_ >= 0.0) std::printf("blockrise: first frame shown at %.6f s on the steady clock\n", firstShown_);
+        }
         gl_ = nullptr;
     }
     Log::flush();
@@ -146,7 +155,9 @@ void WindowRunner::playUntilTheEnd(WindowSurface& surface) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             continue;
         }
-        app::frame();
+        // A frame that ran no step (it waited for a new screen's pictures)
+        // is shown here once it drew; the others after each step.
+        if (app::frame() == 0) present();
     }
     app::aroundEachStep(nullptr, nullptr);
 }
@@ -161,10 +172,17 @@ void WindowRunner::beforeStep() {
     times_.start();
 }
 
+// A frame that waited for its pictures, or would show what is up already,
+// was not drawn: the last one stays up.
+void WindowRunner::present() {
+    if (!gl_ || !Director::shared().drewLastFrame()) return;
+    gl_->present();
+    if (firstShown_ < 0.0) firstShown_ = steadySeconds();
+}
+
 void WindowRunner::afterStep() {
     times_.stop(frame_);
-    // A frame that waited for its pictures was not drawn: the last one stays up.
-    if (gl_ && Director::shared().drewLastFrame()) gl_->present();
+    present();
     if (!script_.afterFrame(frame_)) Director::shared().end();
     if (autoplay_ && !autoplay_->afterFrame()) autoplay_ = nullptr;
     ++frame_;

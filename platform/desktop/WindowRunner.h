@@ -11,7 +11,8 @@
 // and the phone's renderer. WindowSurface keeps the picture 2:3 (letterbox,
 // fullscreen with --fullscreen or F11) unless --stretch. With --frame-times
 // the engine thread's part of each frame is timed (not the swap) and the
-// figures printed at the end (FrameTimes).
+// figures printed at the end (FrameTimes), with when the first frame was
+// shown on the steady clock.
 #pragma once
 
 #include "Autoplay.h"
@@ -38,6 +39,7 @@ private:
     // showing it, the script's checks and the frame count after it.
     void beforeStep();
     void afterStep();
+    void present();
 
     LaunchOptions options_;
     ScriptPlayer script_;
@@ -45,4 +47,5 @@ private:
     long frame_ = 0;
     FrameTimes times_;  // with --frame-times
     GlesWindowContext* gl_ = nullptr;  // shows each frame; null when SDL's renderer draws
+    double firstShown_ = -1.0;         // the steady clock when the first frame was shown
 };

@@ -52,7 +52,9 @@ struct Pacing {
 
 // Each due step on its own, the shell's work around it.
 void runStepsOneByOne(Director& director, const Pacing& p, int due) {
-    for (int i = 0; i < due && !director.isEndRequested() && !director.hasEnded(); ++i) {
+    // A step that brings a new screen may start a wait for its pictures: the rest wait too.
+    for (int i = 0; i < due && !director.isEndRequested() && !director.hasEnded() && !director.isWaitingForPictures();
+         ++i) {
         if (p.beforeStep) p.beforeStep();
         director.runFrame(1);
         if (p.afterStep) p.afterStep();
@@ -101,6 +103,11 @@ int frame() {
     p.pacer.setStepSeconds(director.getAnimationInterval());
     // A stopped game lets its steps pass (the director runs none of them).
     const int due = p.pacer.stepsDue(p.clock());
+    if (director.isWaitingForPictures()) {
+        // The time a new screen's pictures take is not owed either.
+        director.runFrame(0);
+        return 0;
+    }
     if (p.beforeStep || p.afterStep) {
         runStepsOneByOne(director, p, due);
     } else {

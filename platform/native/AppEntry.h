@@ -17,8 +17,10 @@ void start(int width, int height);
 // One frame, called once per display refresh or as often as the shell
 // likes: runs as many fixed steps (the animation interval, 1/60 s) as are
 // due on the clock, at most a few after a stall, then draws; a frame before
-// the next step is due only draws. Returns the steps that came due (run
-// unless the game is stopped in the background).
+// the next step is due only draws. While the last picture is held for a
+// new screen's pictures, a frame runs no step and the shell's work around
+// steps does not run. Returns the steps that came due (run unless the game
+// is stopped in the background), 0 while held.
 int frame();
 // Seconds until the next step is due (0 when it is): a shell with no
 // display refresh to wait on may sleep this long between frames.

@@ -4,6 +4,7 @@
 
 #include "DesktopPages.h"
 #include "DesktopStore.h"
+#include "MainMenuLayer.h"
 #include "MainMenuScene.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
@@ -21,19 +22,19 @@ void webMoreGames(const std::vector<int>&) { DesktopPages::showMoreGames(); }
 
 void webAbout(const std::vector<int>&) { DesktopPages::showAbout(); }
 
-// The exit question was answered yes: a page stays open, so the player is
-// taken back to a fresh main menu, at the start of the next frame.
+// The exit button asks the quit question first; its yes ends the game,
+// and the page then shows its thanks (a page cannot close itself).
 void webExit(const std::vector<int>&) {
-    log("WebPlatform: exitGame, back to the main menu");
-    Director::shared().callNextFrame([] {
-        if (Scene* menu = MainMenuScene::create()) Director::shared().replaceScene(menu);
-    });
+    log("WebPlatform: exitGame, asking first");
+    auto* scene = dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene());
+    if (MainMenuLayer* menu = scene ? scene->getMenuLayer() : nullptr) menu->openExitDialog();
 }
 
 }  // namespace
 
 void WebPlatform::install() {
     DesktopStore::setMode(StoreMode::Ask);
+    DesktopStore::setStoreNote("Test store: nothing is charged.");
     PlatformBridge& bridge = PlatformBridge::shared();
     bridge.registerStaticMethod(kPayClass, "payjni", "(I)V", webPay);
     bridge.registerStaticMethod(kPayClass, "platformRequest", "()V", webMoreGames);

@@ -43,6 +43,7 @@ constexpr int kStorageTimeoutMs = 2000;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 bool contextLost = false;
 bool started = false;
+bool endTold = false;
 // With ?manual=1 the page's test moves the clock: one step per frame it asks for.
 bool manualClock = false;
 long manualFrames = 0;
@@ -54,6 +55,10 @@ EM_JS(int, pageOption, (const char* name), {
 
 EM_JS(void, pageStarted, (int withWebGl), {
     if (Module.onGameStarted) Module.onGameStarted(!!withWebGl);
+});
+
+EM_JS(void, pageEnded, (), {
+    if (Module.onGameEnded) Module.onGameEnded();
 });
 
 // The page's picture worker (page.js, picture-worker.js). Null when it
@@ -120,10 +125,12 @@ bool makeContext() {
     return true;
 }
 
+std::string savedFolder() { return std::string(kStorageFolder) + "/" + GameApp::kDataFolder; }
+
 void startGame(WebStorage::Outcome outcome) {
-    // Kept: the folder the browser stores; otherwise a folder that lives in memory only.
-    const std::string folder = outcome == WebStorage::Outcome::Kept ? std::string(kStorageFolder) : "/memory";
-    SettingsStore::shared().open(folder + "/" + GameApp::kDataFolder);
+    // The folder the browser filled; else one that lives in memory only.
+    SettingsStore::shared().open(WebStorage::read(outcome) ? savedFolder() : std::string("/memory/") + GameApp::kDataFolder);
+    WebStorage::persist();  // a damaged store the settings set aside is kept aside there too
     if (!makeContext()) {
         logError("WebShell: this browser gives no WebGL context");
         pageStarted(0);
@@ -153,15 +160,30 @@ extern "C" {
 // One frame per display refresh: app::frame runs the steps the clock says
 // are due. 1 when the frame was drawn (not held for a new screen's pictures).
 EMSCRIPTEN_KEEPALIVE int blockrise_frame() {
-    if (!started || contextLost) return 0;
+    if (!started || contextLost || endTold) return 0;
     app::frame();
     if (manualClock) ++manualFrames;
+    if (Director::shared().hasEnded()) {
+        endTold = true;  // the quit question was answered yes
+        pageEnded();
+        return 0;
+    }
     return Director::shared().drewLastFrame() ? 1 : 0;
 }
 
 // Frames on demand, for the page's test: with ?manual=1 each is one step.
-EMSCRIPTEN_KEEPALIVE void blockrise_frames(int count) {
-    for (int i = 0; i < count; ++i) blockrise_frame();
+// A frame that waits for a new screen's pictures runs none, and their
+// answers come between tasks: it ends the call. Returns the frames that did
+// not wait, so the test asks again for the rest once the page had its turn.
+EMSCRIPTEN_KEEPALIVE int blockrise_frames(int count) {
+    int done = 0;
+    while (done < count) {
+        const bool waits = started && !contextLost && Director::shared().isWaitingForPictures();
+        blockrise_frame();
+        if (waits) break;
+        ++done;
+    }
+    return done;
 }
 
 EMSCRIPTEN_KEEPALIVE void blockrise_resize(int width, int height) {
@@ -250,6 +272,6 @@ int main() {
     AudioEngine::installBackend(std::make_unique<WebAudio>());
     WebPlatform::install();
     SettingsStore::shared().setAfterWrite([] { WebStorage::persist(); });
-    WebStorage::open(kStorageFolder, kStorageTimeoutMs, startGame);
+    WebStorage::open(savedFolder(), kStorageTimeoutMs, startGame);
     return 0;
 }

@@ -18,7 +18,7 @@
   const loading = document.getElementById("loading");
   const status = document.getElementById("status");
   const message = document.getElementById("message");
-  const notice = document.getElementById("notice");
+  const thanks = document.getElementById("thanks");
   const query = new URLSearchParams(location.search);
   const options = {
     log: query.get("log") === "all" ? 1 : 0,
@@ -62,15 +62,20 @@
 
   // Frame timing, read by the test and the performance notes. `longest` is
   // the longest task of the game on this thread: a frame, or taking a
-  // picture from the worker (`longestPicture` of those alone).
-  const timing = { firstFrameAt: 0, frames: 0, longest: 0, longestPicture: 0, recent: [] };
+  // picture from the worker (`longestPicture` of those alone). `drawn`
+  // counts the frames that drew: one the same as the last is not drawn, and
+  // the canvas keeps showing its picture.
+  const timing = { firstFrameAt: 0, frames: 0, drawn: 0, longest: 0, longestPicture: 0, recent: [] };
 
   function frame() {
     const begin = performance.now();
     const drawn = Module._blockrise_frame();
     const spent = performance.now() - begin;
     timing.frames++;
-    if (drawn) blockriseLayout.paint(canvas, false);
+    if (drawn) {
+      timing.drawn++;
+      blockriseLayout.paint(canvas, false);
+    }
     if (!timing.firstFrameAt && drawn) timing.firstFrameAt = performance.now();
     timing.longest = Math.max(timing.longest, spent);
     timing.recent.push(spent);
@@ -274,12 +279,15 @@
       }
       loading.style.display = "none";
       blockriseLayout.start(document.getElementById("surround"));
-      const storage = Module.webStorage;
-      if (storage && storage.state !== "ready") {
-        notice.textContent = "This browser keeps no saved games here: progress lasts until the page closes.";
-      }
       listen();
       if (!options.manual) requestAnimationFrame(loop);
+    },
+    // The quit question was answered yes: the game has ended. A page cannot
+    // close itself, so it thanks the player and offers the way back.
+    onGameEnded: function () {
+      canvas.style.display = "none";
+      thanks.style.display = "flex";
+      thanks.querySelector("button").onclick = function () { location.reload(); };
     },
     onAbort: function () {
       showMessage("Blockrise stopped with an error. Reloading the page starts it again.");

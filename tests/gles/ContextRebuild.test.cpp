@@ -146,3 +146,54 @@ TEST(ContextRebuildWhileHeld, TheNewScreenComesUpWholeInTheNewContext) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the shell keeps its last picture (the desktop window, the web page),
+// a frame with nothing moved is not drawn, so the shell does not show it;
+// where every frame is shown (the phone), each is drawn.
+TEST(UnchangedFrames, AreLeftUndrawnOnlyWhereTheShellKeepsItsLastPicture) {
+    struct Case {
+        Director::PictureHold hold;
+        const char* drawn;  // a frame each: first, nothing moved, moved by a pixel, nothing moved
+    };
+    const Case cases[] = {
+        {Director::PictureHold::LeaveUndrawn, "ynyn"},
+        {Director::PictureHold::DrawLastAgain, "yyyy"},
+        {Director::PictureHold::Off, "yyyy"},
+    };
+    for (const Case& c : cases) {
+        TwoRenderers two;
+        ASSERT_TRUE(two.ok()) << two.error();
+        TempAssetRoot root;
+        ASSERT_TRUE(root.writePng("still.png", 8, 8, std::vector<Rgba>(64, Rgba{0, 120, 200, 255})));
+        Director& director = Director::shared();
+        director.reset();
+        TextureCache::shared().clear();
+        two.gles().setOutputSize(640, 960);
+        director.setRenderer(&two.gles());
+        director.holdFramesForPictures(c.hold);
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::create("still.png");
+        sprite->setPosition({100, 100});
+        scene->addChild(sprite);
+        director.runWithScene(scene);
+        std::string drawn;
+        const auto frame = [&] {
+            director.mainLoop();
+            drawn += director.drewLastFrame() ? 'y' : 'n';
+        };
+        frame();
+        frame();
+        sprite->setPosition({101, 100});
+        frame();
+        frame();
+        EXPECT_EQ(drawn, c.drawn) << static_cast<int>(c.hold);
+        director.holdFramesForPictures(Director::PictureHold::Off);
+        director.setRenderer(nullptr);
+        director.reset();
+        TextureCache::shared().clear();
+    }
+}
+
+}  // namespace

@@ -448,3 +448,81 @@ TEST_F(GlesRendererTest, TheLastFrameIsNotDrawnAgainWhereItIsNoLongerWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame the same as the last one drawn is, when asked, not drawn at all:
+// the framebuffer keeps what it had (here painted magenta in between). Any
+// change a player could see draws it: a move by a whole pixel, another
+// colour or opacity, another picture, a new output, a deleted texture whose
+// name may come back, the shell having lost its picture; a move of a
+// fraction of a pixel that lands on the same pixels does not.
+TEST_F(GlesRendererTest, AFrameTheSameAsTheLastOneDrawnIsNotDrawnAtAll) {
+    struct Quad {
+        float x = 100.0f;
+        Color3 tint = kWhite;
+        uint8_t opacity = 255;
+        Texture* texture = nullptr;
+    };
+    using Change = std::function<void(Quad&, GlesRenderer&)>;
+    struct Case {
+        const char* name;
+        Change change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing", [](Quad&, GlesRenderer&) {}, false},
+        {"a tenth of a design unit, the same pixels", [](Quad& q, GlesRenderer&) { q.x += 0.1f; }, false},
+        {"a whole pixel", [](Quad& q, GlesRenderer&) { q.x += 1.0f; }, true},
+        {"another tint", [](Quad& q, GlesRenderer&) { q.tint = {200, 255, 255}; }, true},
+        {"another opacity", [](Quad& q, GlesRenderer&) { q.opacity = 254; }, true},
+        {"another picture", [&](Quad& q, GlesRenderer&) { q.texture = green_.get(); }, true},
+        {"a new output size", [](Quad&, GlesRenderer& r) { r.setOutputSize(320, 480); }, true},
+        {"the shell lost its picture", [](Quad&, GlesRenderer& r) { r.forgetShownFrame(); }, true},
+        {"its texture deleted", [&](Quad& q, GlesRenderer&) { q.texture->dropBackendHandle(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlesRenderer renderer;
+        renderer.setOutputSize(640, 960);
+        renderer.leaveUnchangedFramesUndrawn(true);
+        Quad quad;
+        quad.texture = red_.get();
+        const auto draw = [&] {
+            renderer.beginFrame();
+            renderer.fillRect(Affine::translation(quad.x, 200), {50, 50}, quad.tint, quad.opacity);
+            renderer.drawTexture(*quad.texture, Rect(0, 0, 16, 16), Affine::translation(quad.x, 400), {64, 64},
+                                 quad.tint, quad.opacity);
+            renderer.endFrame();
+        };
+        draw();
+        ASSERT_FALSE(renderer.leftLastFrameUndrawn()) << "the first frame is drawn";
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        c.change(quad, renderer);
+        draw();
+        EXPECT_EQ(renderer.leftLastFrameUndrawn(), !c.drawn);
+        const std::vector<uint8_t> pixels = renderer.readPixels();
+        ASSERT_GE(pixels.size(), 4u);
+        const bool magenta = pixels[0] == 255 && pixels[1] == 0 && pixels[2] == 255;
+        EXPECT_EQ(magenta, !c.drawn) << "the top-left pixel: drawn frames are cleared to black";
+    }
+}
+
+TEST_F(GlesRendererTest, EveryFrameIsDrawnUnlessAsked) {
+    const auto draw = [&] {
+        frameOf(gles_, [&](Renderer& r) { r.drawTexture(*red_, Rect(0, 0, 16, 16), Affine::identity(), {64, 64}, kWhite, 255); });
+    };
+    gles_.setOutputSize(640, 960);
+    draw();
+    draw();
+    EXPECT_FALSE(gles_.leftLastFrameUndrawn());
+    EXPECT_EQ(gles_.drawCallsLastFrame(), 1);
+    gles_.leaveUnchangedFramesUndrawn(true);
+    draw();
+    EXPECT_TRUE(gles_.leftLastFrameUndrawn());
+    EXPECT_EQ(gles_.drawCallsLastFrame(), 0);
+    EXPECT_TRUE(gles_.drawLastFrameAgain()) << "the frame left undrawn is still the last one, whole";
+}
+
+}  // namespace

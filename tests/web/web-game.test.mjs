@@ -4,16 +4,16 @@
 // itself and every check is deterministic; input goes through the page's
 // own event handlers (puppeteer's mouse and touchscreen).
 //
-//   node web-game.test.mjs --web DIR --assets DIR --chromium PATH --gles-frames PROGRAM --out DIR
+//   node web-game.test.mjs --web DIR --assets DIR --browser chromium|firefox --executable PATH
+//     --gles-frames PROGRAM --out DIR
 //
 // Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import os from "node:os";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { crc32, deflateSync, gzipSync } from "node:zlib";
-import puppeteer from "puppeteer-core";
 import { serve } from "../../platform/web/serve.mjs";
+import { launchBrowser } from "./page-game.mjs";
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, word, i, all) => (word.startsWith("--") ? [...pairs, [word.slice(2), all[i + 1]]] : pairs), []));
@@ -55,8 +55,15 @@ class Game {
     expect(await this.page.evaluate(() => Module.blockriseStarted), "the game reported no WebGL context");
   }
 
-  frames(n) {
-    return this.page.evaluate((count) => Module._blockrise_frames(count), n);
+  // `n` frames that each run a step: a frame that waits for a new screen's
+  // pictures runs none, and gives the page its turn to take the worker's answers.
+  async frames(n) {
+    let left = n;
+    for (let calls = 0; left > 0; calls++) {
+      expect(calls < n + 1000, `the game waited for its pictures through ${calls} calls`);
+      left -= await this.page.evaluate((count) => Module._blockrise_frames(count), left);
+      if (left > 0) await this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+    }
   }
 
   seconds(s) {
@@ -311,14 +318,7 @@ async function matchingBlock(game) {
 
 const server = await serve(args.web, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const profile = mkdtempSync(path.join(os.tmpdir(), "blockrise-web-profile-"));
-const chromeArgs = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-  "--autoplay-policy=user-gesture-required", "--window-size=640,960"];
-if (process.getuid && process.getuid() === 0) chromeArgs.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  executablePath: args.chromium, headless: true, userDataDir: profile, args: chromeArgs,
-  defaultViewport: { width: 640, height: 960, deviceScaleFactor: 1, hasTouch: true },
-});
+const browser = await launchBrowser(args.browser || "chromium", args.executable || args.chromium);
 let page = await browser.newPage();
 const consoleLines = [];
 const watch = (p) => {
@@ -549,7 +549,7 @@ try {
   await check("settings kept: after a reload the first play skips the help", async () => {
     const storage = await page.evaluate(() => ({ state: Module.webStorage.state, saves: Module.webStorage.saves }));
     expect(storage.state === "ready", `the browser's storage is ${storage.state}`);
-    expect(storage.saves > 0, "nothing was written to IndexedDB");
+    expect(storage.saves > 0, "nothing was written to the browser's storage");
     await game.open(base + "?manual=1&readback=1&seed=1");
     await game.frames(61);
     await game.clickFrame("u_mm_play.png", 1);
@@ -585,15 +585,17 @@ try {
     await game.clickFrame("u_mm_play.png", 1);
   });
 
-  await check("quit goes back to a fresh main menu, and the game plays on", async () => {
+  await check("quit asks first; cancel keeps the same main menu, and the game plays on", async () => {
     await page.keyboard.press("Escape");  // the map goes to the main menu
     await game.seconds(0.5);
     expect(await game.has("MainMenuLayer"), `no main menu (${await game.summary()})`);
-    // A main menu that is built starts its music anew: the marked track goes.
+    // The same main menu stays: its music is not started anew, the marked track stays.
     await page.evaluate(() => { Module.webAudio.track.marked = true; });
     await game.clickFrame("u_mm_exit.png", 0.5);
-    expect(await game.has("MainMenuLayer"), `quit left ${await game.summary()}`);
-    expect(await page.evaluate(() => !Module.webAudio.track.marked), "quit did not build a fresh main menu");
+    expect(await game.has("ExitLayer"), `quit asked nothing (${await game.summary()})`);
+    await game.clickFrame("u_mm_cancle.png", 0.5);
+    expect(await game.has("MainMenuLayer") && !(await game.has("ExitLayer")), `cancel left ${await game.summary()}`);
+    expect(await page.evaluate(() => Module.webAudio.track.marked), "quit built another main menu");
     await game.clickFrame("u_mm_play.png", 1);
     expect(await game.has("MapLayer"), `the game does not play on after quit (${await game.summary()})`);
   });
@@ -639,7 +641,9 @@ try {
   await check("storage refused (a private window): a clear message, and the game plays on in memory", async () => {
     const closed = await browser.newPage();
     await closed.evaluateOnNewDocument(() => {
-      Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("refused", "SecurityError"); } });
+      const refused = { get() { throw new DOMException("refused", "SecurityError"); } };
+      Object.defineProperty(window, "indexedDB", refused);
+      Object.defineProperty(window, "localStorage", refused);
     });
     const lines = [];
     closed.on("console", (m) => lines.push(m.text()));
@@ -689,6 +693,21 @@ try {
       const t = Module.blockriseTiming.recent.slice(-120).sort((a, b) => a - b);
       return { medianMs: t[Math.floor(t.length / 2)], worstMs: t[t.length - 1], frames: t.length };
     });
+    // A still screen: the pause board. Frames still come every refresh; the
+    // ones that would draw the same picture again are not drawn (the clouds
+    // behind the board rise a pixel now and then).
+    await page.keyboard.press("Escape");
+    await wait(500);
+    const still = async (ms) => {
+      const [frames, drawn] = await page.evaluate(() => [Module.blockriseTiming.frames, Module.blockriseTiming.drawn]);
+      await wait(ms);
+      const [framesAfter, drawnAfter] = await page.evaluate(() => [Module.blockriseTiming.frames, Module.blockriseTiming.drawn]);
+      return { framesPerSecond: (framesAfter - frames) * 1000 / ms, drawnPerSecond: (drawnAfter - drawn) * 1000 / ms };
+    };
+    figures.stillScreen = { screen: await game.summary(), ...(await still(2000)) };
+    expect(/PauseLayer/.test(figures.stillScreen.screen), `no pause board: ${figures.stillScreen.screen}`);
+    expect(figures.stillScreen.framesPerSecond > 10, `frames stopped coming: ${JSON.stringify(figures.stillScreen)}`);
+    expect(figures.stillScreen.drawnPerSecond <= 6, `a still screen drew: ${JSON.stringify(figures.stillScreen)}`);
     expect(figures.firstFrameMs > 0, "no frame was drawn");
     console.log(`figures: ${JSON.stringify(figures)}`);
     writeFileSync(path.join(outDir, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
@@ -697,7 +716,6 @@ try {
   writeFileSync(path.join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
   await browser.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
 
 const passed = results.filter(Boolean).length;

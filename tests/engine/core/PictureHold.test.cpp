@@ -199,6 +199,98 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureHoldTest,
                              return std::string(std::get<0>(info.param).name) + (worker ? "_Worker" : "_Slices");
                          });
 
+// A layer that counts the touches it was offered and the steps it lived.
+class Listener : public Layer {
+public:
+    static Listener* create() {
+        auto* layer = new Listener();
+        layer->setTouchEnabled(true);
+        layer->scheduleUpdate();
+        layer->autorelease();
+        return layer;
+    }
+    bool onTouchBegan(Touch*) override {
+        ++touches;
+        return true;
+    }
+    void update(float) override { ++steps; }
+    int touches = 0;
+    int steps = 0;
+};
+
+// While the old picture is held for a new screen, the game waits: the new
+// screen's steps do not run and a touch made then (on the old picture) never
+// reaches the screen the player cannot see; once the new screen is shown,
+// a touch lands on it.
+class PictureHoldWaitTest : public PictureHoldTest {};
+
+TEST_P(PictureHoldWaitTest, WhileAPictureIsHeldTheGameWaitsAndATouchNeverLandsOnTheScreenNotShown) {
+    const HoldCase& c = std::get<0>(GetParam());
+    RecordingRenderer renderer(c.rendererCanDrawAgain);
+    Director& director = Director::shared();
+    director.setRenderer(&renderer);
+    director.holdFramesForPictures(c.hold);
+    Scene* old = Scene::create();
+    old->addChild(picture("old.png", kOldColour));
+    director.runWithScene(old);
+    for (int i = 0; i < 200 && (PictureDecoder::shared().busy() || !director.drewLastFrame()); ++i) {
+        director.mainLoop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(director.isWaitingForPictures());
+
+    Listener* screen = Listener::create();
+    for (int i = 0; i < c.newPictures; ++i) screen->addChild(picture("new" + std::to_string(i) + ".png", kNewColour));
+    if (c.newScene) {
+        Scene* scene = Scene::create();
+        scene->addChild(screen);
+        director.replaceScene(scene);
+    } else {
+        director.getRunningScene()->addChild(screen);
+    }
+    director.mainLoop();  // the step that brings the new screen in
+    ASSERT_TRUE(director.isWaitingForPictures());
+    const int stepsBeforeShown = screen->steps;
+    const uint64_t stepCount = director.getFrameCount();
+    int held = 0;
+    while (director.isWaitingForPictures() && held < 200) {
+        director.touchDispatcher().touchBegan(0, {320, 480});
+        director.touchDispatcher().touchEnded(0, {320, 480});
+        director.mainLoop();
+        ++held;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(director.drewLastFrame()) << renderer.shown;
+    EXPECT_EQ(renderer.shown.back(), 'N') << renderer.shown;
+    EXPECT_EQ(screen->touches, 0) << "touched while the old picture was up";
+    EXPECT_EQ(screen->steps, stepsBeforeShown) << "stepped while the old picture was up";
+    EXPECT_EQ(director.getFrameCount(), stepCount) << "no step while held, nor in the frame that shows the new screen";
+
+    director.touchDispatcher().touchBegan(0, {320, 480});
+    director.touchDispatcher().touchEnded(0, {320, 480});
+    EXPECT_EQ(screen->touches, 1) << "the screen shown takes the touch";
+    director.mainLoop();
+    EXPECT_EQ(screen->steps, stepsBeforeShown + 1);
+}
+
+// The cases where frames wait until the new screen's pictures are all up.
+std::vector<HoldCase> casesThatWaitWhole() {
+    std::vector<HoldCase> cases;
+    for (const HoldCase& c : kHoldCases) {
+        if (c.heldFrame != 0 && c.newPictures <= Director::kMostHeldFrames) cases.push_back(c);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureHoldWaitTest,
+                         ::testing::Combine(::testing::ValuesIn(casesThatWaitWhole()),
+                                            ::testing::Values(PictureDecoder::Mode::Worker,
+                                                              PictureDecoder::Mode::Slices)),
+                         [](const auto& info) {
+                             const bool worker = std::get<1>(info.param) == PictureDecoder::Mode::Worker;
+                             return std::string(std::get<0>(info.param).name) + (worker ? "_Worker" : "_Slices");
+                         });
+
 // The loop stopped (in the background) or ended: where every frame is
 // shown, the last picture again (black where the renderer keeps none);
 // elsewhere nothing is drawn, as before.

@@ -90,6 +90,14 @@ protected:
         TextureCache::shared().clear();
     }
 
+    // A first screen (with nothing to decode) is up: the first screen is
+    // drawn at once, a new one after it waits for its pictures.
+    static void showAFirstScreen() {
+        Director::shared().runWithScene(Scene::create());
+        Director::shared().mainLoop();
+        ASSERT_TRUE(Director::shared().drewLastFrame());
+    }
+
     static std::string name(int i) { return "pics/p" + std::to_string(i) + ".png"; }
     static Rgba firstPixel(const Texture& t) {
         const uint8_t* p = t.rgba().data();
@@ -146,11 +154,13 @@ TEST_P(PictureDecoderTest, ADrawThatCannotWaitGetsThePixelsAtOnce) {
 TEST_P(PictureDecoderTest, ANewScreenIsDrawnOnlyOnceItsPicturesAreUploaded) {
     Director& director = Director::shared();
     director.holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
+    showAFirstScreen();
+    const int framesBefore = renderer_.frames;
     Scene* screen = Scene::create();
     for (int i = 0; i < kPictures; ++i) screen->addChild(Sprite::create(name(i)));
     director.runWithScene(screen);
     int held = 0;
-    for (int frame = 0; frame < 600 && !director.drewLastFrame(); ++frame) {
+    for (int frame = 0; frame < 600 && (frame == 0 || !director.drewLastFrame()); ++frame) {
         director.mainLoop();
         if (!director.drewLastFrame()) ++held;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -161,12 +171,35 @@ TEST_P(PictureDecoderTest, ANewScreenIsDrawnOnlyOnceItsPicturesAreUploaded) {
     EXPECT_LE(held, Director::kMostHeldFrames);
     EXPECT_EQ(renderer_.prepared.size(), static_cast<std::size_t>(kPictures));
     EXPECT_EQ(renderer_.drawnUnprepared, 0);
-    EXPECT_EQ(renderer_.frames, 1);
+    EXPECT_EQ(renderer_.frames - framesBefore, 1);
+}
+
+// There is no picture before the first screen to hold up: it is drawn on
+// the first frame, every picture in it decoded (here or by the worker) and
+// sent whole, and no picture is left on its way after it.
+TEST_P(PictureDecoderTest, TheFirstScreenIsDrawnOnTheFirstFrameWithEveryPicture) {
+    Director& director = Director::shared();
+    director.holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
+    Scene* screen = Scene::create();
+    for (int i = 0; i < kPictures; ++i) screen->addChild(Sprite::create(name(i)));
+    director.runWithScene(screen);
+    director.mainLoop();
+    ASSERT_TRUE(director.drewLastFrame());
+    EXPECT_FALSE(director.isWaitingForPictures());
+    EXPECT_EQ(renderer_.drawsLastFrame(), kPictures);
+    for (int i = 0; i < kPictures; ++i) {
+        Texture* texture = TextureCache::shared().get(name(i));
+        ASSERT_NE(texture->backendHandle(), nullptr) << i << " was not sent";
+        EXPECT_EQ(firstPixel(*texture), colourOf(i)) << i;
+    }
+    collectAll();
+    EXPECT_FALSE(PictureDecoder::shared().busy());
 }
 
 TEST_P(PictureDecoderTest, FramesWaitNoLongerThanTheirLimit) {
     Director& director = Director::shared();
     director.holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
+    showAFirstScreen();
     // More pictures than frames may wait: the screen shows when the limit is up.
     Scene* screen = Scene::create();
     for (int i = 0; i < kPictures; ++i) screen->addChild(Sprite::create(name(i)));
@@ -291,6 +324,7 @@ TEST_F(PictureDecoderOutsideTest, PostedPicturesArriveInAnyOrderWithTheirOwnPixe
 TEST_F(PictureDecoderOutsideTest, ANewScreenWaitsForTheAnswers) {
     Director& director = Director::shared();
     director.holdFramesForPictures(Director::PictureHold::LeaveUndrawn);
+    showAFirstScreen();
     Scene* screen = Scene::create();
     for (int i = 0; i < kPictures; ++i) screen->addChild(Sprite::create(name(i)));
     director.runWithScene(screen);
