@@ -4,7 +4,8 @@
     bench/summary.py BUILD_DIR [--out FILE]
 
 The figures come from the Google Benchmark programs (board logic, also
-logging to a file, drawing), the allocation bench (a level in play for 10,000 frames) and
+logging to a file, drawing), the allocation bench (a level in play for 10,000 frames), the web
+build's browser test and its first screen on a throttled link (web_first_screen.mjs) and
 headless runs of the launcher (start-up, peak memory, the soak: 30 minutes of
 autoplay, or a scripted run when the launcher has no --autoplay). The machine
 is shared and noisy: timings are medians of several runs.
@@ -137,6 +138,21 @@ def web_screen_changes(build):
             (pictures.get("fromWorker", 0), pictures.get("posted", 0)))
 
 
+def web_first_screen(build):
+    """Seconds from navigation to the web game's first main-menu frame on a throttled link (1.6 Mbit/s,
+    150 ms a request; median of 5 fresh profiles), first visit and second (under the service worker),
+    and the bytes of the first visit; None without a web build beside `build`."""
+    web = os.path.join(build.rstrip("/") + "-web", "web")
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    if not os.path.isfile(os.path.join(web, "sw.js")) or not chromium:
+        return None
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_first_screen.mjs")
+    out = run(["node", script, "--web", web, "--chromium", chromium, "--runs", "5"])
+    figures = json.loads(out.strip().splitlines()[-1])
+    return (figures["firstVisit"]["medianMs"] / 1000, figures["secondVisit"]["medianMs"] / 1000,
+            figures["firstVisit"]["bytes"])
+
+
 def asset_bytes(root):
     return sum(os.path.getsize(os.path.join(d, f)) for d, _, files in os.walk(root) for f in files)
 
@@ -155,6 +171,7 @@ def main():
     draw = google_benchmark(os.path.join(bench, "render_bench"), ".*/640/960.*")
     allocs = key_values(run([os.path.join(bench, "frame_alloc_bench"), "10000"]))
     web = web_screen_changes(build)
+    first_screen = web_first_screen(build)
     window = screen_changes(blockrise, work, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                           "screen_changes.txt"))
 
@@ -227,6 +244,13 @@ def main():
         rows.append((f"Longest frame, {name}, web build (chromium, SwiftShader)", f"{ms:.1f} ms", "≤ 16.7 ms"))
     if web is not None:
         rows.append(("Web pictures decoded by the page's worker, of those posted", f"{from_worker} of {posted}", "all"))
+    if first_screen is None:
+        rows.append(("Main menu drawn, web, 1.6 Mbit/s and 150 ms link", "not measured: no build-web", "≤ 3 s"))
+    else:
+        first_s, second_s, first_bytes = first_screen
+        rows.append(("Main menu drawn after navigation, web first visit, 1.6 Mbit/s and 150 ms link",
+                     f"{first_s:.2f} s ({first_bytes / 1000:.0f} kB over the link)", "≤ 3 s"))
+        rows.append(("The same, second visit (the service worker's release)", f"{second_s:.2f} s", "—"))
     width = max(len(r[0]) for r in rows)
     table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]
     table += [f"| {name.ljust(width)} | {value} | {goal} |" for name, value, goal in rows]

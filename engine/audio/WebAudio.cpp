@@ -154,6 +154,10 @@ WebAudio::~WebAudio() { shutdown(); }
 bool WebAudio::load(const std::string& file) {
     if (loaded_.count(file)) return true;
     if (unreadable_.count(file)) return false;
+    if (filesLater_ && !AssetFiles::exists(file)) {
+        later_.insert(file);
+        return false;
+    }
     const auto bytes = AssetFiles::read(file);
     if (!bytes || bytes->empty()) {
         unreadable_.insert(file);
@@ -165,12 +169,23 @@ bool WebAudio::load(const std::string& file) {
     return true;
 }
 
+void WebAudio::expectFilesLater() { filesLater_ = true; }
+
+void WebAudio::filesArrived() {
+    filesLater_ = false;
+    std::set<std::string> waiting;
+    waiting.swap(later_);
+    if (!open_) return;
+    for (const std::string& file : waiting) load(file);
+}
+
 void WebAudio::preloadMusic(const std::string& file) {
     if (open_) load(file);
 }
 
 void WebAudio::playMusic(const std::string& file, bool loop) {
-    if (!open_ || !load(file)) return;
+    // Music still on its way is wanted all the same: it starts once it came and was decoded.
+    if (!open_ || (!load(file) && !later_.count(file))) return;
     jsAudioPlayMusic(file.c_str(), loop ? 1 : 0);
     musicPlaying_ = true;
 }

@@ -38,12 +38,21 @@ public:
 
     void shutdown() override;
 
+    // The page brings part of the assets after the first screen: until
+    // `filesArrived`, a sound that is not there yet is put aside, with no
+    // warning, and read once they are in; music asked for meanwhile plays
+    // then.
+    void expectFilesLater();
+    void filesArrived();
+
 private:
     // Hands the file's bytes to the browser to decode, once; false if unreadable.
     bool load(const std::string& file);
 
     std::set<std::string> loaded_;
     std::set<std::string> unreadable_;
+    std::set<std::string> later_;
+    bool filesLater_ = false;
     bool musicPlaying_ = false;
     bool open_ = true;
     float musicVolume_ = 1.0f;

@@ -5,7 +5,8 @@
 // functions exported here. Start-up: the log to the console, the assets from
 // the preloaded package, Web Audio, the store and pages, then the settings
 // store once the browser's storage answered, then a WebGL 1 context, the
-// page's picture worker and app::start.
+// page's picture worker and app::start. The page loads the main menu's assets
+// before it starts and the rest once it runs (blockrise_more_files_arrived).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -86,6 +87,7 @@ public:
 };
 
 PageWorker pageWorker;
+WebAudio* webAudio = nullptr;  // owned by the audio engine
 std::vector<uint8_t> answerRoom;  // the worker's pixels, copied in by the page a piece at a time
 
 void startPictureDecoding() {
@@ -253,6 +255,11 @@ EMSCRIPTEN_KEEPALIVE int blockrise_in_level() {
     return started && dynamic_cast<GameScene*>(Director::shared().getRunningScene()) != nullptr;
 }
 
+// The rest of the assets are in the game's files (more-files.js).
+EMSCRIPTEN_KEEPALIVE void blockrise_more_files_arrived() {
+    if (webAudio) webAudio->filesArrived();
+}
+
 // The running scene and the overlay as JSON, for the page's test.
 EMSCRIPTEN_KEEPALIVE const char* blockrise_dump() {
     static std::string json;
@@ -269,7 +276,11 @@ EMSCRIPTEN_KEEPALIVE const char* blockrise_dump() {
 int main() {
     ConsoleLog::install(pageOption("log") == 1);
     AssetFiles::setRoot("/assets");
-    AudioEngine::installBackend(std::make_unique<WebAudio>());
+    auto audio = std::make_unique<WebAudio>();
+    webAudio = audio.get();
+    // Most sounds come with the rest of the assets, after the main menu.
+    webAudio->expectFilesLater();
+    AudioEngine::installBackend(std::move(audio));
     WebPlatform::install();
     SettingsStore::shared().setAfterWrite([] { WebStorage::persist(); });
     WebStorage::open(savedFolder(), kStorageTimeoutMs, startGame);

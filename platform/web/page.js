@@ -6,7 +6,10 @@
 // the round; on the main menu it leaves the page as usual), a hidden page as the game in the background, a
 // lost WebGL context given back to the game, the loading bar, the picture
 // worker that decodes the game's pictures off this thread, and plain
-// messages where the game cannot run. Options from the address:
+// messages where the game cannot run. Beside it: where the game stands and
+// what fills the screen around it (layout.js), the assets after the main
+// menu's, for which input waits (more-files.js), and the service worker for
+// playing offline (offline.js). Options from the address:
 //   ?log=all      every log line in the console (else errors and warnings)
 //   ?seed=N       seed the game's random generator
 //   ?manual=1     no frame loop: the test calls Module._blockrise_frames(n)
@@ -141,11 +144,27 @@
     timing.longest = Math.max(timing.longest, spent);
   }
 
+  // The worker starts loading with the page, beside the game's own files,
+  // so it is ready when the first screen's pictures come. One that fails
+  // before the game asks for it is started again then, to fail as usual.
+  let early = null;
+  try {
+    if (typeof Worker === "function") {
+      early = new Worker("picture-worker.js");
+      early.onerror = function (event) {
+        event.preventDefault();
+        early = null;
+      };
+    }
+  } catch (e) {
+    early = null;
+  }
+
   // Null when it started, else why not.
   function startPictureWorker() {
     if (typeof Worker !== "function") return "this browser gives no workers";
     try {
-      pictures.worker = new Worker("picture-worker.js");
+      pictures.worker = early || new Worker("picture-worker.js");
     } catch (e) {
       return "it did not start: " + e.message;
     }
@@ -212,7 +231,7 @@
       }
       event.preventDefault();
       const [x, y] = surfacePoint(event);
-      Module._blockrise_touch(action, x, y);
+      blockriseMore.deliver(function () { Module._blockrise_touch(action, x, y); });
       if (action >= 2) pointer = null;
     };
   }
@@ -227,7 +246,7 @@
       unlockAudio();
       if (event.key === "Escape" || event.key === "Backspace") {
         event.preventDefault();
-        if (!event.repeat) Module._blockrise_back();
+        if (!event.repeat) blockriseMore.deliver(function () { Module._blockrise_back(); });
       }
     });
     document.addEventListener("visibilitychange", function () {
@@ -251,7 +270,7 @@
     window.addEventListener("popstate", function () {
       if (!guarded) return;
       guarded = false;
-      if (Module._blockrise_in_level()) Module._blockrise_back();
+      if (Module._blockrise_in_level()) blockriseMore.deliver(function () { Module._blockrise_back(); });
     });
   }
 
@@ -280,6 +299,9 @@
       loading.style.display = "none";
       blockriseLayout.start(document.getElementById("surround"));
       listen();
+      // The rest of the assets, then the service worker that keeps them all.
+      blockriseMore.start(Module);
+      blockriseMore.whenIn(blockriseOffline.start);
       if (!options.manual) requestAnimationFrame(loop);
     },
     // The quit question was answered yes: the game has ended. A page cannot

@@ -1,7 +1,9 @@
 // Serves the built web game from one folder on 127.0.0.1 only.
 //   node serve.mjs FOLDER [PORT]     (PORT 0: any free port)
-// Also imported by the browser test. Only GET and HEAD of files inside the
-// folder; anything else is refused.
+// Also imported by the browser tests. Only GET and HEAD of files inside the
+// folder; anything else is refused. A file the build compressed (FILE.br,
+// FILE.gz) goes compressed to a browser that takes it; every answer names
+// its file's version (ETag), so a browser that has it gets a short 304.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import path from "node:path";
@@ -17,6 +19,24 @@ const TYPES = {
   ".json": "application/json",
   ".webmanifest": "application/manifest+json",
 };
+
+// Best first.
+const ENCODINGS = { br: ".br", gzip: ".gz" };
+
+// The encoding to send `file` in: one the browser accepts (no q=0) whose copy exists.
+async function encodingFor(file, accepted) {
+  const taken = new Set(String(accepted || "").split(",").map((part) => part.trim().split(";"))
+    .filter(([, q]) => !q || !/^q=0(\.0*)?$/.test(q.trim())).map(([name]) => name.trim().toLowerCase()));
+  for (const [encoding, suffix] of Object.entries(ENCODINGS)) {
+    if (!taken.has(encoding)) continue;
+    try {
+      if ((await stat(file + suffix)).isFile()) return encoding;
+    } catch {
+      // no copy in this encoding
+    }
+  }
+  return null;
+}
 
 export function serve(folder, port = 0) {
   const root = path.resolve(folder);
@@ -39,13 +59,26 @@ export function serve(folder, port = 0) {
       return;
     }
     try {
-      if (!(await stat(file)).isFile()) throw new Error("not a file");
-      const body = await readFile(file);
-      response.writeHead(200, {
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error("not a file");
+      const encoding = await encodingFor(file, request.headers["accept-encoding"]);
+      const sent = encoding ? file + ENCODINGS[encoding] : file;
+      const version = encoding ? await stat(sent) : info;
+      const tag = `"${version.size.toString(16)}-${Math.floor(version.mtimeMs).toString(16)}${encoding ? "-" + encoding : ""}"`;
+      const headers = {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Content-Length": body.length,
         "Cache-Control": "no-cache",
-      });
+        ETag: tag,
+        Vary: "Accept-Encoding",
+      };
+      if (encoding) headers["Content-Encoding"] = encoding;
+      if (request.headers["if-none-match"] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      const body = await readFile(sent);
+      headers["Content-Length"] = body.length;
+      response.writeHead(200, headers);
       response.end(request.method === "HEAD" ? undefined : body);
     } catch {
       response.writeHead(404).end();

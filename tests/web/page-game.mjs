@@ -88,10 +88,19 @@ export class Game {
   async started() {
     await this.page.waitForFunction(() => window.Module && Module.blockriseStarted !== undefined, { timeout: 30000 });
     expect(await this.page.evaluate(() => Module.blockriseStarted), "the game reported no WebGL context");
+    // Touches wait for the assets after the main menu's: the steps here never do.
+    await this.page.waitForFunction(() => blockriseMore.state.state === "in", { timeout: 30000 });
   }
 
-  frames(n) {
-    return this.page.evaluate((count) => Module._blockrise_frames(count), n);
+  // `n` frames that each run a step: a frame that waits for a new screen's
+  // pictures ends the call, and the page gets its turn for the worker's answers.
+  async frames(n) {
+    let left = n;
+    for (let calls = 0; left > 0; calls++) {
+      expect(calls < n + 1000, `the game waited for its pictures through ${calls} calls`);
+      left -= await this.page.evaluate((count) => Module._blockrise_frames(count), left);
+      if (left > 0) await this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+    }
   }
 
   seconds(s) {

@@ -7,10 +7,13 @@
 //   node phone-app.test.mjs --web DIR --chromium PATH --out DIR
 //
 // Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
-import { cpSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { get } from "node:http";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import { release } from "../../platform/web/release.mjs";
 import { serve } from "../../platform/web/serve.mjs";
 
 const args = Object.fromEntries(
@@ -62,6 +65,65 @@ async function openGame(page, url) {
   await page.waitForFunction(() => window.Module && Module.blockriseStarted !== undefined, { timeout: 30000 });
   expect(await page.evaluate(() => Module.blockriseStarted), "the game reported no WebGL context");
   await page.waitForFunction(() => Module.blockriseTiming.firstFrameAt > 0, { timeout: 30000 });
+}
+
+// The game stepped by the test (?manual=1): frames, and a click on a picture by its name.
+const manual = {
+  // `n` frames that each run a step: a frame that waits for a new screen's
+  // pictures ends the call, and the page gets its turn for the worker's answers.
+  async frames(page, n) {
+    let left = n;
+    for (let calls = 0; left > 0; calls++) {
+      expect(calls < n + 1000, `the game waited for its pictures through ${calls} calls`);
+      left -= await page.evaluate((count) => Module._blockrise_frames(count), left);
+      if (left > 0) await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+    }
+  },
+  async open(page, url) {
+    await openGameManually(page, url);
+    await manual.frames(page, 61);
+  },
+  async has(page, className) {
+    const json = await page.evaluate(() => Module.UTF8ToString(Module._blockrise_dump()));
+    return new RegExp(`"class":\\s*"${className}"`).test(json);
+  },
+  async click(page, picture) {
+    const box = await page.evaluate((name) => {
+      const find = (node) => {
+        if (!node) return null;
+        if ((node.frame === name || node.image === name) && node.visible !== false) return node.box;
+        for (const child of node.children || []) {
+          const found = find(child);
+          if (found) return found;
+        }
+        return null;
+      };
+      const box = find(JSON.parse(Module.UTF8ToString(Module._blockrise_dump())).scene);
+      const r = Module.canvas.getBoundingClientRect();
+      return box && { x: r.left + (box[0] + box[2] / 2) / 640 * r.width, y: r.top + (1 - (box[1] + box[3] / 2) / 960) * r.height };
+    }, picture);
+    expect(box, `no ${picture} on screen`);
+    await page.mouse.click(box.x, box.y);
+    await manual.frames(page, 30);
+  },
+};
+
+async function openGameManually(page, url) {
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.Module && Module.blockriseStarted !== undefined, { timeout: 30000 });
+  expect(await page.evaluate(() => Module.blockriseStarted), "the game reported no WebGL context");
+  await page.waitForFunction(() => blockriseMore.state.state === "in", { timeout: 30000 });
+  // The menu's pictures from the page's worker, which answers between frames.
+  await page.waitForFunction(() => Module.blockrisePictures.posted > 0 &&
+    Module.blockrisePictures.answered === Module.blockrisePictures.posted, { timeout: 30000 });
+}
+
+// Once the service worker of the page's release is in use, the page reloaded under it.
+async function underServiceWorker(page) {
+  await page.waitForFunction(() => blockriseOffline.state.registered, { timeout: 30000 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload({ waitUntil: "load" });
+  expect(await page.evaluate(() => !!navigator.serviceWorker.controller), "the reloaded page has no service worker");
 }
 
 function canvasBox(page) {
@@ -265,7 +327,184 @@ try {
       }, icon.src);
       expect(size === icon.sizes, `${icon.src} is ${size}, not ${icon.sizes}`);
     }
+    // The icons as a phone shows them: the maskable one cut to a launcher's circle, the plain one beside it.
+    const icon = (name) => `data:image/png;base64,${readFileSync(path.join(args.web, name)).toString("base64")}`;
+    await page.setContent(`<body style="margin:0;background:#202428;font:16px sans-serif;color:#fff;display:flex;gap:28px;
+      padding:24px;align-items:center"><figure style="margin:0;text-align:center"><img src="${icon("icon-maskable-512.png")}"
+      style="width:144px;height:144px;border-radius:50%"><figcaption>${data.short_name}</figcaption></figure>
+      <figure style="margin:0;text-align:center"><img src="${icon("icon-192.png")}" style="width:144px;height:144px">
+      <figcaption>${data.name} ${data.version}</figcaption></figure></body>`);
+    await page.setViewport({ width: 390, height: 220, deviceScaleFactor: 1 });
+    await page.screenshot({ path: path.join(outDir, "install-icon.png") });
     await page.close();
+  });
+  await check("the main menu comes up on its own part of the assets; a tap waits for the rest, which a failed download fetches again", async () => {
+    const own = await launch(freshProfile());
+    try {
+      const page = await own.newPage();
+      const lines = [];
+      page.on("console", (m) => lines.push(`${m.type()}: ${m.text()}`));
+      await page.setRequestInterception(true);
+      let asked = 0;
+      let release = null;
+      const held = new Promise((resolve) => { release = resolve; });
+      page.on("request", async (request) => {
+        if (!request.url().endsWith("/blockrise-more.data")) return request.continue();
+        asked++;
+        if (asked === 1) return request.abort("connectionreset");
+        await held;
+        return request.continue();
+      });
+      await page.goto(base + "?manual=1&seed=1", { waitUntil: "load" });
+      await page.waitForFunction(() => window.Module && Module.blockriseStarted === true, { timeout: 30000 });
+      await page.waitForFunction(() => Module.blockrisePictures.posted > 0 &&
+        Module.blockrisePictures.answered === Module.blockrisePictures.posted, { timeout: 30000 });
+      await manual.frames(page, 61);
+      expect(await manual.has(page, "MainMenuLayer"), "no main menu before the rest of the assets");
+      await page.waitForFunction(() => blockriseMore.state.tries === 2, { timeout: 10000 });
+      await manual.click(page, "u_mm_play.png");
+      const line = await page.evaluate(() => document.getElementById("more").textContent);
+      expect(/Loading the rest of the game/.test(line), `while the tap waits the page says "${line}"`);
+      expect(!(await manual.has(page, "HelpLayer")), "the tap reached the game before the rest of its assets");
+      release();
+      await page.waitForFunction(() => blockriseMore.state.state === "in", { timeout: 30000 });
+      await manual.frames(page, 30);
+      expect(await manual.has(page, "HelpLayer"), "the waiting tap did not reach the game once the rest was in");
+      const after = await page.evaluate(() => ({ line: getComputedStyle(document.getElementById("more")).display,
+        music: "ingame.mp3" in Module.webAudio.buffers || "ingame.mp3" in Module.webAudio.waiting }));
+      expect(after.line === "none", "the loading line stays up");
+      expect(after.music, "the level's music, put aside at start, was not read once it came");
+      const warnings = lines.filter((l) => /^(warn|error)/.test(l) && !/trying again|ERR_CONNECTION_RESET/.test(l));
+      expect(!warnings.length, `the console: ${warnings.join(" | ")}`);
+      await page.close();
+    } finally {
+      await own.close();
+    }
+  });
+
+  await check("offline: once visited, a reload with no server at all plays from the kept release", async () => {
+    const own = await launch(freshProfile());
+    const folder = mkdtempSync(path.join(os.tmpdir(), "blockrise-offline-"));
+    profiles.push(folder);
+    cpSync(args.web, folder, { recursive: true });
+    let site = await serve(folder, 0);
+    const port = site.address().port;
+    try {
+      const page = await own.newPage();
+      await openGame(page, `http://127.0.0.1:${port}/?seed=1`);
+      await underServiceWorker(page);
+      site.closeAllConnections();
+      await new Promise((resolve) => site.close(resolve));
+      const answers = [];
+      page.on("response", (r) => answers.push({ url: r.url(), worker: r.fromServiceWorker(), status: r.status() }));
+      const failed = [];
+      page.on("requestfailed", (r) => failed.push(r.url()));
+      const lines = [];
+      page.on("console", (m) => lines.push(m.text()));
+      await manual.open(page, `http://127.0.0.1:${port}/?manual=1&readback=1&seed=1`);
+      expect(await manual.has(page, "MainMenuLayer"), `no main menu offline; the console: ${lines.join(" | ")}`);
+      await page.screenshot({ path: path.join(outDir, "offline-reload.png") });
+      await manual.click(page, "u_mm_play.png");
+      expect(await manual.has(page, "HelpLayer"), "play shows no help offline");
+      const notKept = answers.filter((a) => !a.worker || a.status !== 200);
+      expect(!failed.length && !notKept.length && answers.length > 8,
+        `offline: failed ${JSON.stringify(failed)}, not from the kept release ${JSON.stringify(notKept)}`);
+      await page.close();
+    } finally {
+      site.close();
+      await own.close();
+    }
+  });
+
+  await check("a new release is taken whole: a half-updated server changes nothing; a whole one is told on the page and taken on restart", async () => {
+    const own = await launch(freshProfile());
+    const folder = mkdtempSync(path.join(os.tmpdir(), "blockrise-update-"));
+    profiles.push(folder);
+    cpSync(args.web, folder, { recursive: true });
+    const site = await serve(folder, 0);
+    const url = `http://127.0.0.1:${site.address().port}/`;
+    try {
+      const page = await own.newPage();
+      await openGame(page, url + "?seed=1");
+      await underServiceWorker(page);
+      const served = () => page.evaluate(async () => {
+        const marked = async (file) => (await (await fetch(file)).text()).includes("release two");
+        return { page: await marked("page.js"), index: await marked("./"), caches: (await caches.keys()).length,
+          told: getComputedStyle(document.getElementById("update")).display !== "none" };
+      });
+      // What the next update check finds: "installed" (waiting), or "redundant" (refused).
+      const updateOutcome = () => page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const found = new Promise((resolve) => registration.addEventListener("updatefound", () => {
+          const worker = registration.installing;
+          worker.addEventListener("statechange", () => {
+            if (worker.state === "installed" || worker.state === "redundant") resolve(worker.state);
+          });
+        }, { once: true }));
+        await registration.update().catch(() => {});
+        return found;
+      });
+      // Release two, half on the server: its worker and page, but the old page.js.
+      const kept = {};
+      for (const name of ["page.js", "page.js.br", "page.js.gz"]) {
+        if (existsSync(path.join(folder, name))) kept[name] = readFileSync(path.join(folder, name));
+      }
+      appendFileSync(path.join(folder, "page.js"), "\n// release two\n");
+      appendFileSync(path.join(folder, "index.html"), "<!-- release two -->\n");
+      release(folder, "two");
+      const whole = {};
+      for (const name of Object.keys(kept)) {
+        whole[name] = readFileSync(path.join(folder, name));
+        copyFileSync(path.join(args.web, name), path.join(folder, name));
+      }
+      expect(await updateOutcome() === "redundant", "a release with a file of another was installed");
+      let now = await served();
+      expect(!now.page && !now.index && now.caches === 1 && !now.told, `after the half update: ${JSON.stringify(now)}`);
+      // The whole of release two.
+      for (const [name, bytes] of Object.entries(whole)) writeFileSync(path.join(folder, name), bytes);
+      expect(await updateOutcome() === "installed", "the whole release was not installed");
+      await page.waitForFunction(() => blockriseOffline.state.ready, { timeout: 10000 });
+      now = await served();
+      expect(!now.page && !now.index && now.told, `while release two waits: ${JSON.stringify(now)}`);
+      await page.screenshot({ path: path.join(outDir, "update-ready.png") });
+      await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#update button")]);
+      await page.waitForFunction(() => window.Module && Module.blockriseStarted !== undefined, { timeout: 30000 });
+      now = await served();
+      expect(now.page && now.index && now.caches === 1 && !now.told, `after the restart: ${JSON.stringify(now)}`);
+      await page.close();
+    } finally {
+      site.close();
+      await own.close();
+    }
+  });
+
+  await check("the server sends the build's compressed copies to a browser that takes them, and a 304 for a file it has", async () => {
+    const fetchRaw = (name, headers) => new Promise((resolve, reject) => {
+      get(`${base}${name}`, { headers }, (response) => {
+        const chunks = [];
+        response.on("data", (c) => chunks.push(c));
+        response.on("end", () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+      }).on("error", reject);
+    });
+    const file = readFileSync(path.join(args.web, "blockrise.wasm"));
+    const cases = [
+      ["gzip, deflate, br, zstd", "br", brotliDecompressSync],
+      ["gzip", "gzip", gunzipSync],
+      ["br;q=0, gzip", "gzip", gunzipSync],
+      ["", undefined, (b) => b],
+    ];
+    for (const [accepted, encoding, unpack] of cases) {
+      const answer = await fetchRaw("blockrise.wasm", { "Accept-Encoding": accepted });
+      expect(answer.status === 200 && answer.headers["content-encoding"] === encoding,
+        `"${accepted}": ${answer.status} ${answer.headers["content-encoding"]}`);
+      expect(unpack(answer.body).equals(file), `"${accepted}": the bytes differ from the file`);
+      expect(answer.headers.vary === "Accept-Encoding", `"${accepted}": no Vary`);
+      const again = await fetchRaw("blockrise.wasm", { "Accept-Encoding": accepted, "If-None-Match": answer.headers.etag });
+      expect(again.status === 304 && again.body.length === 0, `"${accepted}" again: ${again.status}`);
+    }
+    // A picture gains nothing from compression: none is kept.
+    const png = await fetchRaw("icon-512.png", { "Accept-Encoding": "br, gzip" });
+    expect(png.status === 200 && !png.headers["content-encoding"], `the icon came ${png.headers["content-encoding"]}`);
   });
 } finally {
   await browser.close();

@@ -53,6 +53,8 @@ class Game {
     await this.page.goto(url, { waitUntil: "load" });
     await this.page.waitForFunction(() => window.Module && Module.blockriseStarted !== undefined, { timeout: 30000 });
     expect(await this.page.evaluate(() => Module.blockriseStarted), "the game reported no WebGL context");
+    // Touches wait for the assets after the main menu's: the steps here never do.
+    await this.page.waitForFunction(() => blockriseMore.state.state === "in", { timeout: 30000 });
   }
 
   // `n` frames that each run a step: a frame that waits for a new screen's
