@@ -1,6 +1,10 @@
 #include "BackgroundLayer.h"
 
-#include "engine/Engine.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 
 using namespace eng;
 

@@ -2,7 +2,10 @@
 
 #include "GameScene.h"
 #include "TeskLayer.h"
-#include "engine/Engine.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/core/Sprite.h"
 
 using namespace eng;
 

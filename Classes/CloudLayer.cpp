@@ -4,7 +4,13 @@
 #include <string>
 
 #include "RandomDraw.h"
-#include "engine/Engine.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 
 using namespace eng;
 

@@ -54,7 +54,6 @@ public:
     // reached against the goal (points, or time in a survive level).
     static std::string outcomeText(int levelNumber, bool won, const GoalMeter::Goal& goal,
                                    const GoalMeter::Progress& reached);
-    eng::TextLabel* getOutcomeLabel() const { return m_outcome; }
     // Why a level was lost, in words.
     static std::string lossReason(bool lostOnTime);
     eng::TextLabel* getReasonLabel() const { return m_reason; }

@@ -4,8 +4,13 @@
 #include <cmath>
 
 #include "PersonalAudioEngine.h"
-#include "engine/Engine.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
 #include "engine/base/Text.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 
 using namespace eng;
 

@@ -3,7 +3,16 @@
 #include "GameData.h"
 #include "MenuItemFactory.h"
 #include "UnTouchLayer.h"
-#include "engine/Engine.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/input/Touch.h"
+#include "engine/ui/Labels.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace eng;
 

@@ -149,6 +149,22 @@ void GameData::addProp(int id, int n) {
     eng::SettingsStore::shared().setInt(propKey(id), shared->m_propNum[id]);
 }
 
+void GameData::addGold(int n) {
+    if (n < 0) {
+        log("GameData::addGold: %d is no gain", n);
+        return;
+    }
+    mUserGold = eng::addSaturating(mUserGold, n);
+    eng::SettingsStore::shared().setInt(kKeyGold, mUserGold);
+}
+
+bool GameData::spendGold(int price) {
+    if (price < 0 || price > mUserGold) return false;
+    mUserGold -= price;
+    eng::SettingsStore::shared().setInt(kKeyGold, mUserGold);
+    return true;
+}
+
 int GameData::getPropNum(int id) const {
     if (!isPropId(id)) {
         log("GameData::getPropNum: no prop %d", id);

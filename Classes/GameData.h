@@ -60,6 +60,13 @@ public:
     // Changes the count (kept within 0..kMaxPropNum) only; the caller writes the key.
     void setPropNum(int id, int n);
     static bool isPropId(int id) { return id >= 0 && id < kPropKinds; }
+
+    // The gold balance, mUserGold: changed only through these two, each
+    // storing the new balance at once.
+    // Adds n (from 0 up), stopping at INT_MAX.
+    void addGold(int n);
+    // Takes `price` when the gold covers it; false, and nothing changed, when it does not.
+    bool spendGold(int price);
     // "prop_0" .. "prop_3".
     static std::string propKey(int id);
 

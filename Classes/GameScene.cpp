@@ -9,16 +9,26 @@
 #include "MapLayer.h"
 #include "PanelLayer.h"
 #include "PauseLayer.h"
+#include "Pay.h"
 #include "PersonalAudioEngine.h"
 #include "ReadyLayer.h"
 #include "StarRating.h"
 #include "StarStrip.h"
 #include "TeskLayer.h"
 #include "UnTouchLayer.h"
-#include "engine/Engine.h"
+#include "engine/actions/CallBack.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/data/Notifications.h"
-#include "engine/data/ReadRange.h"
-#include "engine/data/SettingsStore.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 
@@ -383,8 +393,7 @@ void GameScene::keepTheWin() {
 void GameScene::payWinReward() {
     if (m_winRewardPaid) return;
     m_winRewardPaid = true;
-    GameData::mUserGold = addSaturating(GameData::mUserGold, CountingLayer::kChestGold);
-    SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
+    GameData::shareGameData()->addGold(CountingLayer::kChestGold);
 }
 
 void GameScene::gameOver() {
@@ -491,7 +500,7 @@ void GameScene::nextAnim() {
 // --- gift offers ---
 
 void GameScene::showGiftLayer(int kind) {
-    NotificationCenter::shared().addObserver(this, "GIFT_OK", [this](RefCounted* object) { getGiftPayOk(object); });
+    NotificationCenter::shared().addObserver(this, kGiftOkNotice, [this](RefCounted* object) { getGiftPayOk(object); });
     m_giftKind = kind;
     m_unTouchLayer = UnTouchLayer::create();
     if (m_unTouchLayer) addChild(m_unTouchLayer, 0);
@@ -511,7 +520,7 @@ void GameScene::getGiftPayOk(RefCounted*) {
 }
 
 void GameScene::closeGift() {
-    NotificationCenter::shared().removeObserver(this, "GIFT_OK");
+    NotificationCenter::shared().removeObserver(this, kGiftOkNotice);
     if (MapLayer* map = getMapLayer()) map->onEnter();
     if (UnTouchLayer* blocker = getUnTouchLayer()) blocker->removeFromParent(true);
     m_unTouchLayer = nullptr;

@@ -44,8 +44,6 @@ public:
     void setGoal(const Goal& goal);
     void show(const Progress& progress);
 
-    const Goal& getGoal() const { return goal_; }
-    const Progress& getProgress() const { return progress_; }
     eng::ColorLayer* getBar() const { return fill_; }
     // The line as its pieces show it, read left to right.
     std::string shownWords() const;

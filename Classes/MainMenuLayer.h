@@ -33,8 +33,6 @@ public:
     void openExitDialog();
     void keyBackClicked() override;
 
-    eng::Menu* getButtonMenu() const { return m_buttonMenu; }
-    eng::Menu* getBottomMenu() const { return m_bottomMenu; }
     ExitLayer* getExitLayer() const;
 
 private:

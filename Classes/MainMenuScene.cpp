@@ -11,8 +11,11 @@
 #include "SetLayer.h"
 #include "ShopLayer.h"
 #include "UnTouchLayer.h"
-#include "engine/Engine.h"
+#include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/render/SpriteFrame.h"
 
 using namespace eng;
 
@@ -27,7 +30,6 @@ MainMenuScene* MainMenuScene::create() {
     return initialized(new MainMenuScene());
 }
 
-BackgroundLayer* MainMenuScene::getBackgroundLayer() const { return childOrNull(m_backgroundLayer); }
 CloudLayer* MainMenuScene::getCloudLayer() const { return childOrNull(m_cloudLayer); }
 MainMenuLayer* MainMenuScene::getMenuLayer() const { return childOrNull(m_menuLayer); }
 ShopLayer* MainMenuScene::getShopLayer() const { return childOrNull(m_shopLayer); }

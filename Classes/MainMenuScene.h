@@ -39,7 +39,6 @@ public:
     void setHelpFromPlay(bool fromPlay) { m_helpFromPlay = fromPlay; }
 
     // The layers of the scene, or null once they are no longer attached.
-    BackgroundLayer* getBackgroundLayer() const;
     CloudLayer* getCloudLayer() const;
     MainMenuLayer* getMenuLayer() const;
     ShopLayer* getShopLayer() const;

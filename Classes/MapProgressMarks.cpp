@@ -4,7 +4,14 @@
 
 #include "BestStars.h"
 #include "StarStrip.h"
-#include "engine/Engine.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/ui/Labels.h"
 
 using namespace eng;
 

@@ -3,7 +3,16 @@
 #include "GameScene.h"
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
-#include "engine/Engine.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/system/Log.h"
+#include "engine/ui/Menu.h"
 
 using namespace eng;
 

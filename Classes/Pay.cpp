@@ -61,22 +61,22 @@ void Pay::credit(int code) {
 }
 
 void Pay::creditProps(GameData* data, int code) {
+    if (isPropPayCode(code)) {
+        data->addProp(propOfPayCode(code), 1);
+        return;
+    }
     switch (code) {
-        case kPayLightning: data->addProp(kPropLightning, 1); break;
-        case kPayHourglass: data->addProp(kPropHourglass, 1); break;
-        case kPayBomb: data->addProp(kPropBomb, 1); break;
-        case kPayBoardMove: data->addProp(kPropBoardMove, 1); break;
         case kPayGiftLucky:
             data->addProp(kPropLightning, 1);
             data->addProp(kPropHourglass, 1);
             SettingsStore::shared().setBool(kKeyGiftLucky, true);
-            NotificationCenter::shared().post("GIFT_OK");
+            NotificationCenter::shared().post(kGiftOkNotice);
             break;
         case kPayGiftFavorable:
             data->addProp(kPropBomb, 10);
             data->addProp(kPropBoardMove, 10);
             SettingsStore::shared().setBool(kKeyGiftFavorable, true);
-            NotificationCenter::shared().post("GIFT_OK");
+            NotificationCenter::shared().post(kGiftOkNotice);
             break;
         default: break;
     }

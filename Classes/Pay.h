@@ -10,6 +10,8 @@ class GameData;
 
 // Posted after every credited purchase, once the counts are stored.
 inline constexpr const char* kPropsCreditedNotice = "PROPS_CREDITED";
+// Posted when a gift pack has been paid and credited.
+inline constexpr const char* kGiftOkNotice = "GIFT_OK";
 
 class Pay : public PayBase {
 public:

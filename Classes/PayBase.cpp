@@ -6,12 +6,6 @@
 
 using namespace eng;
 
-namespace {
-
-const char* const kPayClass = "android/pay/PayQuillo";
-
-}  // namespace
-
 extern "C" {
 
 void pay(int code) {

@@ -5,6 +5,9 @@
 // back through the three virtual operations.
 #pragma once
 
+// The platform's payment and service class, as the bridge names it.
+inline constexpr const char* kPayClass = "android/pay/PayQuillo";
+
 // Requests to the platform class; each logs its own name once the call was
 // made, and does nothing when the class or the method is missing.
 extern "C" {
@@ -25,6 +28,12 @@ enum PayCode {
 };
 
 inline constexpr int kNoPayCode = -1;
+
+// One unit of prop 0 to 3 is product 1 to 4.
+constexpr int payCodeOfProp(int propId) { return kPayLightning + propId; }
+constexpr bool isPropPayCode(int code) { return code >= kPayLightning && code <= kPayBoardMove; }
+// The prop of product 1 to 4.
+constexpr int propOfPayCode(int code) { return code - kPayLightning; }
 
 class PayBase {
 public:

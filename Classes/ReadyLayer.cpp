@@ -3,8 +3,19 @@
 #include "GameScene.h"
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
-#include "engine/Engine.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
 #include "engine/base/Text.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/system/Log.h"
+#include "engine/ui/Labels.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace eng;
 

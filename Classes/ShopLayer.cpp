@@ -4,8 +4,17 @@
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
 #include "Pay.h"
-#include "engine/Engine.h"
-#include "engine/data/SettingsStore.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
+#include "engine/base/Text.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/system/Log.h"
+#include "engine/ui/Labels.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace eng;
 
@@ -154,13 +163,12 @@ void ShopLayer::clickBuy(Node* sender) {
     if (goldCovers(id)) {
         sellForGold(id);
     } else {
-        Pay::getInstance()->cPay(id + 1);
+        Pay::getInstance()->cPay(payCodeOfProp(id));
     }
 }
 
 void ShopLayer::sellForGold(int id) {
-    GameData::mUserGold -= pPrices[id];
-    SettingsStore::shared().setInt(kKeyGold, GameData::mUserGold);
+    if (!GameData::shareGameData()->spendGold(pPrices[id])) return;
     if (m_goldLabel) m_goldLabel->setString(stringf("%d", GameData::mUserGold));
     GameData::shareGameData()->addProp(id, 1);
     showPrices();

@@ -4,7 +4,13 @@
 
 #include "PersonalAudioEngine.h"
 #include "StarRating.h"
-#include "engine/Engine.h"
+#include "engine/actions/CallBack.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
 
 using namespace eng;
 

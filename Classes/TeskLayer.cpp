@@ -12,8 +12,22 @@
 #include "PersonalAudioEngine.h"
 #include "RandomDraw.h"
 #include "ShakeAction.h"
-#include "engine/Engine.h"
+#include "engine/actions/CallBack.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/FrameAnimation.h"
+#include "engine/actions/Moves.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefCounted.h"
 #include "engine/base/Text.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/input/Touch.h"
+#include "engine/system/Log.h"
+#include "engine/ui/Labels.h"
 
 using namespace eng;
 

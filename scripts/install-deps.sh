@@ -14,7 +14,7 @@ packages=(
   curl unzip
   openjdk-17-jdk-headless
   android-liblog-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy clang-format
   emscripten chromium
 )
 log=""

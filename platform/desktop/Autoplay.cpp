@@ -12,7 +12,13 @@
 #include "PanelLayer.h"
 #include "ReadyLayer.h"
 #include "TeskLayer.h"
-#include "engine/Engine.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Text.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace eng;
 
@@ -260,7 +266,7 @@ void Autoplay::tap(Vec2 point, long frame) {
 
 void Autoplay::sendDueTouches() {
     while (!touches_.empty() && touches_.front().frame <= frame_) {
-        DesktopInput::touch(touches_.front().down ? TouchPhase::Down : TouchPhase::Up, touches_.front().point);
+        DesktopInput::touch(touches_.front().down ? app::TouchAction::Down : app::TouchAction::Up, touches_.front().point);
         touches_.pop_front();
     }
 }

@@ -20,14 +20,15 @@ void DesktopInput::setRecorder(SessionRecorder* r) { recorder = r; }
 // another size sees exactly the same points.
 // A touch that begins while the window holds the last picture for a new
 // screen is dropped before it is recorded, so a replay never plays it.
-void DesktopInput::touch(TouchPhase phase, Vec2 design) {
+void DesktopInput::touch(app::TouchAction phase, Vec2 design) {
     TouchDispatcher& touches = Director::shared().touchDispatcher();
-    if (phase == TouchPhase::Down && touches.isDroppingNewTouches()) return;
+    if (phase == app::TouchAction::Down && touches.isDroppingNewTouches()) return;
     if (recorder) recorder->touch(currentFrame, phase, design);
     switch (phase) {
-        case TouchPhase::Down: touches.touchBegan(0, design); break;
-        case TouchPhase::Move: touches.touchMoved(0, design); break;
-        case TouchPhase::Up: touches.touchEnded(0, design); break;
+        case app::TouchAction::Down: touches.touchBegan(0, design); break;
+        case app::TouchAction::Move: touches.touchMoved(0, design); break;
+        case app::TouchAction::Up: touches.touchEnded(0, design); break;
+        case app::TouchAction::Cancel: touches.touchCancelled(0, design); break;
     }
 }
 

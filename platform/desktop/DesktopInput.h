@@ -6,15 +6,14 @@
 // Depends on the engine (Director, TouchDispatcher) and the plain entry points (AppEntry).
 #pragma once
 
+#include "AppEntry.h"
 #include "engine/base/Geometry.h"
 
 class SessionRecorder;
 
-enum class TouchPhase { Down, Move, Up };
-
 class DesktopInput {
 public:
-    static void touch(TouchPhase phase, eng::Vec2 design);
+    static void touch(app::TouchAction phase, eng::Vec2 design);
     static void backKey();
     // Mouse wheel steps (see app::wheel).
     static void wheel(float dx, float dy);

@@ -4,6 +4,7 @@
 
 #include "DesktopPages.h"
 #include "DesktopStore.h"
+#include "PayBase.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
 #include "engine/system/PlatformBridge.h"
@@ -11,8 +12,6 @@
 using namespace eng;
 
 namespace {
-
-const char* const kPayClass = "android/pay/PayQuillo";
 
 void desktopPay(const std::vector<int>& args) { DesktopStore::request(args.empty() ? -1 : args[0]); }
 

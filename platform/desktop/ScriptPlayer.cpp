@@ -67,9 +67,9 @@ std::pair<const ScriptCommand*, const ScriptCommand*> ScriptPlayer::commandsAt(l
 void ScriptPlayer::input(const ScriptCommand& c) const {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-        case K::Down: DesktopInput::touch(TouchPhase::Down, {c.x, c.y}); break;
-        case K::Move: DesktopInput::touch(TouchPhase::Move, {c.x, c.y}); break;
-        case K::Up: DesktopInput::touch(TouchPhase::Up, {c.x, c.y}); break;
+        case K::Down: DesktopInput::touch(app::TouchAction::Down, {c.x, c.y}); break;
+        case K::Move: DesktopInput::touch(app::TouchAction::Move, {c.x, c.y}); break;
+        case K::Up: DesktopInput::touch(app::TouchAction::Up, {c.x, c.y}); break;
         case K::KeyBack: DesktopInput::backKey(); break;
         case K::Wheel: DesktopInput::wheel(c.x, c.y); break;
         case K::Background: DesktopInput::background(); break;

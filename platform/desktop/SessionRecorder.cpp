@@ -35,9 +35,24 @@ SessionRecorder::~SessionRecorder() {
     if (file_) std::fclose(file_);
 }
 
-void SessionRecorder::touch(long frame, TouchPhase phase, Vec2 design) {
-    if (!file_) return;
-    const char* verb = phase == TouchPhase::Down ? "down" : phase == TouchPhase::Move ? "move" : "up";
+namespace {
+
+// A script's word for a touch; none for a cancel, which the desktop never makes.
+const char* verbOf(app::TouchAction phase) {
+    switch (phase) {
+        case app::TouchAction::Down: return "down";
+        case app::TouchAction::Move: return "move";
+        case app::TouchAction::Up: return "up";
+        case app::TouchAction::Cancel: return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void SessionRecorder::touch(long frame, app::TouchAction phase, Vec2 design) {
+    const char* verb = verbOf(phase);
+    if (!file_ || !verb) return;
     // %.9g: a float read back is the same float.
     std::fprintf(file_, "at %ld %s %.9g %.9g\n", frame, verb, static_cast<double>(design.x),
                  static_cast<double>(design.y));

@@ -17,7 +17,7 @@ public:
     bool open(const std::string& path, const LaunchOptions& options);
     ~SessionRecorder();
 
-    void touch(long frame, TouchPhase phase, eng::Vec2 design);
+    void touch(long frame, app::TouchAction phase, eng::Vec2 design);
     void event(long frame, const char* what);
     // `frames` frames have run: the replay quits after the last of them.
     // Closes the file; false when any write or the close failed.

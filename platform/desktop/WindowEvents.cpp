@@ -10,7 +10,7 @@
 namespace {
 
 // Window pixels to design units here, so a recording holds the points the game saw.
-void touch(TouchPhase phase, int x, int y) {
+void touch(app::TouchAction phase, int x, int y) {
     DesktopInput::touch(phase, eng::View::shared()->frameToDesign({static_cast<float>(x), static_cast<float>(y)}));
 }
 
@@ -31,16 +31,16 @@ void WindowEvents::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
-                touch(TouchPhase::Down, e.button.x, e.button.y);
+                touch(app::TouchAction::Down, e.button.x, e.button.y);
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_) touch(TouchPhase::Move, e.motion.x, e.motion.y);
+            if (mouseDown_) touch(app::TouchAction::Move, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                touch(TouchPhase::Up, e.button.x, e.button.y);
+                touch(app::TouchAction::Up, e.button.x, e.button.y);
             }
             break;
         case SDL_MOUSEWHEEL: {

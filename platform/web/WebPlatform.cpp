@@ -6,6 +6,7 @@
 #include "DesktopStore.h"
 #include "MainMenuLayer.h"
 #include "MainMenuScene.h"
+#include "PayBase.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
 #include "engine/system/PlatformBridge.h"
@@ -13,8 +14,6 @@
 using namespace eng;
 
 namespace {
-
-const char* const kPayClass = "android/pay/PayQuillo";
 
 void webPay(const std::vector<int>& args) { DesktopStore::request(args.empty() ? -1 : args[0]); }
 

@@ -6,12 +6,17 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Shapes.h"
 #include "engine/base/Text.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
@@ -82,7 +87,14 @@ std::optional<Atlas> loadAtlas(const std::string& plist) {
 }
 
 
+// Every pattern a series was made from: the names the code fills in.
+std::set<std::string>& seriesPatterns() {
+    static std::set<std::string> patterns;
+    return patterns;
+}
+
 std::vector<std::string> series(const char* pattern, int from, int to, int step = 1) {
+    seriesPatterns().insert(pattern);
     std::vector<std::string> names;
     for (int n = from; n <= to; n += step) {
         names.push_back(eng::stringf(pattern, n));
@@ -113,15 +125,17 @@ std::map<std::string, std::vector<std::string>> expectedFrames() {
     auto& game = atlases["game.plist"];
     game = {"g_tips_top.png", "g_u_top.png",      "g_u_bottom.png",    "g_u_top_1.png", "g_u_pause.png",
             "g_time_top.png", "g_u_gold.png",     "g_targetboard.png", "g_play.png",    "g_pass.png",
-            "g_over.png"};
+            "g_over.png",     "g_hint.png",       "g_limit_line.png",  "g_danger_glow.png",
+            "g_star.png",     "g_star_slot.png",  "g_pointer.png"};
     append(game, series("g_%d_block.png", 1, 5));
     append(game, series("g_item_%d.png", 0, 4));
-    append(game, series("g_els_%d.png", 0, 6));
+    append(game, series("g_els_%d.png", 0, kShapeKinds - 1));
     append(game, series("g_timeup_%d.png", 0, 2));
     append(game, series("g_prop_%d.png", 0, 3));
     append(game, series("g_prop_mark_f%02d.png", 1, 20));
     append(game, series("g_flash_%d.png", 0, 4));
     append(game, series("g_bomb_f%02d.png", 2, 16, 2));
+    seriesPatterns().insert("g_%d_blockdis_f%d.png");
     for (int k = 0; k < 5; ++k) {
         auto& anim = atlases[eng::stringf("anim_%d.plist", k)];
         for (int f = 0; f <= 4; ++f) {
@@ -231,19 +245,32 @@ TEST_F(AtlasesTest, FramesHaveTheSizesTheLayoutAssumes) {
     EXPECT_EQ(top.w, 640);
     EXPECT_GE(top.h, 80) << "the top bar frames the target shape drawn at y 900";
     EXPECT_EQ(frame("game.plist", "g_u_bottom.png").w, 640);
-    for (int k = 0; k <= 6; ++k) {
+    for (int k = 0; k < kShapeKinds; ++k) {
         Box shape = frame("game.plist", eng::stringf("g_els_%d.png", k));
         EXPECT_TRUE(shape.w > 0 && shape.w <= 150 && shape.h > 0 && shape.h <= 80) << "target shape " << k;
     }
 }
 
+struct CharacterMap {
+    const char* name;
+    int cellW, cellH, cells;
+};
+const CharacterMap kCharacterMaps[] = {{"g_num.png", 24, 48, 11}, {"g_prop_num.png", 17, 28, 10},
+                                       {"g_num_c.png", 45, 75, 11}, {"u_c_num.png", 40, 65, 12}};
+
+// Pictures the game loads as images of their own, not atlas frames.
+std::vector<std::string> separateImages() {
+    std::vector<std::string> any = {"logo.png",          "u_about.png",        "u_mm_more.png",   "help_bg.png",
+                                    "u_map_blue.png",    "u_map_gray.png",     "u_map_orange.png", "u_map_purple.png",
+                                    "u_map_black.png",   "gift_luckly.png",    "gift_favorable.png", "gift_bg.png",
+                                    "gift_img_tip0.png", "gift_img_tip1.png",  "gift_btn_get0.png", "gift_btn_get1.png",
+                                    "gift_btn_close.png", "u_map_bg.png",      "u_map_rode.png"};
+    append(any, series("help_%d.png", 1, 6));
+    return any;
+}
+
 TEST(ImageFiles, CharacterMapsHoldOneRowOfCellsOfTheReadSize) {
-    struct Expect {
-        const char* name;
-        int cellW, cellH, cells;
-    } maps[] = {{"g_num.png", 24, 48, 11}, {"g_prop_num.png", 17, 28, 10}, {"g_num_c.png", 45, 75, 11},
-                {"u_c_num.png", 40, 65, 12}};
-    for (const Expect& e : maps) {
+    for (const CharacterMap& e : kCharacterMaps) {
         auto size = pngSize(e.name);
         ASSERT_TRUE(size) << e.name;
         EXPECT_EQ(size->w, e.cellW * e.cells) << e.name;
@@ -252,13 +279,7 @@ TEST(ImageFiles, CharacterMapsHoldOneRowOfCellsOfTheReadSize) {
 }
 
 TEST(ImageFiles, SeparateImagesExistWithTheirLayoutSizes) {
-    std::vector<std::string> any = {"logo.png",          "u_about.png",        "u_mm_more.png",   "help_bg.png",
-                                    "u_map_blue.png",    "u_map_gray.png",     "u_map_orange.png", "u_map_purple.png",
-                                    "u_map_black.png",   "gift_luckly.png",    "gift_favorable.png", "gift_bg.png",
-                                    "gift_img_tip0.png", "gift_img_tip1.png",  "gift_btn_get0.png", "gift_btn_get1.png",
-                                    "gift_btn_close.png"};
-    append(any, series("help_%d.png", 1, 6));
-    for (const std::string& name : any) {
+    for (const std::string& name : separateImages()) {
         EXPECT_TRUE(pngSize(name)) << name;
     }
     struct Expect {
@@ -281,6 +302,34 @@ TEST(ImageFiles, SeparateImagesExistWithTheirLayoutSizes) {
     ASSERT_TRUE(locked && open);
     EXPECT_EQ(locked->w, open->w) << "a locked button takes the place of an open one";
     EXPECT_EQ(locked->h, open->h);
+}
+
+// Every picture name written in the game's code, and every pattern it fills
+// in, is one the lists above look for, so no name the code can ask for
+// goes unchecked.
+TEST(GameCode, EveryPictureNameInTheCodeIsInTheListsChecked) {
+    std::set<std::string> known;
+    for (const auto& [plist, names] : expectedFrames()) known.insert(names.begin(), names.end());
+    for (const std::string& name : separateImages()) known.insert(name);
+    for (const CharacterMap& map : kCharacterMaps) known.insert(map.name);
+    const std::regex picture("\"([A-Za-z0-9_%]+\\.png)\"");
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BLOCKRISE_SOURCE_DIR) + "/Classes")) {
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), picture); it != std::sregex_iterator(); ++it) {
+            const std::string name = (*it)[1];
+            ++seen;
+            if (name.find('%') != std::string::npos) {
+                EXPECT_TRUE(seriesPatterns().count(name)) << name << " (" << entry.path().filename().string()
+                                                          << ") is filled in by the code but no series checks it";
+            } else {
+                EXPECT_TRUE(known.count(name)) << name << " (" << entry.path().filename().string()
+                                               << ") is asked for by the code but not checked";
+            }
+        }
+    }
+    EXPECT_GT(seen, 50) << "the game's code was read";
 }
 
 TEST(MapLayout, HundredLevelsOnTheMapAndApart) {

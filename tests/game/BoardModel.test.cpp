@@ -50,7 +50,7 @@ private:
     Piece pieces_[Model::kRows][Model::kColumns];
 };
 
-Points normalised(Points cells) {
+Points normalised(const Points& cells) {
     int minX = 99, minY = 99;
     for (auto [x, y] : cells) {
         minX = std::min(minX, x);

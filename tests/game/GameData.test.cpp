@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -270,6 +271,45 @@ TEST_F(GameDataTest, ConstructorRereadsTheGold) {
     SettingsStore::shared().setInt(kKeyGold, 250);
     Ref<GameData> table(autoreleased(new GameData()));
     EXPECT_EQ(GameData::mUserGold, 250);
+}
+
+// Gold changes only through add and spend, each storing the new balance;
+// an addition stops at the top, a price the gold does not cover takes nothing.
+TEST_F(GameDataTest, GoldIsAddedAndSpentAndStoredAtOnce) {
+    struct Case {
+        const char* name;
+        int gold;
+        bool spend;
+        int amount;
+        bool done;
+        int after;
+    };
+    const Case cases[] = {
+        {"chest", 3, false, 10, true, 13},
+        {"chest at the top", INT_MAX - 4, false, 10, true, INT_MAX},
+        {"no loss through add", 5, false, -3, false, 5},
+        {"price covered", 5, true, 2, true, 3},
+        {"price exactly covered", 2, true, 2, true, 0},
+        {"price not covered", 1, true, 2, false, 1},
+        {"no gain through spend", 1, true, -2, false, 1},
+    };
+    GameData* shared = GameData::shareGameData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameData::mUserGold = c.gold;
+        SettingsStore::shared().setInt(kKeyGold, c.gold);
+        Log::startCapture();
+        if (c.spend) {
+            EXPECT_EQ(shared->spendGold(c.amount), c.done);
+        } else {
+            shared->addGold(c.amount);
+        }
+        Log::stopCapture();
+        EXPECT_EQ(GameData::mUserGold, c.after);
+        EXPECT_EQ(SettingsStore::shared().getInt(kKeyGold, -1), c.after);
+    }
+    Ref<GameData> reread(autoreleased(new GameData()));
+    EXPECT_EQ(GameData::mUserGold, 1) << "what was stored is what a new start reads";
 }
 
 TEST_F(GameDataTest, AddPropStoresTheNewTotal) {

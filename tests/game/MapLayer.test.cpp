@@ -19,6 +19,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/system/Log.h"
 #include "support/GameStage.h"
 
@@ -49,6 +50,12 @@ std::string gridMap(int count) {
 
 class MapLayerTest : public testing_support::GameStage {
 protected:
+    // The level-play scene's atlas, which the map's progress marks draw from
+    // (in the game the map lives on that scene).
+    void SetUp() override {
+        GameStage::SetUp();
+        SpriteFrameCache::shared().addAtlas("game.plist");
+    }
     void TearDown() override {
         AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
         GameStage::TearDown();

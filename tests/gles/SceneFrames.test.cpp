@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "gles/TwoRenderers.h"
 #include "support/GameStage.h"
+#include "support/MissingPictures.h"
 
 using namespace eng;
 using namespace testing_support;
@@ -55,6 +56,7 @@ TEST_F(SceneFrames, TheEngineTestScene) {
     faded->setOpacity(128);
     faded->setColor(Color3(255, 128, 64));
     s->addChild(faded);
+    testing_support::expectMissingPictures();
     s->addChild(Sprite::create("no-such-picture.png"));  // the placeholder, at the origin
     TextLabel* english = TextLabel::create("Blockrise headless shot", "Arial", 32);
     english->setPosition(320, 520);

@@ -5,7 +5,8 @@ The look-ups are read from the C++ sources: a method name and a JNI
 signature given together as literals ("playMusic", "(Ljava/lang/String;Z)Z"),
 or a name given to a helper whose body looks it up with a literal signature
 (callVoidFloat("setMusicVolume", ...) with "(F)V"). A source's class is the
-one string constant named k...Class in it or in its header. The rules are
+one string constant named k...Class in it or in its header, or else in a
+header it includes from the folders of the sources given. The rules are
 the members of the -keep blocks of the rules file.
 
 keep_rules.py RULES SOURCE... [--without METHOD]
@@ -50,14 +51,24 @@ def normalised(rule):
     return " ".join(words).replace("( ", "(")
 
 
-def class_of(path, text):
+def class_constants(text):
+    return set(re.findall(r'\bk\w*Class\s*=\s*"([\w/$]+)"', text))
+
+
+def class_of(path, text, folders):
     header = os.path.splitext(path)[0] + ".h"
     both = text + (open(header, encoding="utf-8").read() if os.path.exists(header) else "")
-    names = set(re.findall(r'\bk\w*Class\s*=\s*"([\w/$]+)"', both))
+    names = class_constants(both)
+    if not names:
+        for included in re.findall(r'#include "(\w+\.h)"', both):
+            for folder in folders:
+                candidate = os.path.join(folder, included)
+                if os.path.exists(candidate):
+                    names |= class_constants(open(candidate, encoding="utf-8").read())
     return names.pop().replace("/", ".") if len(names) == 1 else None
 
 
-def lookups(path):
+def lookups(path, folders):
     text = open(path, encoding="utf-8").read()
     found = re.findall(r'"(\w+)"\s*,\s*"(\([^"]*\)[^"]*)"', text)
     helpers = re.findall(r'(\w+)\(const char\* method,[^)]*\)\s*\{(.*?)\n\}', text, re.S)
@@ -65,7 +76,7 @@ def lookups(path):
         fixed = re.search(r'\(\s*env\s*,\s*method\s*,\s*"(\([^"]*\)[^"]*)"', body)
         if fixed:
             found += [(name, fixed.group(1)) for name in re.findall(helper + r'\("(\w+)"', text)]
-    return class_of(path, text), found
+    return class_of(path, text, folders), found
 
 
 def rules(path, without):
@@ -86,8 +97,9 @@ def main():
     args = parser.parse_args()
     kept = rules(args.rules, args.without)
     problems, checked = [], 0
+    folders = sorted({os.path.dirname(path) for path in args.sources})
     for path in args.sources:
-        cls, found = lookups(path)
+        cls, found = lookups(path, folders)
         if found and not cls:
             problems.append(f"{path}: looks methods up but names no one k...Class constant")
             continue

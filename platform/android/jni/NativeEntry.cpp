@@ -4,6 +4,7 @@
 
 #include "AppEntry.h"
 #include "GameApp.h"
+#include "PayBase.h"
 #include "engine/audio/PhoneAudio.h"
 #include "engine/core/Director.h"
 #include "engine/data/PackagedAssets.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr jint kJniVersion = 0x10004;  // JNI 1.4
-// The platform class whose exitGame closes the activity and ends the process.
-const char* const kPayClass = "android/pay/PayQuillo";
 // Every app class the library calls, found while the library loads: only
 // then does a look-up go to the app's class loader on every thread.
 const char* const kAppClasses[] = {eng::PhoneAudio::kJavaClass, eng::PackagedAssets::kJavaClass, kPayClass};

@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "support/MissingPictures.h"
 #include "support/Stage.h"
 
 using namespace eng;
@@ -14,6 +15,7 @@ class MenuTest : public testing_support::Stage {
 protected:
     // An 80 x 80 item centred at (x, y) (the placeholder picture is 64 x 64, scaled up).
     SpriteMenuItem* item(float x, float y, int* taps) {
+        testing_support::expectMissingPictures();
         SpriteMenuItem* i = SpriteMenuItem::create(Sprite::create("no-such.png"), nullptr);
         i->setContentSize({80, 80});
         i->setPosition(x, y);
@@ -165,6 +167,7 @@ TEST_F(MenuTest, DisabledItemWithoutItsOwnPictureIsDimmed) {
     EXPECT_EQ(plain->getNormalImage()->getColor(), Color3(200, 100, 50));
     EXPECT_EQ(plain->getNormalImage()->getOpacity(), 255);
 
+    testing_support::expectMissingPictures();
     SpriteMenuItem* own = SpriteMenuItem::create(Sprite::create("no-such.png"), nullptr, Sprite::create("no-such.png"));
     own->setEnabled(false);
     EXPECT_FALSE(own->getNormalImage()->isVisible());

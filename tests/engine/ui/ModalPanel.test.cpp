@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "support/MissingPictures.h"
 #include "support/Stage.h"
 
 using namespace eng;
@@ -44,6 +45,7 @@ TEST_F(ModalPanelTest, AButtonIsPressedOnlyByATouchThatBeginsAndEndsOnIt) {
 
 TEST_F(ModalPanelTest, TakesTouchesBeforeMenusAndTheBackKeyBeforeLayersUnderIt) {
     int menuTaps = 0;
+    testing_support::expectMissingPictures();
     SpriteMenuItem* item = SpriteMenuItem::create(Sprite::create("no-such.png"), nullptr);
     item->setContentSize({640, 960});
     item->setPosition(320, 480);
