@@ -85,7 +85,7 @@ demo: game
 test: build phone web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(PHONE_BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(WEB_BUILD) --output-on-failure
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j 2
 
 test-asan: deps
 	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF $(CMAKE_ARGS)

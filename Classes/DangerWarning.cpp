@@ -19,8 +19,11 @@ namespace {
 constexpr uint8_t kGlowBright = 240;
 constexpr uint8_t kGlowDim = 70;
 constexpr float kPi = 3.14159265f;
-const Color3 kMeterColor(235, 40, 30);
-constexpr uint8_t kMeterOpacity = 235;
+const Color3 kMeterColor(255, 70, 40);
+constexpr uint8_t kMeterOpacity = 255;
+// The meter's track, dark so that the fill stands out over red blocks too.
+const Color3 kTrackColor(30, 8, 8);
+constexpr uint8_t kTrackOpacity = 190;
 
 }  // namespace
 
@@ -40,9 +43,14 @@ bool DangerWarning::init() {
     line_->setAnchorPoint(Vec2(0, 0.5f));
     line_->setPosition(0, kLineY);
     addChild(line_, 1);
+    const Size win = Director::shared().getWinSize();
+    track_ = ColorLayer::create(kTrackColor, kTrackOpacity, Size(win.width, kMeterHeight));
+    track_->setPosition(0, kLineY - kMeterHeight);
+    track_->setVisible(false);
+    addChild(track_, 2);
     meter_ = ColorLayer::create(kMeterColor, kMeterOpacity, Size(0, kMeterHeight));
     meter_->setPosition(0, kLineY - kMeterHeight);
-    addChild(meter_, 2);
+    addChild(meter_, 3);
     return true;
 }
 
@@ -59,6 +67,7 @@ void DangerWarning::watch(float highestBlockY, float dt) {
     const Size win = Director::shared().getWinSize();
     meter_->setContentSize(Size(win.width * closeness_, kMeterHeight));
     const bool danger = highestBlockY > kDangerY;
+    track_->setVisible(danger);
     if (danger && !warning_) {
         start();
     } else if (!danger && warning_) {

@@ -26,7 +26,7 @@ public:
     // The beat when the danger begins, and when the loss is a moment away.
     static constexpr float kBeatSeconds = 0.8f;
     static constexpr float kFastestBeatSeconds = 0.25f;
-    static constexpr float kMeterHeight = 10.0f;
+    static constexpr float kMeterHeight = 12.0f;
 
     static DangerWarning* create();
     bool init() override;
@@ -59,5 +59,6 @@ private:
     float phase_ = 0.0f;  // of the current beat, 0 to 1
     eng::Sprite* line_ = nullptr;
     eng::Sprite* glow_ = nullptr;
+    eng::ColorLayer* track_ = nullptr;
     eng::ColorLayer* meter_ = nullptr;
 };

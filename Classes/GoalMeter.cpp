@@ -7,6 +7,7 @@
 #include "GameScene.h"
 #include "engine/base/Text.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Labels.h"
 
 using namespace eng;
@@ -14,13 +15,10 @@ using namespace eng;
 namespace {
 
 constexpr float kFontSize = 25.0f;
-// The HUD's numbers: cells of 24 x 48 from '0', ':' after the nine. Scaled
-// so that their digits stand as tall as the words' capitals.
-constexpr int kDigitCellWidth = 24;
-constexpr int kDigitCellHeight = 48;
-constexpr float kDigitScale = 0.56f;
-// The colon's ink fills the left of its cell: the next digit follows closer.
-constexpr int kColonAdvance = 14;
+// The numbers: a character map drawn from the words' own font at their size,
+// cells of one digit from '0', ':' in the left half of the cell after the nine.
+const char* const kDigitsImage = "g_goal_num.png";
+constexpr int kDigitCells = 11;
 // The bar runs under the clock and score trays of the top bar, clear of the
 // limit line below it; the words stand above the trays.
 constexpr float kLabelY = 75.0f;
@@ -73,11 +71,13 @@ bool GoalMeter::init() {
         piece->setAnchorPoint(Vec2(0.0f, 0.5f));
         addChild(piece, 1);
     }
+    const Texture* digits = TextureCache::shared().get(kDigitsImage);
+    const int cellWidth = digits ? digits->width() / kDigitCells : 1;
+    const int cellHeight = digits ? digits->height() : 1;
     for (CharMapLabel*& number : numbers_) {
-        number = CharMapLabel::create("", "g_num.png", kDigitCellWidth, kDigitCellHeight, '0');
+        number = CharMapLabel::create("", kDigitsImage, cellWidth, cellHeight, '0');
         number->setAnchorPoint(Vec2(0.0f, 0.5f));
-        number->setScale(kDigitScale);
-        number->setAdvance(':', kColonAdvance);
+        number->setAdvance(':', cellWidth / 2);
         addChild(number, 1);
     }
     return true;

@@ -5,8 +5,9 @@
 //
 // The line is laid out from pieces: words (TrueType labels, drawn again only
 // when the words change: a new goal, the goal met) and between them the
-// numbers that change every second (character-map labels over the HUD's
-// number picture), so a tick draws no new text and allocates nothing.
+// numbers that change every second (character-map labels over a picture of
+// the same font's digits), so the line reads in one font while a tick draws
+// no new text and allocates nothing.
 #pragma once
 
 #include <string>

@@ -48,6 +48,9 @@ constexpr int kNoteZ = 30;
 const Vec2 kNoteAt(320, 150);
 constexpr float kNoteSize = 26.0f;
 const Color3 kNoteColor(255, 240, 190);
+const Color3 kNoteBack(16, 30, 66);
+constexpr uint8_t kNoteBackOpacity = 215;
+constexpr float kNotePadding = 14.0f;
 constexpr float kNoteSeconds = 1.6f;
 constexpr float kNoteFadeSeconds = 0.4f;
 const Vec2 kTimeAddedAt(330, 870);
@@ -161,20 +164,28 @@ std::string PanelLayer::whyNoHourglass(int mode) {
     return mode == kGameModeTimeScore ? "No extra time in a countdown level" : "Time wins nothing in a score level";
 }
 
-// A greyed hourglass that is touched says why it cannot be used.
+// A greyed hourglass that is touched says why it cannot be used, on a dark
+// strip that reads over any blocks.
 void PanelLayer::sayWhyNoHourglass() {
-    if (m_note) m_note->removeFromParent(true);
+    if (m_noteStrip) m_noteStrip->removeFromParent(true);
     m_note = TextLabel::create(whyNoHourglass(GameScene::gameMode), "Arial", kNoteSize);
+    const Size text = m_note->getContentSize();
+    m_noteStrip = ColorLayer::create(kNoteBack, kNoteBackOpacity, Size(text.width + 2 * kNotePadding, text.height + kNotePadding));
+    m_noteStrip->setPosition(kNoteAt.x - m_noteStrip->getContentSize().width / 2, kNoteAt.y - m_noteStrip->getContentSize().height / 2);
     m_note->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_note->setPosition(kNoteAt);
+    m_note->setPosition(m_noteStrip->getContentSize().width / 2, m_noteStrip->getContentSize().height / 2);
     m_note->setColor(kNoteColor);
-    addChild(m_note, kNoteZ);
-    m_note->runAction(Sequence::create({Delay::create(kNoteSeconds), FadeOut::create(kNoteFadeSeconds),
-                                        CallWithNode::create(this, &PanelLayer::noteDone)}));
+    m_noteStrip->addChild(m_note, 0);
+    addChild(m_noteStrip, kNoteZ);
+    m_noteStrip->runAction(Sequence::create({Delay::create(kNoteSeconds + kNoteFadeSeconds),
+                                             CallWithNode::create(this, &PanelLayer::noteDone)}));
 }
 
 void PanelLayer::noteDone(Node* note) {
-    if (note == m_note) m_note = nullptr;
+    if (note == m_noteStrip) {
+        m_noteStrip = nullptr;
+        m_note = nullptr;
+    }
     note->removeFromParent(true);
 }
 

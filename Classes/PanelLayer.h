@@ -16,6 +16,7 @@
 
 namespace eng {
 class CharMapLabel;
+class ColorLayer;
 class Menu;
 class MenuItem;
 class Sprite;
@@ -99,5 +100,6 @@ private:
     GoalMeter* m_goal = nullptr;
     eng::TextLabel* m_levelName = nullptr;
     eng::MenuItem* m_hourglass = nullptr;
-    eng::TextLabel* m_note = nullptr;  // why the hourglass is greyed, while shown
+    eng::ColorLayer* m_noteStrip = nullptr;  // why the hourglass is greyed, while shown
+    eng::TextLabel* m_note = nullptr;
 };

@@ -15,7 +15,7 @@ packages=(
   openjdk-17-jdk-headless
   android-liblog-dev libstb-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev clang-tidy clang-format
-  emscripten chromium
+  emscripten chromium firefox-esr
 )
 log=""
 while [ $# -gt 0 ]; do

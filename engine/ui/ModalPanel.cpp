@@ -1,7 +1,11 @@
 // ModalPanel: the shade, the box, its texts and buttons, and their input.
 #include "engine/ui/ModalPanel.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/Labels.h"
 
 namespace eng {
@@ -20,7 +24,6 @@ constexpr float kButtonGap = 40.0f;
 constexpr float kButtonTextSize = 28.0f;
 const Color3 kBoxColor(34, 52, 92);
 const Color3 kButtonColor(64, 150, 84);
-const Color3 kTitleColor(255, 220, 120);
 
 TextLabel* label(const std::string& text, float size, Vec2 at) {
     TextLabel* l = TextLabel::create(text, "Arial", size);
@@ -33,7 +36,13 @@ TextLabel* label(const std::string& text, float size, Vec2 at) {
 
 ModalPanel* ModalPanel::create(const std::string& title, const std::vector<std::string>& lines,
                                std::vector<Button> buttons, std::function<void()> dismissed) {
+    return create(title, lines, std::move(buttons), std::move(dismissed), Look());
+}
+
+ModalPanel* ModalPanel::create(const std::string& title, const std::vector<std::string>& lines,
+                               std::vector<Button> buttons, std::function<void()> dismissed, const Look& look) {
     auto* panel = new ModalPanel();
+    panel->look_ = look;
     panel->buttons_ = std::move(buttons);
     panel->dismissed_ = std::move(dismissed);
     if (!panel->build(title, lines)) {
@@ -52,14 +61,17 @@ bool ModalPanel::build(const std::string& title, const std::vector<std::string>&
     ColorLayer* box = ColorLayer::create(kBoxColor, 255, Size(kBoxWidth, height));
     box->setPosition((win.width - kBoxWidth) / 2, (win.height - height) / 2);
     addChild(box, 0);
+    dress(box, look_.box);
 
     float y = height - kPadding - kTitleSize / 2;
     TextLabel* heading = label(title, kTitleSize, {kBoxWidth / 2, y});
-    heading->setColor(kTitleColor);
+    heading->setColor(look_.title);
     box->addChild(heading, 1);
     y -= kLineStep * 1.5f;
     for (const std::string& line : lines) {
-        box->addChild(label(line, kLineSize, {kBoxWidth / 2, y}), 1);
+        TextLabel* text = label(line, kLineSize, {kBoxWidth / 2, y});
+        text->setColor(look_.text);
+        box->addChild(text, 1);
         y -= kLineStep;
     }
     addButtons(box);
@@ -76,11 +88,30 @@ void ModalPanel::addButtons(Node* box) {
     for (const Button& b : buttons_) {
         ColorLayer* button = ColorLayer::create(kButtonColor, 255, Size(kButtonWidth, kButtonHeight));
         button->setPosition(x, kPadding);
-        button->addChild(label(b.text, kButtonTextSize, {kButtonWidth / 2, kButtonHeight / 2}), 1);
+        const std::size_t i = buttonNodes_.size();
+        if (!look_.buttons.empty()) dress(button, look_.buttons[std::min(i, look_.buttons.size() - 1)]);
+        TextLabel* text = label(b.text, kButtonTextSize, {kButtonWidth / 2, kButtonHeight / 2});
+        text->setColor(look_.buttonText);
+        button->addChild(text, 1);
         box->addChild(button, 1);
         buttonNodes_.push_back(button);
         x += kButtonWidth + kButtonGap;
     }
+}
+
+bool ModalPanel::dress(ColorLayer* area, const std::string& frame) {
+    if (frame.empty() || !SpriteFrameCache::shared().frame(frame)) return false;
+    Sprite* picture = Sprite::createWithSpriteFrameName(frame);
+    const Size size = picture->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return false;
+    const Size fill = area->getContentSize();
+    picture->setAnchorPoint({0, 0});
+    picture->setPosition(0, 0);
+    picture->setScaleX(fill.width / size.width);
+    picture->setScaleY(fill.height / size.height);
+    area->addChild(picture, 0);
+    area->setOpacity(0);
+    return true;
 }
 
 void ModalPanel::registerWithTouchDispatcher() {

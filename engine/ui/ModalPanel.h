@@ -4,8 +4,11 @@
 // without buttons is dismissed by any tap. The back key dismisses it.
 // Pressing or dismissing takes the panel down first (from the director's
 // overlay, or from its parent) and then calls the handler.
-// Made of colour rectangles and TrueType labels; needs no pictures.
-// Depends on core (Scene, Director), ui/Labels.
+// Made of colour rectangles and TrueType labels; needs no pictures. A look
+// may give sprite frames for the box and for each button (stretched over
+// them) and the texts' colours; a frame that is not loaded leaves the plain
+// rectangle.
+// Depends on render (SpriteFrame), core (Scene, Director, Sprite), ui/Labels.
 #pragma once
 
 #include <functional>
@@ -25,11 +28,20 @@ public:
         std::string text;
         std::function<void()> pressed;
     };
+    struct Look {
+        std::string box;                   // sprite frame of the box, or none
+        std::vector<std::string> buttons;  // one frame a button, in order; the last serves the rest
+        Color3 title{255, 220, 120};
+        Color3 text{255, 255, 255};
+        Color3 buttonText{255, 255, 255};
+    };
 
     // `lines` go under the title, one label each. `dismissed` runs for the
     // back key (and for a tap when there are no buttons).
     static ModalPanel* create(const std::string& title, const std::vector<std::string>& lines,
                               std::vector<Button> buttons, std::function<void()> dismissed);
+    static ModalPanel* create(const std::string& title, const std::vector<std::string>& lines,
+                              std::vector<Button> buttons, std::function<void()> dismissed, const Look& look);
 
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(Touch* touch) override;
@@ -46,12 +58,15 @@ public:
 private:
     bool build(const std::string& title, const std::vector<std::string>& lines);
     void addButtons(Node* box);
+    // The look's picture stretched over `area`, which is then left undrawn; false without one.
+    static bool dress(ColorLayer* area, const std::string& frame);
     void takeDown();
     int buttonAt(Vec2 point) const;
 
     std::vector<Button> buttons_;
     std::vector<Node*> buttonNodes_;  // children of the box
     std::function<void()> dismissed_;
+    Look look_;
 };
 
 }  // namespace eng

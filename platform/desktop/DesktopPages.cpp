@@ -1,5 +1,7 @@
 #include "DesktopPages.h"
 
+#include "DesktopLook.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@ using namespace eng;
 namespace {
 
 void showPage(const std::string& title, const std::vector<std::string>& lines) {
-    if (ModalPanel* page = ModalPanel::create(title, lines, {}, nullptr)) Director::shared().setOverlay(page);
+    if (ModalPanel* page = ModalPanel::create(title, lines, {}, nullptr, desktopLook())) {
+        Director::shared().setOverlay(page);
+    }
 }
 
 }  // namespace

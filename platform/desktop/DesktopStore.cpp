@@ -1,6 +1,7 @@
 #include "DesktopStore.h"
 
 #include "AppEntry.h"
+#include "DesktopLook.h"
 #include "PayBase.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
@@ -29,7 +30,7 @@ void ask(int code) {
     ModalPanel* panel = ModalPanel::create(
         product.name, {product.gives, storeNote},
         {{"Confirm", [code] { reportNextFrame(code, true); }}, {"Cancel", [code] { reportNextFrame(code, false); }}},
-        [code] { reportNextFrame(code, false); });
+        [code] { reportNextFrame(code, false); }, desktopLook());
     if (!panel) {
         logWarning("DesktopStore: no panel for product %d, declined", code);
         reportNextFrame(code, false);

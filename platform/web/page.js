@@ -284,9 +284,11 @@
     // The test steps frames itself, so it sets the back guard up through this.
     blockriseGuardBack: guardBack,
     setStatus: function (text) {
-      // "Downloading data... (12/34)"
+      // "Downloading data... (12/34)"; a compressed download may come with
+      // no sizes (firefox), and then the bar fills once it is done.
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) bar.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+      else if (!/^Downloading/.test(text || "")) bar.style.width = "100%";
       status.textContent = text ? text.replace(/\s*\(.*\)$/, "") : "";
     },
     onGameStarted: function (withWebGl) {

@@ -264,7 +264,7 @@ std::vector<std::string> separateImages() {
                                     "u_map_blue.png",    "u_map_gray.png",     "u_map_orange.png", "u_map_purple.png",
                                     "u_map_black.png",   "gift_luckly.png",    "gift_favorable.png", "gift_bg.png",
                                     "gift_img_tip0.png", "gift_img_tip1.png",  "gift_btn_get0.png", "gift_btn_get1.png",
-                                    "gift_btn_close.png", "u_map_bg.png",      "u_map_rode.png"};
+                                    "gift_btn_close.png", "u_map_bg.png",      "u_map_rode.png", "g_goal_num.png"};
     append(any, series("help_%d.png", 1, 6));
     return any;
 }
@@ -276,6 +276,16 @@ TEST(ImageFiles, CharacterMapsHoldOneRowOfCellsOfTheReadSize) {
         EXPECT_EQ(size->w, e.cellW * e.cells) << e.name;
         EXPECT_EQ(size->h, e.cellH) << e.name;
     }
+}
+
+// The goal line reads its cells from the picture: eleven of one digit's width, one line tall.
+TEST(ImageFiles, TheGoalLinesDigitsAreElevenEqualCellsOfTheWordsLineHeight) {
+    auto size = pngSize("g_goal_num.png");
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->w % 11, 0);
+    EXPECT_GE(size->w / 11, 10);
+    EXPECT_GE(size->h, 25) << "a line of the 25-unit words";
+    EXPECT_LE(size->h, 40);
 }
 
 TEST(ImageFiles, SeparateImagesExistWithTheirLayoutSizes) {

@@ -98,6 +98,19 @@ TEST_F(HelpLayerTest, NextShowsPagesTwoToSixStandingOnTheBottomEdge) {
     }
 }
 
+// Hung from the top or stood on the bottom, every page covers the same part
+// of the screen: turning a page never makes the help jump.
+TEST_F(HelpLayerTest, EveryPageStandsInTheSamePlace) {
+    HelpLayer* help = openFromHelpButton();
+    ASSERT_NE(help, nullptr);
+    const Rect first = help->getPageSprite()->worldBox();
+    EXPECT_EQ(first, Rect(0, 0, 640, 960));
+    for (int page = 2; page <= 6; ++page) {
+        next();
+        EXPECT_EQ(help->getPageSprite()->worldBox(), first) << page;
+    }
+}
+
 TEST_F(HelpLayerTest, TheSixthNextFromTheHelpButtonReturnsToAWorkingMenu) {
     Ref<HelpLayer> help(openFromHelpButton());
     ASSERT_TRUE(help);

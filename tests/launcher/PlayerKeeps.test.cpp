@@ -134,8 +134,8 @@ TEST(PlayerKeeps, ATappedLockedLevelEndsWhereItBegan) {
         const fs::path dir = workDir();
         // Play, then a tap outside the first-run help's button: the map.
         const std::string toTheMap = tapAt(30, 320, 350) + tapAt(40, 100, 500);
-        const std::string tap = at(60, "down 258 120") + at(61, "move " + std::to_string(258 - wobble) + " 120") +
-                                at(62, "up " + std::to_string(258 - wobble) + " 120");
+        const std::string tap = at(60, "down 245 112") + at(61, "move " + std::to_string(245 - wobble) + " 112") +
+                                at(62, "up " + std::to_string(245 - wobble) + " 112");
         ASSERT_EQ(run(dir, toTheMap + at(50, "dump " + (dir / "before.json").string()) + tap +
                                at(120, "dump " + (dir / "after.json").string()),
                       ""),

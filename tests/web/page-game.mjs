@@ -25,7 +25,8 @@ export async function launchBrowser(kind, executable, viewport = { width: 640, h
     browser = await puppeteer.launch({
       browser: "firefox", executablePath: executable, headless: !process.env.DISPLAY, userDataDir: profile,
       defaultViewport, protocolTimeout: 60000,
-      extraPrefsFirefox: { "media.volume_scale": "0.0" },
+      // No sound device here: Web Audio runs on firefox's stand-in for one.
+      extraPrefsFirefox: { "media.cubeb.force_mock_context": true },
     });
   } else {
     const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",

@@ -7,7 +7,8 @@
 //   node phone-app.test.mjs --web DIR --chromium PATH --out DIR
 //
 // Prints one line per check and "N passed, N failed"; exits non-zero on a failure.
-import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync,
+  writeFileSync } from "node:fs";
 import { get } from "node:http";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import os from "node:os";
@@ -35,6 +36,16 @@ async function check(name, body) {
 }
 function expect(condition, message) {
   if (!condition) throw new Error(message);
+}
+// page.waitForFunction, saying what did not come.
+async function waitUntil(page, what, predicate, timeout, ...values) {
+  try {
+    await page.waitForFunction(predicate, { timeout }, ...values);
+  } catch (error) {
+    const pictures = await page.evaluate(() => window.Module && JSON.stringify({ ...Module.blockrisePictures, worker: undefined }))
+      .catch(() => "");
+    throw new Error(`${what} did not come in ${timeout / 1000} s (${error.message}; pictures ${pictures})`);
+  }
 }
 
 const PHONE_UA = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
@@ -88,25 +99,31 @@ const manual = {
     return new RegExp(`"class":\\s*"${className}"`).test(json);
   },
   async click(page, picture) {
-    const box = await page.evaluate((name) => {
-      const find = (node) => {
-        if (!node) return null;
-        if ((node.frame === name || node.image === name) && node.visible !== false) return node.box;
-        for (const child of node.children || []) {
-          const found = find(child);
-          if (found) return found;
-        }
-        return null;
-      };
-      const box = find(JSON.parse(Module.UTF8ToString(Module._blockrise_dump())).scene);
-      const r = Module.canvas.getBoundingClientRect();
-      return box && { x: r.left + (box[0] + box[2] / 2) / 640 * r.width, y: r.top + (1 - (box[1] + box[3] / 2) / 960) * r.height };
-    }, picture);
-    expect(box, `no ${picture} on screen`);
-    await page.mouse.click(box.x, box.y);
+    const at = await pictureAt(page, picture);
+    await page.mouse.click(at.x, at.y);
     await manual.frames(page, 30);
   },
 };
+
+// The page point at the centre of the first visible picture of that name.
+async function pictureAt(page, picture) {
+  const at = await page.evaluate((name) => {
+    const find = (node) => {
+      if (!node) return null;
+      if ((node.frame === name || node.image === name) && node.visible !== false) return node.box;
+      for (const child of node.children || []) {
+        const found = find(child);
+        if (found) return found;
+      }
+      return null;
+    };
+    const box = find(JSON.parse(Module.UTF8ToString(Module._blockrise_dump())).scene);
+    const r = Module.canvas.getBoundingClientRect();
+    return box && { x: r.left + (box[0] + box[2] / 2) / 640 * r.width, y: r.top + (1 - (box[1] + box[3] / 2) / 960) * r.height };
+  }, picture);
+  expect(at, `no ${picture} on screen`);
+  return at;
+}
 
 async function openGameManually(page, url) {
   await page.goto(url, { waitUntil: "load" });
@@ -124,6 +141,12 @@ async function underServiceWorker(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload({ waitUntil: "load" });
   expect(await page.evaluate(() => !!navigator.serviceWorker.controller), "the reloaded page has no service worker");
+}
+
+// A screenshot of the whole screen at two thirds of the phone's pixels (small enough to keep).
+function screenshot(page, name) {
+  const { width, height } = page.viewport();
+  return page.screenshot({ path: path.join(outDir, name), clip: { x: 0, y: 0, width, height, scale: 2 / 3 } });
 }
 
 function canvasBox(page) {
@@ -233,7 +256,7 @@ try {
       `the game is ${box.width} x ${box.height}`);
     expect(Math.abs(box.top - (844 - box.bottom)) <= 1, `not centred: ${JSON.stringify(box)}`);
     expectNoFlatBars(await surroundOf(page), ["above", "below"], "upright");
-    await page.screenshot({ path: path.join(outDir, "phone-portrait.png") });
+    await screenshot(page, "phone-portrait.png");
     await page.close();
   });
 
@@ -246,7 +269,7 @@ try {
       `the game is ${box.width} x ${box.height}`);
     expect(Math.abs(box.left - (844 - box.right)) <= 1, `not centred: ${JSON.stringify(box)}`);
     expectNoFlatBars(await surroundOf(page), ["left", "right"], "sideways");
-    await page.screenshot({ path: path.join(outDir, "phone-landscape.png") });
+    await screenshot(page, "phone-landscape.png");
     await page.close();
   });
 
@@ -329,56 +352,58 @@ try {
     }
     // The icons as a phone shows them: the maskable one cut to a launcher's circle, the plain one beside it.
     const icon = (name) => `data:image/png;base64,${readFileSync(path.join(args.web, name)).toString("base64")}`;
-    await page.setContent(`<body style="margin:0;background:#202428;font:16px sans-serif;color:#fff;display:flex;gap:28px;
+    await page.close();
+    const shown = await browser.newPage();
+    await shown.setViewport({ width: 390, height: 220, deviceScaleFactor: 1 });
+    await shown.setContent(`<body style="margin:0;background:#202428;font:16px sans-serif;color:#fff;display:flex;gap:28px;
       padding:24px;align-items:center"><figure style="margin:0;text-align:center"><img src="${icon("icon-maskable-512.png")}"
       style="width:144px;height:144px;border-radius:50%"><figcaption>${data.short_name}</figcaption></figure>
       <figure style="margin:0;text-align:center"><img src="${icon("icon-192.png")}" style="width:144px;height:144px">
       <figcaption>${data.name} ${data.version}</figcaption></figure></body>`);
-    await page.setViewport({ width: 390, height: 220, deviceScaleFactor: 1 });
-    await page.screenshot({ path: path.join(outDir, "install-icon.png") });
-    await page.close();
+    await shown.screenshot({ path: path.join(outDir, "install-icon.png") });
+    await shown.close();
   });
   await check("the main menu comes up on its own part of the assets; a tap waits for the rest, which a failed download fetches again", async () => {
+    // A server without the rest of the assets at first: the page's download fails and is tried again.
+    const folder = mkdtempSync(path.join(os.tmpdir(), "blockrise-later-"));
+    profiles.push(folder);
+    cpSync(args.web, folder, { recursive: true });
+    const later = readdirSync(folder).filter((name) => name.startsWith("blockrise-more.data"));
+    const held = mkdtempSync(path.join(os.tmpdir(), "blockrise-held-"));
+    profiles.push(held);
+    for (const name of later) renameSync(path.join(folder, name), path.join(held, name));
+    const site = await serve(folder, 0);
     const own = await launch(freshProfile());
     try {
       const page = await own.newPage();
       const lines = [];
       page.on("console", (m) => lines.push(`${m.type()}: ${m.text()}`));
-      await page.setRequestInterception(true);
-      let asked = 0;
-      let release = null;
-      const held = new Promise((resolve) => { release = resolve; });
-      page.on("request", async (request) => {
-        if (!request.url().endsWith("/blockrise-more.data")) return request.continue();
-        asked++;
-        if (asked === 1) return request.abort("connectionreset");
-        await held;
-        return request.continue();
-      });
-      await page.goto(base + "?manual=1&seed=1", { waitUntil: "load" });
-      await page.waitForFunction(() => window.Module && Module.blockriseStarted === true, { timeout: 30000 });
-      await page.waitForFunction(() => Module.blockrisePictures.posted > 0 &&
-        Module.blockrisePictures.answered === Module.blockrisePictures.posted, { timeout: 30000 });
+      await page.goto(`http://127.0.0.1:${site.address().port}/?manual=1&seed=1`, { waitUntil: "load" });
+      await waitUntil(page, "the game's start", () => window.Module && Module.blockriseStarted === true, 30000);
+      await waitUntil(page, "the menu's pictures", () => Module.blockrisePictures.posted > 0 &&
+        Module.blockrisePictures.answered === Module.blockrisePictures.posted, 30000);
       await manual.frames(page, 61);
       expect(await manual.has(page, "MainMenuLayer"), "no main menu before the rest of the assets");
-      await page.waitForFunction(() => blockriseMore.state.tries === 2, { timeout: 10000 });
+      await waitUntil(page, "a failed download", () => blockriseMore.state.state === "retrying", 10000);
       await manual.click(page, "u_mm_play.png");
       const line = await page.evaluate(() => document.getElementById("more").textContent);
-      expect(/Loading the rest of the game/.test(line), `while the tap waits the page says "${line}"`);
+      expect(/did not load: trying again/.test(line), `while the tap waits the page says "${line}"`);
       expect(!(await manual.has(page, "HelpLayer")), "the tap reached the game before the rest of its assets");
-      release();
-      await page.waitForFunction(() => blockriseMore.state.state === "in", { timeout: 30000 });
+      for (const name of later) renameSync(path.join(held, name), path.join(folder, name));
+      await waitUntil(page, "the rest of the assets", () => blockriseMore.state.state === "in", 30000);
       await manual.frames(page, 30);
       expect(await manual.has(page, "HelpLayer"), "the waiting tap did not reach the game once the rest was in");
       const after = await page.evaluate(() => ({ line: getComputedStyle(document.getElementById("more")).display,
+        tries: blockriseMore.state.tries,
         music: "ingame.mp3" in Module.webAudio.buffers || "ingame.mp3" in Module.webAudio.waiting }));
-      expect(after.line === "none", "the loading line stays up");
+      expect(after.line === "none" && after.tries >= 2, `after: ${JSON.stringify(after)}`);
       expect(after.music, "the level's music, put aside at start, was not read once it came");
-      const warnings = lines.filter((l) => /^(warn|error)/.test(l) && !/trying again|ERR_CONNECTION_RESET/.test(l));
+      const warnings = lines.filter((l) => /^(warn|error)/.test(l) && !/trying again|404/.test(l));
       expect(!warnings.length, `the console: ${warnings.join(" | ")}`);
       await page.close();
     } finally {
       await own.close();
+      site.close();
     }
   });
 
@@ -403,13 +428,26 @@ try {
       page.on("console", (m) => lines.push(m.text()));
       await manual.open(page, `http://127.0.0.1:${port}/?manual=1&readback=1&seed=1`);
       expect(await manual.has(page, "MainMenuLayer"), `no main menu offline; the console: ${lines.join(" | ")}`);
-      await page.screenshot({ path: path.join(outDir, "offline-reload.png") });
       await manual.click(page, "u_mm_play.png");
       expect(await manual.has(page, "HelpLayer"), "play shows no help offline");
       const notKept = answers.filter((a) => !a.worker || a.status !== 200);
       expect(!failed.length && !notKept.length && answers.length > 8,
         `offline: failed ${JSON.stringify(failed)}, not from the kept release ${JSON.stringify(notKept)}`);
       await page.close();
+      // The same on a phone, as a player sees it: the level map (the help was seen), from the later assets, offline.
+      const phone = await phonePage(own, 390, 844);
+      await openGame(phone, `http://127.0.0.1:${port}/?seed=1`);
+      await waitUntil(phone, "the rest of the assets on the phone", () => blockriseMore.state.state === "in", 30000);
+      // The menu takes touches once it has come in: a second and a half of frames.
+      await waitUntil(phone, "90 frames", () => Module.blockriseTiming.frames >= 90, 30000);
+      const play = await pictureAt(phone, "u_mm_play.png");
+      await phone.touchscreen.tap(play.x, play.y);
+      await waitUntil(phone, "the map after a tap on play", () => /"class":\s*"MapLayer"/.test(Module.UTF8ToString(Module._blockrise_dump())), 10000);
+      // Its pictures decoded and drawn (a still screen is not drawn again: wait on the clock).
+      await waitUntil(phone, "the map's pictures", () => Module.blockrisePictures.answered === Module.blockrisePictures.posted, 10000);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await screenshot(phone, "offline-reload.png");
+      await phone.close();
     } finally {
       site.close();
       await own.close();

@@ -1,6 +1,6 @@
 // The web game in a real browser: the built page served on 127.0.0.1, Debian's
-// chromium headless (SwiftShader's WebGL) on a fresh profile, a player's
-// first visit. The game runs with ?manual=1, so the test steps its frames
+// chromium headless (SwiftShader's WebGL) or firefox-esr (on a virtual
+// display, Mesa's WebGL) on a fresh profile, a player's first visit. The game runs with ?manual=1, so the test steps its frames
 // itself and every check is deterministic; input goes through the page's
 // own event handlers (puppeteer's mouse and touchscreen).
 //
@@ -152,16 +152,20 @@ class Game {
   }
 
   // The canvas as RGBA rows from the top, read through a 2D canvas.
-  canvasPixels() {
-    return this.page.evaluate(() => {
+  async canvasPixels() {
+    const frame = await this.page.evaluate(() => {
       const source = Module.canvas;
       const copy = document.createElement("canvas");
       copy.width = source.width;
       copy.height = source.height;
       const g = copy.getContext("2d");
       g.drawImage(source, 0, 0);
-      return { width: copy.width, height: copy.height, data: Array.from(g.getImageData(0, 0, copy.width, copy.height).data) };
+      const bytes = g.getImageData(0, 0, copy.width, copy.height).data;
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 32768) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+      return { width: copy.width, height: copy.height, data: btoa(text) };
     });
+    return fromBase64(frame);
   }
 
   async screenshot(file) {
@@ -171,6 +175,12 @@ class Game {
 }
 
 // --- frames ---------------------------------------------------------------
+
+// Pixels cross from the page as base64: a long array of numbers is slow to
+// hand over (firefox's WebDriver BiDi sends every number as an object).
+function fromBase64(frame) {
+  return { ...frame, data: Buffer.from(frame.data, "base64") };
+}
 
 function decodePng(page, file) {
   return browserDecodes(page, readFileSync(file).toString("base64"));
@@ -201,9 +211,10 @@ async function writeRgbaPng(page, frame, file) {
     const c = document.createElement("canvas");
     c.width = f.width;
     c.height = f.height;
-    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(f.data), f.width, f.height), 0, 0);
+    const rgba = Uint8ClampedArray.from(atob(f.data), (ch) => ch.charCodeAt(0));
+    c.getContext("2d").putImageData(new ImageData(rgba, f.width, f.height), 0, 0);
     return c.toDataURL("image/png").split(",")[1];
-  }, { width: frame.width, height: frame.height, data: Array.from(frame.data) });
+  }, { width: frame.width, height: frame.height, data: Buffer.from(frame.data).toString("base64") });
   writeFileSync(file, Buffer.from(base64, "base64"));
 }
 
@@ -260,7 +271,10 @@ function workerDecodes(page, jobs, keepPixels) {
             if (!rgba) rgba = new Uint8Array(m.size);
             rgba.set(new Uint8Array(m.piece), m.offset);
             copied += m.piece.byteLength;
-            if (copied >= m.size) resolve({ ok: true, bytes: copied, rgba: keep ? Array.from(rgba) : null });
+            if (copied < m.size) return;
+            let text = "";
+            for (let i = 0; keep && i < rgba.length; i += 32768) text += String.fromCharCode.apply(null, rgba.subarray(i, i + 32768));
+            resolve({ ok: true, bytes: copied, rgba: keep ? btoa(text) : null });
           };
           worker.onerror = (e) => reject(new Error(e.message));
           worker.postMessage({ ticket, width: job.width, height: job.height, png: png.buffer }, [png.buffer]);
@@ -271,7 +285,7 @@ function workerDecodes(page, jobs, keepPixels) {
       worker.terminate();
     }
     return answers;
-  }, jobs, keepPixels);
+  }, jobs, keepPixels).then((answers) => answers.map((a) => ({ ...a, rgba: a.rgba && Buffer.from(a.rgba, "base64") })));
 }
 
 // What the browser's own PNG decoder makes of a file, unpremultiplied as far as a 2D canvas allows.
@@ -285,8 +299,11 @@ function browserDecodes(page, base64) {
     c.height = bitmap.height;
     const g = c.getContext("2d");
     g.drawImage(bitmap, 0, 0);
-    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
-  }, base64);
+    const pixels = g.getImageData(0, 0, c.width, c.height).data;
+    let text = "";
+    for (let i = 0; i < pixels.length; i += 32768) text += String.fromCharCode.apply(null, pixels.subarray(i, i + 32768));
+    return { width: c.width, height: c.height, data: btoa(text) };
+  }, base64).then(fromBase64);
 }
 
 // --- the board --------------------------------------------------------------
@@ -678,11 +695,17 @@ try {
     await page.goto(base, { waitUntil: "load" });
     await page.waitForFunction(() => Module.blockriseTiming.frames > 30, { timeout: 30000 });
     figures.firstFrameMs = await page.evaluate(() => Module.blockriseTiming.firstFrameAt);
-    const freeClick = (name) => game.clickNode((n) => (n.frame === name || n.image === name) && n.enabled !== false, name, 0);
+    // A busy machine may take longer than the second measured: each click waits for its button.
+    const clickWhenShown = async (predicate, what) => {
+      const shown = (n) => n.visible !== false && predicate(n);
+      for (let tries = 0; tries < 100 && !(await game.find(shown)); tries++) await wait(100);
+      await game.clickNode(predicate, what, 0);
+    };
+    const freeClick = (name) => clickWhenShown((n) => (n.frame === name || n.image === name) && n.enabled !== false, name);
     const changes = [];
     changes.push(await longestAfter(() => freeClick("u_mm_play.png")));  // the menu to the map
-    changes.push(await longestAfter(() => game.clickNode((n) => n.ancestors.includes("MapLayer") &&
-      /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", 0)));
+    changes.push(await longestAfter(() => clickWhenShown((n) => n.ancestors.includes("MapLayer") &&
+      /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button")));
     changes.push(await longestAfter(() => freeClick("g_play.png")));  // the board and the HUD come in
     figures.sceneChangeLongestMs = Math.max(...changes);
     const pictures = await page.evaluate(() => ({ ...Module.blockrisePictures, worker: undefined }));

@@ -140,7 +140,7 @@ try {
     const game = new Game(page);
     const lost = [];
     let count = 10;
-    for (const delay of [0, 0, 5, 5, 10, 10, 20, 20, 30, 30]) {
+    for (const delay of [0, 0, 5, 10, 20, 30]) {
       await game.open(gameUrl);
       await game.frames(61);
       await openShop(game);

@@ -1,5 +1,6 @@
 // Front-end pictures: main menu, shared backgrounds and clouds, the shop,
 // the help button, and the separate logo, about, more and gift images.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -110,24 +111,31 @@ Canvas exitBoard() {
     return c;
 }
 
+Canvas blankButton(int w, int h, Color base) {
+    Canvas c(w, h);
+    const float lip = std::max(4.0f, h * 0.07f);
+    const float bh = h - 6 - lip;
+    Shape body = roundRect(3, 2, w - 6.0f, bh, bh * 0.42f);
+    dropShadow(c, moved(body, 0, lip), 2, 3, 0.3f);
+    c.fill(moved(body, 0, lip), solid(darker(base, 0.5f)));
+    bevel(c, body, base, 3, 0.45f);
+    return c;
+}
+
 Canvas settingsBoard() {
     // The dialog centre is the board centre; the game puts the sound box at
-    // x + 115 and the music box at x - 45 from it, 72 across. Each box ends a
-    // pill with its word on the left, so the pair of pills is centred on the
-    // board although the boxes are not: music -155..-5, sound 5..155.
+    // x + 115 and the music box at x - 45 from it, 72 across. One pill,
+    // centred on the board, holds both, each box's word large under it.
     Canvas c(480, 320);
     board(c, 4, 20, 472, 296);
     ribbon(c, 90, 0, 260, 64, "SETTINGS", pal::blue);
     const float y = 160;
     const float boxHalf = 36;
-    const float pillW = 150;
+    const float pillHalf = 190;
+    c.fill(roundRect(240 - pillHalf, y - boxHalf - 12, 2 * pillHalf, 2 * boxHalf + 72, 24),
+           solid(withAlpha(hex(0xe9c58a), 0.55f)));
     for (auto [box, word] : {std::pair{240.0f + 115, "SOUND"}, std::pair{240.0f - 45, "MUSIC"}}) {
-        const float right = box + boxHalf + 4;
-        const float left = right - pillW;
-        c.fill(roundRect(left, y - 46, pillW, 92, 24), solid(withAlpha(hex(0xe9c58a), 0.55f)));
-        const float wordLeft = left + 8;
-        const float wordRight = box - boxHalf - 4;
-        label(c, word, {(wordLeft + wordRight) / 2, y + 2}, 20, static_cast<int>(wordRight - wordLeft), pal::frameDark);
+        label(c, word, {box, y + boxHalf + 28}, 30, 140, pal::frameDark);
     }
     return c;
 }
@@ -176,21 +184,22 @@ Canvas shopRow() {
 }
 
 // Centred by the game 20 left of the row's centre; the gold figure follows it.
+// The gold price reads as a price: a coin, then (drawn by the game) the number.
 Canvas goldPriceTag() {
-    Canvas c(90, 60);
-    iconCoin(c, {26, 30}, 22);
-    label(c, "x", {68, 32}, 30, 30, pal::frameDark, hex(0xffe36a));
+    Canvas c(60, 60);
+    iconCoin(c, {30, 30}, 24);
     return c;
 }
 
 // Shown instead of the gold price when the gold does not cover it: the
 // store sells the unit, at the store's own price.
 Canvas storePriceTag() {
-    Canvas c(150, 56);
-    Shape tag = roundRect(3, 5, 144, 46, 23);
+    Canvas c(150, 64);
+    Shape tag = roundRect(3, 3, 144, 58, 20);
     c.fill(grow(tag, 2), solid(hex(0x8a4714)));
-    c.fill(tag, linear({0, 5}, {0, 51}, hex(0x5a2a08), hex(0x8a4a18)));
-    label(c, "STORE", {75, 29}, 26, 124, pal::frameDark, hex(0xffe36a));
+    c.fill(tag, linear({0, 3}, {0, 61}, hex(0x5a2a08), hex(0x8a4a18)));
+    label(c, "STORE PRICE", {75, 24}, 20, 132, pal::frameDark, hex(0xffe36a));
+    label(c, "for one", {75, 47}, 15, 100, pal::frameDark, hex(0xffe9b0));
     return c;
 }
 
@@ -269,6 +278,13 @@ void makeFrontAtlases(Output& out) {
     Canvas back = roundButton(70, pal::orange);
     iconArrowLeft(back, {35, 33}, 20, pal::white);
     com.add("com_back.png", back);
+    // The desktop's store question and pages: a board and blank buttons, the
+    // words drawn over them by the game (confirm green, cancel red).
+    Canvas panel(560, 360);
+    board(panel, 0, 0, 560, 360);
+    com.add("com_panel.png", panel);
+    com.add("com_btn_confirm.png", blankButton(200, 72, pal::green));
+    com.add("com_btn_cancel.png", blankButton(200, 72, pal::red));
     out.atlas(com);
 
     Atlas shop("shop");

@@ -1,8 +1,12 @@
-// The help screens: a background and six 640 x 800 pages with words and
-// small diagrams. The NEXT button (at (540, 480) on screen) shows through a
-// notch cut out of each page's right side.
+// The help screens: a background and six 640 x 960 pages with words and
+// small diagrams. A page as tall as the screen stands in the same place
+// whether it hangs from the top edge (the first) or stands on the bottom edge
+// (the others). The NEXT button (at (540, 480) on screen) shows through a
+// notch cut out of each page's right side, and nothing on a page reaches
+// into the notch.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,7 +19,7 @@ namespace art {
 
 namespace {
 
-constexpr int kPageW = 640, kPageH = 800;
+constexpr int kPageW = 640, kPageH = 960;
 constexpr float kNotchLeft = 446, kNotchHalf = 56;
 
 class Page {
@@ -23,13 +27,14 @@ public:
     // notchY: the NEXT button's centre in page pixels.
     Page(float notchY, const std::string& title, int number) : c_(kPageW, kPageH), notchY_(notchY) {
         Shape notch = roundRect(kNotchLeft, notchY - kNotchHalf, 260, 2 * kNotchHalf, 34);
-        Shape card = subtract(roundRect(12, 12, 616, 776, 28), notch);
+        const float h = static_cast<float>(kPageH);
+        Shape card = subtract(roundRect(12, 12, 616, h - 24, 28), notch);
         dropShadow(c_, card, 6, 8, 0.35f);
         c_.fill(card, solid(darker(pal::frame, 0.5f)));
-        c_.fill(grow(card, -3), linear({0, 12}, {0, 788}, lighter(pal::frame, 0.3f), darker(pal::frame, 0.1f)));
-        Shape panel = subtract(roundRect(28, 28, 584, 744, 18), grow(notch, 16));
+        c_.fill(grow(card, -3), linear({0, 12}, {0, h - 12}, lighter(pal::frame, 0.3f), darker(pal::frame, 0.1f)));
+        Shape panel = subtract(roundRect(28, 28, 584, h - 56, 18), grow(notch, 16));
         c_.fill(grow(panel, 3), solid(darker(pal::frame, 0.38f)));
-        c_.fill(panel, linear({0, 28}, {0, 772}, lighter(pal::cream, 0.4f), pal::cream));
+        c_.fill(panel, linear({0, 28}, {0, h - 28}, lighter(pal::cream, 0.4f), pal::cream));
         ribbon(c_, 120, 36, 400, 78, title, pal::blue);
         label(c_, std::to_string(number) + "/6", {566, 60}, 22, 60, pal::frameDark, hex(0xffe36a));
         y_ = 132;
@@ -58,21 +63,30 @@ public:
         }
         flush();
         y_ += size * 0.4f;
+        warnIfPast();
     }
 
-    // Space for a diagram drawn by the caller into (x, y, width, height).
-    void diagram(float height, const std::function<void(Canvas&, float x, float y, float w)>& draw) {
+    // Space for a diagram drawn by the caller into (x, y, width, height). A
+    // diagram that does not keep within the width it is given goes below the
+    // notch rather than beside it.
+    void diagram(float height, const std::function<void(Canvas&, float x, float y, float w)>& draw,
+                 bool keepsToWidth = false) {
+        if (!keepsToWidth && besideNotch(y_, height)) y_ = notchY_ + kNotchHalf + 26;
         draw(c_, 48, y_, maxWidth(y_, height));
         y_ += height + 14;
+        warnIfPast();
     }
 
     const Canvas& result() const { return c_; }
 
 private:
-    float maxWidth(float top, float height) const {
-        bool besideNotch = top < notchY_ + kNotchHalf + 8 && top + height > notchY_ - kNotchHalf - 8;
-        return besideNotch ? kNotchLeft - 60 : 544;
+    void warnIfPast() const {
+        if (y_ > kPageH - 40) std::fprintf(stderr, "assetgen: a help page runs %.0f past its panel\n", y_ - (kPageH - 40));
     }
+    bool besideNotch(float top, float height) const {
+        return top < notchY_ + kNotchHalf + 20 && top + height > notchY_ - kNotchHalf - 20;
+    }
+    float maxWidth(float top, float height) const { return besideNotch(top, height) ? kNotchLeft - 60 : 544; }
 
     void drawLeft(const TextStyle& style, const std::string& s, float x, float yCentre, Color color) {
         // The whole line box keeps one baseline for every line.
@@ -144,7 +158,7 @@ void iconRow(Page& page, const std::function<void(Canvas&, P, float)>& icon, con
         t.ox = static_cast<int>(x + 96);
         t.oy = static_cast<int>(y + 50);
         c.fill(t, solid(pal::ink));
-    });
+    }, true);
 }
 
 Canvas helpBackground() {
@@ -163,7 +177,8 @@ Canvas helpBackground() {
 
 void makeHelpPages(Output& out) {
     out.image("help_bg.png", helpBackground());
-    // Page 1 hangs from the top edge, the others stand on the bottom edge.
+    // Page 1 hangs from the top edge, the others stand on the bottom edge:
+    // on a page as tall as the screen the notch is at the same place.
     const float notch1 = 480, notchRest = kPageH - 480;
 
     Page goal(notch1, "HOW TO PLAY", 1);
@@ -204,7 +219,7 @@ void makeHelpPages(Output& out) {
     touch.diagram(70, [](Canvas& c, float x, float y, float) {
         label(c, "+20", {x + 80, y + 34}, 54, 160, hex(0x7a1800), hex(0xffb020));
         iconStar(c, {x + 190, y + 32}, 26);
-    });
+    }, true);
     touch.text("A row that becomes empty closes up: everything above drops down one row.");
     touch.diagram(150, [](Canvas& c, float x, float y, float) {
         miniBoard(c, x + 20, y + 6, 34, {"1..3", "....", "2401"});
@@ -217,12 +232,12 @@ void makeHelpPages(Output& out) {
     rise.text("The board keeps rising. New rows enter at the bottom all the time.");
     rise.diagram(300, [](Canvas& c, float x, float y, float) {
         c.fill(segment({x + 10, y + 30}, {x + 260, y + 30}, 5), solid(pal::red));
-        label(c, "TOP LINE", {x + 330, y + 30}, 22, 140, hex(0x7a1800), hex(0xffb0a0));
+        label(c, "TOP LINE", {x + 300, y + 30}, 22, 140, hex(0x7a1800), hex(0xffb0a0));
         miniBoard(c, x + 40, y + 70, 40, {"1.2..", "30.41", "20134", "41023", "03241"});
         for (float ax : {x + 270.0f, x + 330.0f}) {
             arrow(c, {ax, y + 250}, {ax, y + 110}, pal::green);
         }
-    });
+    }, true);
     rise.text("When a block of the top row passes the top line, the level is over. Keep the board low!",
               25, pal::ink, true);
     rise.text("Destroy shapes near the top first to make room.");

@@ -70,9 +70,29 @@ std::vector<std::string> withExtra(std::vector<std::string> extra) {
     return all;
 }
 
+// The goal line's numbers in the game's own font at the size its words are
+// drawn in, white (the game tints them): the ten digits centred in cells one
+// digit wide and one line tall, then ':' in the left half of the last cell.
+Canvas plainFontStrip(const std::string& font, int size) {
+    const TextStyle style{font, size, 0};
+    const Mask zero = lineMask(style, "0");
+    const int cellW = zero.w, cellH = zero.h;
+    Canvas strip(cellW * 11, cellH);
+    for (int i = 0; i <= 10; ++i) {
+        Mask m = lineMask(style, i < 10 ? kDigits[i] : ":");
+        const int room = i < 10 ? cellW : cellW / 2;
+        m.ox = cellW * i + (room - m.w) / 2;
+        m.oy = 0;
+        strip.fill(m, solid(pal::white));
+    }
+    return strip;
+}
+
 }  // namespace
 
-void makeNumberArt(Output& out) {
+void makeNumberArt(Output& out, const std::string& gameFont) {
+    // GoalMeter's words are 25 units tall.
+    out.image("g_goal_num.png", plainFontStrip(gameFont, 25));
     GlyphLook hud{pal::white, hex(0xffe9a0), hex(0x0f2a55), 2.0f};
     Canvas hudNumbers = glyphStrip(kDigits, 24, 48, 48, hud);
     out.image("g_num.png", withColonCell(hudNumbers, 24, 48, hud));

@@ -1,6 +1,6 @@
 // assetgen: draws every picture, atlas and character map of the game into
 // the asset directory. Reproducible: fixed seeds, no clock.
-// Usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>
+// Usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font> <game font>
 //        assetgen --icon <file.png>   (the desktop icon)
 //        assetgen --phone-icons <res dir>   (the phone's launcher icon)
 //        assetgen --web-icons <dir>   (the web page's icons and favicon)
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--reduce") {
         return art::reducePictures(argv[2], argv[3]) ? 0 : 1;
     }
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font>\n"
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font> <game font>\n"
                      "       assetgen --icon <file.png>\n"
                      "       assetgen --phone-icons <res dir>\n"
                      "       assetgen --web-icons <dir>\n"
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     art::Output out(argv[1]);
     art::makeFrontAtlases(out);
     art::makeFrontImages(out);
-    art::makeNumberArt(out);
+    art::makeNumberArt(out, argv[5]);
     art::makeGameAtlases(out);
     art::makeEffectAtlases(out);
     art::makeHelpPages(out);

@@ -7,6 +7,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "engine/data/AssetFiles.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/Menu.h"
 #include "support/MissingPictures.h"
 #include "support/Stage.h"
@@ -73,6 +75,41 @@ TEST_F(ModalPanelTest, APageWithoutButtonsIsDismissedByAnyTap) {
     tap(600, 900);
     EXPECT_EQ(presses, (std::vector<std::string>{"dismissed"}));
     EXPECT_EQ(Director::shared().getOverlay(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures a panel draws, by frame name, in drawing order.
+std::vector<std::string> pictures(Node* node) {
+    std::vector<std::string> names;
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) names.push_back(sprite->getPictureName());
+    for (Node* child : node->getChildren()) {
+        for (const std::string& name : pictures(child)) names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(ModalPanelTest, ALookDressesTheBoxAndEachButtonAndFallsBackToPlainRectangles) {
+    AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
+    SpriteFrameCache::shared().addAtlas("com.plist");
+    ModalPanel::Look look;
+    look.box = "com_panel.png";
+    look.buttons = {"com_btn_confirm.png", "com_btn_cancel.png"};
+    look.buttonText = Color3(1, 2, 3);
+    ModalPanel* dressed = ModalPanel::create("Title", {"a line"}, {{"Confirm", nullptr}, {"Cancel", nullptr}}, nullptr, look);
+    ASSERT_NE(dressed, nullptr);
+    EXPECT_EQ(pictures(dressed), (std::vector<std::string>{"com_panel.png", "com_btn_confirm.png", "com_btn_cancel.png"}));
+    const Rect confirm = dressed->buttonBox(0);
+    EXPECT_EQ(confirm.size, Size(200, 72)) << "the picture is stretched over the button, whose box answers touches";
+
+    look.box = "no_such_frame.png";
+    look.buttons = {"no_such_frame.png"};
+    ModalPanel* plain = ModalPanel::create("Title", {"a line"}, {{"Confirm", nullptr}}, nullptr, look);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(pictures(plain).empty());
+    EXPECT_EQ(plain->buttonBox(0).size, Size(200, 72));
 }
 
 }  // namespace
