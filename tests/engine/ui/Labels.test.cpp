@@ -6,6 +6,7 @@
 
 #include "engine/data/AssetFiles.h"
 #include "engine/render/Renderer.h"
+#include "support/Stage.h"
 
 using namespace eng;
 
@@ -20,7 +21,10 @@ public:
     }
 };
 
-TEST(CharMapLabel, ANarrowedCharacterIsDrawnWholeAndTheNextFollowsCloser) {
+// A stage drains the release pool that holds the label.
+class CharMapLabelTest : public testing_support::Stage {};
+
+TEST_F(CharMapLabelTest, ANarrowedCharacterIsDrawnWholeAndTheNextFollowsCloser) {
     AssetFiles::setRoot(BLOCKRISE_ASSET_DIR);
     CharMapLabel* label = CharMapLabel::create("1:05", "g_num.png", 24, 48, '0');
     ASSERT_NE(label, nullptr);
