@@ -21,6 +21,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import window_cpu  # noqa: E402  (beside this file)
+
 SOAK_FRAMES = 30 * 60 * 60  # 30 minutes of 60 Hz frames
 STARTUP_RUNS = 9
 
@@ -138,6 +141,15 @@ def web_screen_changes(build):
             (pictures.get("fromWorker", 0), pictures.get("posted", 0)))
 
 
+def web_still_screen(build):
+    """Frames drawn and frames that came a second on the pause board, from the browser test's figures."""
+    path = os.path.join(build.rstrip("/") + "-web", "web-test", "figures.json")
+    if not os.path.isfile(path):
+        return None
+    with open(path) as f:
+        return json.load(f).get("stillScreen")
+
+
 def web_first_screen(build):
     """Seconds from navigation to the web game's first main-menu frame on a throttled link (1.6 Mbit/s,
     150 ms a request; median of 5 fresh profiles), first visit and second (under the service worker),
@@ -174,6 +186,7 @@ def main():
     first_screen = web_first_screen(build)
     window = screen_changes(blockrise, work, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                           "screen_changes.txt"))
+    window_cpu_rows = window_cpu.rows(window_cpu.window_figures(build))
 
     menu_ms = statistics.median(launcher_run(blockrise, ["--frames", "1", "--data-dir", data])[0]
                                 for _ in range(STARTUP_RUNS))
@@ -244,6 +257,10 @@ def main():
         rows.append((f"Longest frame, {name}, web build (chromium, SwiftShader)", f"{ms:.1f} ms", "≤ 16.7 ms"))
     if web is not None:
         rows.append(("Web pictures decoded by the page's worker, of those posted", f"{from_worker} of {posted}", "all"))
+        still = web_still_screen(build)
+        if still:
+            rows.append(("Web frames drawn a second on a still screen (the pause board), of those that came",
+                         f"{still['drawnPerSecond']:.1f} of {still['framesPerSecond']:.1f}", "—"))
     if first_screen is None:
         rows.append(("Main menu drawn, web, 1.6 Mbit/s and 150 ms link", "not measured: no build-web", "≤ 3 s"))
     else:
@@ -251,6 +268,7 @@ def main():
         rows.append(("Main menu drawn after navigation, web first visit, 1.6 Mbit/s and 150 ms link",
                      f"{first_s:.2f} s ({first_bytes / 1000:.0f} kB over the link)", "≤ 3 s"))
         rows.append(("The same, second visit (the service worker's release)", f"{second_s:.2f} s", "—"))
+    rows += window_cpu_rows
     width = max(len(r[0]) for r in rows)
     table = [f"| {'Figure'.ljust(width)} | Measured | Goal |", f"|{'-' * (width + 2)}|---|---|"]
     table += [f"| {name.ljust(width)} | {value} | {goal} |" for name, value, goal in rows]

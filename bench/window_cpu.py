@@ -9,7 +9,8 @@ presents the same window 60 times a second. For each: the share of one core
 its process used (every thread, from /proc/PID/task/*/schedstat) over a stretch
 once the screen is up, and for the menu and the minimal loop the time from exec
 to the first frame shown (each prints the steady clock, CLOCK_MONOTONIC, at its
-first present). Rounds alternate the programs; the figures are medians.
+first present); the game also says how many frames it showed over its run. Rounds
+alternate the programs; the figures are medians.
 """
 import glob
 import os
@@ -74,15 +75,19 @@ def measure(cmd, env, settle, span):
         child.kill()
         out, _ = child.communicate()
     shown = None
+    shown_a_second = None
     for line in out.splitlines():
         if "first frame shown at" in line:
             shown = float(line.split("first frame shown at ")[1].split()[0])
+        if " frames shown in " in line:  # the game: "N frames shown in M steps", 60 steps a second
+            frames, steps = line.split(": ")[1].split(" frames shown in ")
+            shown_a_second = int(frames) * 60.0 / max(1, int(steps.split()[0]))
     first_ms = (shown - started) * 1000.0 if shown is not None else None
-    return (cpu_after - cpu_before) / (wall_after - wall_before), first_ms
+    return (cpu_after - cpu_before) / (wall_after - wall_before), first_ms, shown_a_second
 
 
 def window_figures(build):
-    """{name: (median share of a core, median ms to the first frame or None)} for the
+    """{name: (median share of a core, median ms to the first frame or None, frames shown a second or None)} for the
     minimal loop and each screen; None without Xvfb or the minimal loop."""
     blockrise = os.path.join(build, "platform", "blockrise")
     minimal = os.path.join(build, "bench", "minimal_loop")
@@ -113,8 +118,10 @@ def window_figures(build):
         shutil.rmtree(work, ignore_errors=True)
     figures = {}
     for name, runs in samples.items():
-        firsts = [ms for _, ms in runs if ms is not None]
-        figures[name] = (statistics.median(share for share, _ in runs), statistics.median(firsts) if firsts else None)
+        firsts = [ms for _, ms, _ in runs if ms is not None]
+        shown = [rate for _, _, rate in runs if rate is not None]
+        figures[name] = (statistics.median(share for share, _, _ in runs), statistics.median(firsts) if firsts else None,
+                         statistics.median(shown) if shown else None)
     return figures
 
 
@@ -122,15 +129,16 @@ def rows(figures):
     """Rows for the summary's table: (figure, measured, goal)."""
     if figures is None:
         return [("CPU share of the window against a minimal loop", "not measured: no Xvfb", "—")]
-    base, base_first = figures["minimal"]
+    base, base_first, _ = figures["minimal"]
     out = [("CPU share of a minimal window loop (clear and present 60 times a second, 540 × 810, Xvfb, Mesa)",
             f"{base * 100:.1f} % of a core", "—")]
     goals = {"pause": 0.3, "menu": 1.5, "play": 2.0}
     names = {"pause": "the pause board", "menu": "the main menu", "play": "a level in play"}
     for name in ["pause", "menu", "play"]:
-        share, _ = figures[name]
+        share, _, shown = figures[name]
+        seen = f", {shown:.0f} frames shown a second over the run" if shown is not None else ""
         out.append((f"CPU share of the window, {names[name]}, against the minimal loop",
-                    f"{share * 100:.1f} % ({share / base:.2f} ×)", f"≤ {goals[name]} ×"))
+                    f"{share * 100:.1f} % ({share / base:.2f} ×{seen})", f"≤ {goals[name]} ×"))
     menu_first = figures["menu"][1]
     if menu_first is not None and base_first is not None:
         out.append(("Exec to the first frame shown, window on the main menu, against the minimal loop",

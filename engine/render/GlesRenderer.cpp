@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/system/Log.h"
 #include "engine/render/PngFile.h"
@@ -454,8 +455,21 @@ void GlesRenderer::toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4
     }
 }
 
+bool GlesRenderer::offOutput(const Vec2 (&corners)[4]) const {
+    const auto all = [&](auto outside) { return std::all_of(std::begin(corners), std::end(corners), outside); };
+    const auto w = static_cast<float>(outputW_);
+    const auto h = static_cast<float>(outputH_);
+    return all([](Vec2 c) { return c.x <= 0.0f; }) || all([w](Vec2 c) { return c.x >= w; }) ||
+           all([](Vec2 c) { return c.y <= 0.0f; }) || all([h](Vec2 c) { return c.y >= h; });
+}
+
 void GlesRenderer::addQuad(unsigned texture, Texture* owner, const Affine& toDesign, Size size,
                            const TexelArea& area, Color3 tint, uint8_t opacity) {
+    Vec2 corners[4];
+    toPixels(toDesign, size, corners);
+    // A quad wholly off the output draws no pixel: it is not sent, and its
+    // moves leave the frame as it was.
+    if (offOutput(corners)) return;
     if (static_cast<int>(vertices_.size() / 4) >= kMaxQuadsPerFlush) flush();
     const int quad = static_cast<int>(vertices_.size() / 4);
     if (batches_.empty() || batches_.back().texture != texture) {
@@ -464,8 +478,6 @@ void GlesRenderer::addQuad(unsigned texture, Texture* owner, const Affine& toDes
         if (owner) frameTextures_.emplace_back(owner);
     }
     ++batches_.back().quads;
-    Vec2 corners[4];
-    toPixels(toDesign, size, corners);
     const float us[4] = {area.left, area.right, area.right, area.left};
     const float vs[4] = {area.bottom, area.bottom, area.top, area.top};
     for (int i = 0; i < 4; ++i) {

@@ -124,6 +124,7 @@ private:
     void addQuad(unsigned texture, Texture* owner, const Affine& toDesign, Size size, const TexelArea& area, Color3 tint,
                  uint8_t opacity);
     void toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4]) const;
+    bool offOutput(const Vec2 (&corners)[4]) const;
     void growIndicesFor(int quads);
     void flush();
     void pointAttributes();

@@ -113,6 +113,7 @@ int WindowRunner::run() {
         if (options_.frameTimes) {
             times_.report(options_.frameTimesFile);
             if (firstShown_ >= 0.0) std::printf("blockrise: first frame shown at %.6f s on the steady clock\n", firstShown_);
+            if (gl_) std::printf("blockrise: %ld frames shown in %ld steps\n", framesShown_, frame_);
         }
         gl_ = nullptr;
     }
@@ -151,7 +152,10 @@ void WindowRunner::playUntilTheEnd(WindowSurface& surface) {
         if (StopSignals::received() && !director.isEndRequested()) director.end();
         DesktopInput::setFrame(frame_);
         events.pump();
-        if (const double wait = app::secondsToNextStep(); wait > 0.0) {
+        // Less than a millisecond early is on time: the pacer counts a frame
+        // near a whole step as that step, and spinning out the rest would cost
+        // more than a still screen does.
+        if (const double wait = app::secondsToNextStep(); wait >= 0.001) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             continue;
         }
@@ -177,6 +181,7 @@ void WindowRunner::beforeStep() {
 void WindowRunner::present() {
     if (!gl_ || !Director::shared().drewLastFrame()) return;
     gl_->present();
+    ++framesShown_;
     if (firstShown_ < 0.0) firstShown_ = steadySeconds();
 }
 

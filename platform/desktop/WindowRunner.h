@@ -12,7 +12,7 @@
 // fullscreen with --fullscreen or F11) unless --stretch. With --frame-times
 // the engine thread's part of each frame is timed (not the swap) and the
 // figures printed at the end (FrameTimes), with when the first frame was
-// shown on the steady clock.
+// shown on the steady clock and how many frames were shown.
 #pragma once
 
 #include "Autoplay.h"
@@ -48,4 +48,5 @@ private:
     FrameTimes times_;  // with --frame-times
     GlesWindowContext* gl_ = nullptr;  // shows each frame; null when SDL's renderer draws
     double firstShown_ = -1.0;         // the steady clock when the first frame was shown
+    long framesShown_ = 0;
 };

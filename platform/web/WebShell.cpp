@@ -188,6 +188,12 @@ EMSCRIPTEN_KEEPALIVE int blockrise_frames(int count) {
     return done;
 }
 
+// 1 while the last picture is held for a new screen: no step runs and a
+// touch that begins is dropped (the page's test waits for it to end).
+EMSCRIPTEN_KEEPALIVE int blockrise_waiting_for_pictures() {
+    return started && Director::shared().isWaitingForPictures() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void blockrise_resize(int width, int height) {
     if (started) app::resize(width, height);
 }

@@ -453,13 +453,15 @@ namespace {
 
 // A frame the same as the last one drawn is, when asked, not drawn at all:
 // the framebuffer keeps what it had (here painted magenta in between). Any
-// change a player could see draws it: a move by a whole pixel, another
+// change a player could see draws it: a move by a whole pixel, a quad
+// coming onto the output (one moving off it is not seen), another
 // colour or opacity, another picture, a new output, a deleted texture whose
 // name may come back, the shell having lost its picture; a move of a
 // fraction of a pixel that lands on the same pixels does not.
 TEST_F(GlesRendererTest, AFrameTheSameAsTheLastOneDrawnIsNotDrawnAtAll) {
     struct Quad {
         float x = 100.0f;
+        float offX = -300.0f;  // a second quad, off the output's left edge
         Color3 tint = kWhite;
         uint8_t opacity = 255;
         Texture* texture = nullptr;
@@ -474,6 +476,8 @@ TEST_F(GlesRendererTest, AFrameTheSameAsTheLastOneDrawnIsNotDrawnAtAll) {
         {"nothing", [](Quad&, GlesRenderer&) {}, false},
         {"a tenth of a design unit, the same pixels", [](Quad& q, GlesRenderer&) { q.x += 0.1f; }, false},
         {"a whole pixel", [](Quad& q, GlesRenderer&) { q.x += 1.0f; }, true},
+        {"a quad off the output moved", [](Quad& q, GlesRenderer&) { q.offX += 30.0f; }, false},
+        {"a quad off the output came on", [](Quad& q, GlesRenderer&) { q.offX = 600.0f; }, true},
         {"another tint", [](Quad& q, GlesRenderer&) { q.tint = {200, 255, 255}; }, true},
         {"another opacity", [](Quad& q, GlesRenderer&) { q.opacity = 254; }, true},
         {"another picture", [&](Quad& q, GlesRenderer&) { q.texture = green_.get(); }, true},
@@ -491,6 +495,7 @@ TEST_F(GlesRendererTest, AFrameTheSameAsTheLastOneDrawnIsNotDrawnAtAll) {
         const auto draw = [&] {
             renderer.beginFrame();
             renderer.fillRect(Affine::translation(quad.x, 200), {50, 50}, quad.tint, quad.opacity);
+            renderer.fillRect(Affine::translation(quad.offX, 600), {50, 50}, kWhite, 255);
             renderer.drawTexture(*quad.texture, Rect(0, 0, 16, 16), Affine::translation(quad.x, 400), {64, 64},
                                  quad.tint, quad.opacity);
             renderer.endFrame();

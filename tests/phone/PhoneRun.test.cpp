@@ -189,7 +189,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         // The phone's renderer drew the menu into the context: pictures and text, not one flat colour.
         auto* gles = dynamic_cast<GlesRenderer*>(Director::shared().getRenderer());
         ASSERT_NE(gles, nullptr);
-        EXPECT_GT(gles->quadsLastFrame(), 10);
+        EXPECT_GT(gles->quadsLastFrame(), 5);  // the clouds below the screen are not sent
         const std::vector<uint8_t> menu = gles->readPixels();
         ASSERT_EQ(menu.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
         EXPECT_GT(coloursIn(menu, kWidth, kHeight), 50u);
@@ -274,7 +274,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         drive(env, "frames", "(I)V", 5);
         EXPECT_EQ(Director::shared().getFrameCount(), beforeNewFrames + 5);
         EXPECT_EQ(Director::shared().getRunningScene(), running);
-        EXPECT_GT(gles->quadsLastFrame(), 10);
+        EXPECT_GT(gles->quadsLastFrame(), 5);  // the clouds below the screen are not sent
         // The answered purchase is closed: the next one is asked and credited.
         Pay::getInstance()->cPay(3);
         drive(env, "answerPurchase", "(Z)V", JNI_TRUE);
@@ -312,7 +312,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         drive(env, "frames", "(I)V", 5);
         EXPECT_TRUE(Director::shared().isAnimating());
         EXPECT_EQ(Director::shared().getFrameCount(), framesBefore + 5);
-        EXPECT_GT(gles->quadsLastFrame(), 10);
+        EXPECT_GT(gles->quadsLastFrame(), 5);  // the clouds below the screen are not sent
         EXPECT_EQ(takeCalls(env),
                   "MediaPlayer.pause\nAudioManager.abandonAudioFocusRequest\nAudioManager.requestAudioFocus\n"
                   "MediaPlayer.start\n");

@@ -89,6 +89,12 @@ const manual = {
       left -= await page.evaluate((count) => Module._blockrise_frames(count), left);
       if (left > 0) await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
     }
+    // The last step may have brought a new screen: until it shows, a touch would be dropped.
+    for (let calls = 0; await page.evaluate(() => Module._blockrise_waiting_for_pictures() === 1); calls++) {
+      expect(calls < 1000, `the game waited for its pictures through ${calls} calls`);
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+      await page.evaluate(() => Module._blockrise_frames(1));
+    }
   },
   async open(page, url) {
     await openGameManually(page, url);

@@ -64,8 +64,22 @@ class Game {
     for (let calls = 0; left > 0; calls++) {
       expect(calls < n + 1000, `the game waited for its pictures through ${calls} calls`);
       left -= await this.page.evaluate((count) => Module._blockrise_frames(count), left);
-      if (left > 0) await this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+      if (left > 0) await this.turn();
     }
+    // The last step may have brought a new screen: its frames run no step, and a touch then would be dropped.
+    for (let calls = 0; await this.waiting(); calls++) {
+      expect(calls < 1000, `the game waited for its pictures through ${calls} calls`);
+      await this.turn();
+      await this.page.evaluate(() => Module._blockrise_frames(1));
+    }
+  }
+
+  turn() {
+    return this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1)));
+  }
+
+  waiting() {
+    return this.page.evaluate(() => Module._blockrise_waiting_for_pictures() === 1);
   }
 
   seconds(s) {
@@ -695,10 +709,12 @@ try {
     await page.goto(base, { waitUntil: "load" });
     await page.waitForFunction(() => Module.blockriseTiming.frames > 30, { timeout: 30000 });
     figures.firstFrameMs = await page.evaluate(() => Module.blockriseTiming.firstFrameAt);
-    // A busy machine may take longer than the second measured: each click waits for its button.
+    // A busy machine may take longer than the second measured: each click waits for its button, and
+    // for no picture to be held (a touch then is dropped, as a player's would be).
     const clickWhenShown = async (predicate, what) => {
       const shown = (n) => n.visible !== false && predicate(n);
       for (let tries = 0; tries < 100 && !(await game.find(shown)); tries++) await wait(100);
+      await page.waitForFunction(() => Module._blockrise_waiting_for_pictures() === 0, { timeout: 10000 });
       await game.clickNode(predicate, what, 0);
     };
     const freeClick = (name) => clickWhenShown((n) => (n.frame === name || n.image === name) && n.enabled !== false, name);
