@@ -1,7 +1,11 @@
 # Blockrise: `make run` plays, `make test` runs the test suite.
-# Every target installs the Debian packages it needs first (when missing).
-# `make run` builds only what playing needs and keeps apt's, CMake's and the
-# compiler's output in $(BUILD)/logs/, shown only when a step fails.
+# Every target installs the Debian packages it needs first (when missing;
+# `make run` only those that playing needs). Builds keep apt's, CMake's and
+# the compiler's output in their folder's logs/, shown only when a step
+# fails; the test targets print each suite's closing lines and the failed
+# tests in full. Safe under `make -jN`: one CMake build of a folder runs at a
+# time (flock on the folder), and a configure that fails leaves nothing behind
+# that would stop the next run.
 
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
@@ -18,28 +22,43 @@ CMAKE_ARGS    ?=
 
 LOGS    = $(BUILD)/logs
 QUIETLY = ./scripts/quietly.sh
+SUITE   = ./scripts/suite.sh
 # Our own builds turn warnings into errors.
 CONFIGURE = cmake -S . -DBLOCKRISE_WERROR=ON
+# $(call configured,DIR,LOG,COMMAND): configures DIR quietly; a failed
+# configure removes DIR's cache, so the next run configures again.
+configured = $(QUIETLY) $(2) $(3) || { rm -f $(1)/CMakeCache.txt; exit 1; }
+# $(call built,DIR,LOG,ARGS): builds DIR quietly, one build of it at a time.
+built = $(QUIETLY) $(2) flock $(1) cmake --build $(1) -j $(JOBS) $(3)
 
-.PHONY: all deps assets build game run demo test web web-run test-asan test-clang test-release bench reliability deb soak levels levels-report phone clean
+.PHONY: all deps play-deps assets build game run demo test web web-run test-asan test-clang test-release bench reliability deb soak levels levels-report phone clean
 
 all: build
 
-deps:
+# Only what building and playing the desktop game needs.
+play-deps:
+	@./scripts/install-deps.sh --play --log $(LOGS)/deps.log
+
+# Everything the targets need, the tests' browser modules included (after
+# play-deps, so that two apt-get never run at once).
+deps: play-deps
 	@./scripts/install-deps.sh --log $(LOGS)/deps.log
 
-$(BUILD)/CMakeCache.txt: | deps
+# Configured once, with only what playing needs installed (a target that
+# needs more asks for `deps` itself).
+$(BUILD)/CMakeCache.txt: | play-deps
 	@echo "Configuring $(BUILD)/ (log: $(LOGS)/configure.log)"
-	@$(QUIETLY) $(LOGS)/configure.log $(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	@$(call configured,$(BUILD),$(LOGS)/configure.log,$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS))
 
 # Everything: the game, the tests and the benchmarks.
 build: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	@echo "Building $(BUILD)/ (log: $(LOGS)/build.log)"
+	@$(call built,$(BUILD),$(LOGS)/build.log)
 
 # Only what playing needs: the launcher, the game library and the assets.
-game: deps $(BUILD)/CMakeCache.txt
-	@echo "Building the game (log: $(LOGS)/build.log)"
-	@$(QUIETLY) $(LOGS)/build.log cmake --build $(BUILD) -j $(JOBS) --target blockrise
+game: play-deps $(BUILD)/CMakeCache.txt
+	@echo "Building the game (log: $(LOGS)/game.log)"
+	@$(call built,$(BUILD),$(LOGS)/game.log,--target blockrise)
 
 # Only the generated assets, into $(ASSETS_BUILD)/assets (what the phone app
 # packages): no apt, no tests; the generators' libraries must be installed.
@@ -48,24 +67,33 @@ assets:
 	cmake -S . -B $(ASSETS_BUILD) -DBLOCKRISE_ASSETS_ONLY=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(ASSETS_BUILD) -j $(JOBS) --target assets
 
-# The phone's library (no SDL) and its tests, packaging the desktop build's assets.
-$(PHONE_BUILD)/CMakeCache.txt: | deps
-	$(CONFIGURE) -B $(PHONE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKRISE_PHONE=ON \
-		-DBLOCKRISE_ASSET_DIR=$(abspath $(BUILD))/assets $(CMAKE_ARGS)
+# The phone's library (no SDL) and its tests, packaging the desktop build's
+# assets: configured once they exist.
+PHONE_LOGS = $(PHONE_BUILD)/logs
+$(PHONE_BUILD)/CMakeCache.txt: | deps game
+	@echo "Configuring $(PHONE_BUILD)/ (log: $(PHONE_LOGS)/configure.log)"
+	@$(call configured,$(PHONE_BUILD),$(PHONE_LOGS)/configure.log,$(CONFIGURE) -B $(PHONE_BUILD) \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLOCKRISE_PHONE=ON -DBLOCKRISE_ASSET_DIR=$(abspath $(BUILD))/assets $(CMAKE_ARGS))
 
 phone: build $(PHONE_BUILD)/CMakeCache.txt
-	cmake --build $(PHONE_BUILD) -j $(JOBS)
+	@echo "Building $(PHONE_BUILD)/ (log: $(PHONE_LOGS)/build.log)"
+	@$(call built,$(PHONE_BUILD),$(PHONE_LOGS)/build.log)
 
-# The web game (Debian's emscripten), packaging the desktop build's assets;
-# Debian's emcc needs its node modules found for -O1 and up.
+# The web game (Debian's emscripten), packaging the desktop build's assets:
+# configured once they exist. Debian's emcc needs its node modules found
+# for -O1 and up.
 EMCC_ENV = NODE_PATH=/usr/share/nodejs
-$(WEB_BUILD)/CMakeCache.txt: | deps
-	$(EMCC_ENV) emcmake cmake -S . -DBLOCKRISE_WERROR=ON -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-		-DBLOCKRISE_BENCH=OFF -DBLOCKRISE_ASSET_DIR=$(abspath $(BUILD))/assets $(CMAKE_ARGS)
+WEB_LOGS = $(WEB_BUILD)/logs
+$(WEB_BUILD)/CMakeCache.txt: | deps game
+	@echo "Configuring $(WEB_BUILD)/ (log: $(WEB_LOGS)/configure.log)"
+	@$(call configured,$(WEB_BUILD),$(WEB_LOGS)/configure.log,env $(EMCC_ENV) emcmake cmake -S . -DBLOCKRISE_WERROR=ON \
+		-B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_BENCH=OFF -DBLOCKRISE_ASSET_DIR=$(abspath $(BUILD))/assets \
+		$(CMAKE_ARGS))
 
-web: game $(WEB_BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS) --target web_icons > $(LOGS)/web-icons.log
-	$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+web: deps game $(WEB_BUILD)/CMakeCache.txt
+	@echo "Building $(WEB_BUILD)/ (log: $(WEB_LOGS)/build.log)"
+	@$(call built,$(BUILD),$(LOGS)/web-icons.log,--target web_icons)
+	@$(EMCC_ENV) $(call built,$(WEB_BUILD),$(WEB_LOGS)/build.log)
 
 # Serves the web game on 127.0.0.1 and prints its address.
 web-run: web
@@ -82,30 +110,31 @@ run: game
 demo: game
 	@$(DEMO)
 
+# The three folders' suites, one after the other: each prints its closing
+# lines and its failures in full; everything else is in its log.
 test: build phone web
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(PHONE_BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(WEB_BUILD) --output-on-failure -j 2
+	@$(SUITE) "desktop suite" $(BUILD) $(LOGS)/test.log -j $(JOBS)
+	@$(SUITE) "phone suite" $(PHONE_BUILD) $(PHONE_LOGS)/test.log -j $(JOBS)
+	@$(SUITE) "web suite" $(WEB_BUILD) $(WEB_LOGS)/test.log -j 2
+
+# $(call suite_build,DIR,NAME,CONFIGURE ARGS,CTEST ENV): configures and
+# builds DIR quietly, then runs its suite as `make test` does.
+suite_build = echo "Configuring and building $(1)/ (logs: $(1)/logs/)"; \
+	$(call configured,$(1),$(1)/logs/configure.log,$(CONFIGURE) -B $(1) $(3) $(CMAKE_ARGS)) && \
+	$(call built,$(1),$(1)/logs/build.log) && \
+	$(4) $(SUITE) "$(2)" $(1) $(1)/logs/test.log -j $(JOBS)
 
 test-asan: deps
-	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	@$(call suite_build,$(ASAN_BUILD),sanitizer suite,-DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON -DBLOCKRISE_BENCH=OFF,UBSAN_OPTIONS=print_stacktrace=1)
 
 # Release with clang, as a second compiler sees the code (no benchmarks: CI runs it).
 test-clang: deps
-	$(CONFIGURE) -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DBLOCKRISE_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
+	@$(call suite_build,$(CLANG_BUILD),clang suite,-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBLOCKRISE_BENCH=OFF,)
 
 # Release with GCC from a clean folder, as a packager builds it.
 test-release: deps
 	rm -rf $(RELEASE_BUILD)
-	$(CONFIGURE) -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ $(CMAKE_ARGS)
-	cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	ctest --test-dir $(RELEASE_BUILD) --output-on-failure -j $(JOBS)
+	@$(call suite_build,$(RELEASE_BUILD),release suite,-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++,)
 
 # Bad files, kept fuzz inputs, 500 kills and a long monkey run under the
 # sanitizers, then every fuzz target for FUZZ_SECONDS; one table.
@@ -117,9 +146,9 @@ bench: build
 	@python3 bench/summary.py $(BUILD) --out $(BUILD)/bench-summary.md
 
 # A Debian package of the game (Release, no tests), written into $(DEB_BUILD)/.
-deb: deps
+deb: play-deps
 	$(CONFIGURE) -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_TESTS=OFF -DBLOCKRISE_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(DEB_BUILD) -j $(JOBS)
+	flock $(DEB_BUILD) cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 
 # Soak: autoplay over every level on two seeds (nearly two hours of game

@@ -36,6 +36,7 @@ void BoardHint::makeGlows() {
 }
 
 int BoardHint::delayFrames() const {
+    if (m_leadMatches > 0) return 0;
     GameScene* scene = m_board.gameScene();
     const bool early = scene && scene->getCurStage() < kEarlyLevels;
     return early ? kFramesEarly : kFramesLater;
@@ -56,6 +57,7 @@ void BoardHint::update() {
 }
 
 void BoardHint::matched() {
+    if (m_leadMatches > 0) --m_leadMatches;
     m_framesSinceMatch = 0;
     clear();
 }

@@ -1,5 +1,6 @@
 // BoardHint: the board's hint. After a while without a match (1.5 s on the
-// first levels, 8 s later) four glows pulse over one group of blocks where
+// first levels, 8 s later; at once while the first level leads the first
+// matches) four glows pulse over one group of blocks where
 // the target fits; they follow the rising blocks and go with the next match,
 // or as soon as the group no longer fits or leaves the screen. The glows and
 // their pulses are made once, with the board, and shown again for each hint,
@@ -28,6 +29,8 @@ public:
     // A match: the hint goes and the wait starts again.
     void matched();
     void clear();
+    // For the next `matches` matches the hint shows at once (the first level's lead).
+    void leadFor(int matches) { m_leadMatches = matches; }
 
     // The glows shown, and the blocks they are on, in the same order (4 or none).
     const eng::RefList<eng::Sprite>& glows() const { return m_shown; }
@@ -46,4 +49,5 @@ private:
     eng::RefList<Tesk> m_group;
     Cell m_cells[4];
     int m_framesSinceMatch = 0;
+    int m_leadMatches = 0;
 };

@@ -3,7 +3,7 @@
 // bottom; row 12, the danger row, at the top) and how blocks move between
 // its cells: the row entry, the closing of an empty row, the board move's
 // one-row drop; the target shape's match at a cell; the cells the lightning
-// and the bomb clear; the draws of a target shape and of an item.
+// and the bomb clear; the draws of a row's colour, a target shape and an item.
 // A block is anything the board keeps by pointer: the model never looks
 // into one, it only knows which cell holds which. The board layer
 // (TeskLayer) keeps its blocks here and draws, moves and sounds what the
@@ -23,6 +23,7 @@ public:
     static constexpr int kRows = 13;
     static constexpr int kColumns = 8;
     static constexpr int kItemKinds = 5;
+    static constexpr int kColours = 5;
 
     // Up to nine cells, in the order a prop visits them.
     struct Cells {
@@ -168,6 +169,8 @@ public:
         return out;
     }
 
+    // The colour of a new row (all of its blocks alike).
+    static int drawColour() { return RandomDraw::modulo(kColours); }
     // The next target shape at a level row (the level index, 6 and above alike).
     static ELSTYPE drawShape(int levelRow) {
         const double* chances = kShapeChances[clampedRow(levelRow)].cumulative;

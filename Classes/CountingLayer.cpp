@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "CoinShower.h"
 #include "GameData.h"
 #include "GameScene.h"
+#include "GoldCounter.h"
 #include "MainMenuScene.h"
 #include "MenuItemFactory.h"
+#include "PersonalAudioEngine.h"
 #include "StarStrip.h"
 #include "engine/actions/CallBack.h"
 #include "engine/actions/Composite.h"
@@ -58,6 +61,9 @@ const Color3 kLostColor(190, 50, 40);
 // The won level's stars, over the top of the board.
 const Vec2 kStarsAt(320, 884);
 constexpr int kStarsZ = 2;
+// The gold counter in the top-left corner, where the chest's coins fly.
+const Vec2 kGoldCounterAt(42, 926);
+constexpr int kCoinsZ = 3;
 constexpr float kFirstStarSeconds = 0.15f;
 constexpr float kStarStepSeconds = 0.35f;
 
@@ -170,6 +176,7 @@ void CountingLayer::bgAnimDone(Node*) {
     addOutcome();
     if (m_won) {
         addStars();
+        addGoldCounter();
         addChest();
     } else {
         addLossReason();
@@ -185,6 +192,15 @@ void CountingLayer::addStars() {
     m_stars->setPosition(kStarsAt);
     addChild(m_stars, kStarsZ);
     m_stars->revealOneByOne(kFirstStarSeconds, kStarStepSeconds);
+}
+
+// The gold before the chest's: its coins count the rest up as they land.
+void CountingLayer::addGoldCounter() {
+    const int before = m_chestOpened ? GameData::mUserGold : GameData::mUserGold - kChestGold;
+    m_gold = GoldCounter::create(before);
+    if (!m_gold) return;
+    m_gold->setPosition(kGoldCounterAt);
+    addChild(m_gold, kStarsZ);
 }
 
 std::string CountingLayer::lossReason(bool lostOnTime) {
@@ -259,6 +275,7 @@ void CountingLayer::clickChest(Node*) {
     open->setPosition(kChestAt);
     addChild(open, kOpenChestZ);
     if (m_chestInvite) m_chestInvite->setVisible(false);
+    if (m_gold) addChild(CoinShower::create(kChestAt, m_gold, kChestGold), kCoinsZ);
     // Paid once; in a level the win has paid it already.
     if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->payWinReward();
 }
@@ -279,6 +296,8 @@ void CountingLayer::coutingScore(float) {
     }
     char text[32];
     std::snprintf(text, sizeof text, ":%d", m_countScore);
+    // Each new figure ticks as it counts up.
+    if (m_scoreLabel->getString() != text) PersonalAudioEngine::sharedEngine()->playFeedback(kSoundCount);
     m_scoreLabel->setString(text);
 }
 

@@ -5,7 +5,9 @@
 // 10 gold is the win's and is kept with it (the scene stores it when the
 // level is won), tapping opens it. The board says the outcome and the goal
 // in words ("Level 2 cleared — 420 / 380"), the chest what it gives ("+10
-// gold"), and a failed board why the level was lost.
+// gold"), and a failed board why the level was lost. A win's stars land one
+// by one over the board, the score ticks as it counts up, and the opened
+// chest's coins fly to the gold counter in the corner.
 #pragma once
 
 #include <string>
@@ -20,6 +22,7 @@ class MenuItem;
 class SpriteMenuItem;
 class TextLabel;
 }  // namespace eng
+class GoldCounter;
 class StarStrip;
 
 class CountingLayer : public eng::Layer {
@@ -64,10 +67,13 @@ public:
     bool isChestOpened() const { return m_chestOpened; }
     // The won level's stars, or null (a loss, or before the pop-in ends).
     StarStrip* getStars() const { return m_stars; }
+    // After a win: the gold, counted up by the chest's coins as they land.
+    GoldCounter* getGoldCounter() const { return m_gold; }
 
 private:
     void addChest();
     void addStars();
+    void addGoldCounter();
     void addOutcome();
     void addLossReason();
     void inviteToTheChest();
@@ -82,6 +88,7 @@ private:
     eng::Menu* m_menu = nullptr;
     eng::TextLabel* m_outcome = nullptr;
     StarStrip* m_stars = nullptr;
+    GoldCounter* m_gold = nullptr;
     eng::TextLabel* m_reason = nullptr;
     eng::TextLabel* m_chestInvite = nullptr;
 };

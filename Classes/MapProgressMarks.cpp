@@ -17,7 +17,7 @@ using namespace eng;
 
 namespace {
 
-constexpr float kStarsBelow = 46.0f;    // under a 72-unit button
+constexpr float kStarsBelow = 48.0f;    // under a 72-unit button
 constexpr float kMarkerAbove = 40.0f;   // the arrow's tip, over the button
 constexpr float kBobUnits = 10.0f;
 constexpr float kBobSeconds = 0.45f;

@@ -29,7 +29,7 @@ const Place kPlaces[][StarRating::kMostStars] = {
     // Above the result board, the middle one higher and bigger.
     {{Vec2(-118, 0), 1.0f}, {Vec2(0, 14), 1.2f}, {Vec2(118, 0), 1.0f}},
     // Under a level's button.
-    {{Vec2(-20, 0), 0.24f}, {Vec2(0, -3), 0.24f}, {Vec2(20, 0), 0.24f}},
+    {{Vec2(-25, 0), 0.3f}, {Vec2(0, -4), 0.3f}, {Vec2(25, 0), 0.3f}},
 };
 
 constexpr float kPopSeconds = 0.3f;

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "DangerWarning.h"
+#include "FirstMovePointer.h"
 #include "GameScene.h"
 #include "PanelLayer.h"
 #include "PersonalAudioEngine.h"
-#include "RandomDraw.h"
 #include "ShakeAction.h"
 #include "engine/actions/CallBack.h"
 #include "engine/actions/Composite.h"
@@ -55,6 +54,7 @@ constexpr float kLabelFadeSeconds = 0.3f;
 constexpr int kGroupScore = 20;
 constexpr int kPropScore = 10;
 constexpr int kEffectZ = 30;
+constexpr int kPointerZ = 33;  // over effects, score labels and praise
 // The pulsing time warning, found again to take it away.
 constexpr int kTimeUpTag = 7001;
 constexpr int kLabelZ = 31;
@@ -170,6 +170,16 @@ void TeskLayer::initProperties() {
     m_speed = scene ? scene->getLevelSpeed() : 0.0f;
     log("TeskLayer::initProperties");
     addTesks();
+    if (scene && scene->getCurStage() == 0) addFirstMovePointer();
+}
+
+// The first level leads the first matches: the hint shows at once and a
+// pointer says where to touch.
+void TeskLayer::addFirstMovePointer() {
+    m_pointer = FirstMovePointer::create();
+    if (!m_pointer) return;
+    addChild(m_pointer, kPointerZ);
+    m_hint.leadFor(FirstMovePointer::kMatchesToLead);
 }
 
 Tesk* TeskLayer::addTesk(int id, Cell cell, Vec2 position) {
@@ -226,7 +236,7 @@ Sprite* TeskLayer::itemPicture(int item) {
 
 void TeskLayer::addTesks() {
     for (int r = 0; r < kRows; ++r) {
-        const int colour = RandomDraw::modulo(5);
+        const int colour = Board::drawColour();
         for (int c = 0; c < kColumns; ++c) {
             const float x = kCellSize * c;
             const float y = kCellSize * r + kStartY;
@@ -253,7 +263,7 @@ void TeskLayer::creatNew() {
         reorderChild(block, cell.row);
     });
     const float y = corner->getPosition().y - kCellSize;
-    const int colour = RandomDraw::modulo(5);
+    const int colour = Board::drawColour();
     for (int c = 0; c < kColumns; ++c) {
         const float x = kCellSize * c;
         logTrace("creatNew-%f,-%f", x, y);
@@ -277,6 +287,8 @@ void TeskLayer::update(float dt) {
     updateTipTesks();
     m_danger->watch(highestBlockY(), dt);
     m_hint.update();
+    if (m_pointer) m_pointer->follow(m_hint.group());
+    m_praise.update();
     creatNew();
     checkGameOver();
 }
@@ -416,6 +428,8 @@ void TeskLayer::destroyTesks() {
             destroyTeskByMapPos(block->getMapPos());
         }
         m_hint.matched();
+        m_praise.matched(m_candidates[1]->getPosition() + Vec2(kCellSize / 2, kCellSize / 2));
+        if (m_pointer) m_pointer->matched();
         createELSTYPE();
     }
     m_candidates.clear();

@@ -13,12 +13,14 @@
 
 #include "BoardHint.h"
 #include "BoardModel.h"
+#include "PraiseWords.h"
 #include "Shapes.h"
 #include "Tesk.h"
 #include "engine/base/RefCounted.h"
 #include "engine/core/Scene.h"
 
 class DangerWarning;
+class FirstMovePointer;
 class GameScene;
 
 class TeskLayer : public eng::Layer {
@@ -50,6 +52,7 @@ public:
     void initProperties();
     Tesk* addTesk(int id, Cell cell, eng::Vec2 position);
     void addTesks();
+    void addFirstMovePointer();
     void creatNew();
     void tesksMoveDown();
     void checkGameOver();
@@ -116,6 +119,9 @@ public:
     // The hint's glows and the blocks they are on (4 or none).
     const eng::RefList<eng::Sprite>& getHints() const { return m_hint.glows(); }
     const eng::RefList<Tesk>& getHintGroup() const { return m_hint.group(); }
+    // The first level's "Touch here" pointer, or null on other levels.
+    FirstMovePointer* getFirstMovePointer() const { return m_pointer; }
+    const PraiseWords& getPraise() const { return m_praise; }
     DangerWarning* getDangerWarning() const { return m_danger; }
 
     // --- inspection ---
@@ -165,6 +171,8 @@ private:
     DangerWarning* m_danger = nullptr;
     // A gentle highlight on one group where the target fits, after a while without a match.
     BoardHint m_hint{*this};
+    FirstMovePointer* m_pointer = nullptr;
+    PraiseWords m_praise{*this};
     // Every item picture made: on a block, or spare once its block has gone.
     std::vector<eng::Ref<eng::Sprite>> m_itemPictures;
 };

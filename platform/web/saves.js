@@ -31,6 +31,7 @@
   const LOCK = "blockrise-saves";
   // A reloaded tab may ask before its earlier page let the lock go.
   const LOCK_WAIT_MS = 1000;
+  const NOTICE_MS = 12000;
   const OLD_DATABASE = "/data";
   const OLD_STORE = "FILE_DATA";
   const REGULAR_FILE = 0o100000;
@@ -51,9 +52,16 @@
   const seen = new Map();  // key -> the text this tab read or wrote last (null: none)
   let releaseLock = null;
 
+  // The note stays up long enough to be read, then fades: over a level it
+  // would hide the bar's numbers.
+  let fading = 0;
   function tell(what) {
     const notice = document.getElementById("notice");
-    if (notice) notice.textContent = what ? WORDS[what] : "";
+    if (!notice) return;
+    notice.textContent = what ? WORDS[what] : "";
+    notice.classList.remove("read");
+    clearTimeout(fading);
+    if (what) fading = setTimeout(function () { notice.classList.add("read"); }, NOTICE_MS);
   }
 
   function keyOf(name) {

@@ -126,7 +126,7 @@ std::map<std::string, std::vector<std::string>> expectedFrames() {
     game = {"g_tips_top.png", "g_u_top.png",      "g_u_bottom.png",    "g_u_top_1.png", "g_u_pause.png",
             "g_time_top.png", "g_u_gold.png",     "g_targetboard.png", "g_play.png",    "g_pass.png",
             "g_over.png",     "g_hint.png",       "g_limit_line.png",  "g_danger_glow.png",
-            "g_star.png",     "g_star_slot.png",  "g_pointer.png"};
+            "g_star.png",     "g_star_slot.png",  "g_pointer.png",     "g_coin.png"};
     append(game, series("g_%d_block.png", 1, 5));
     append(game, series("g_item_%d.png", 0, 4));
     append(game, series("g_els_%d.png", 0, kShapeKinds - 1));

@@ -278,7 +278,7 @@ TEST_F(FeedbackTest, TheHintShowsAGroupWhereTheTargetFitsAfterTheIdleTimeAndGoes
     const struct {
         int level;
         double idleSeconds;
-    } cases[] = {{0, 1.5}, {2, 1.5}, {3, 8.0}, {9, 8.0}};
+    } cases[] = {{1, 1.5}, {2, 1.5}, {3, 8.0}, {9, 8.0}};  // the first level leads at once (below)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         useLevelTable(testing_support::levelTable(std::vector<std::string>(10, "600,0,0")));
@@ -306,6 +306,35 @@ TEST_F(FeedbackTest, TheHintShowsAGroupWhereTheTargetFitsAfterTheIdleTimeAndGoes
         EXPECT_TRUE(board->getHints().empty()) << "gone with the match";
         EXPECT_EQ(game->getm_gameScore(), 20);
     }
+}
+
+TEST_F(FeedbackTest, OnTheFirstLevelTheHintShowsAtOnceForTheFirstTwoMatches) {
+    startBoard(0);
+    layOut();
+    stripItems();
+    board->setTargetKind(kShapeSquare);
+    // Full rows: a square fits after every match and no row closes.
+    std::vector<Cell> full;
+    for (int r = 1; r <= 6; ++r) {
+        for (int c = 0; c < TeskLayer::kColumns; ++c) full.push_back({c, r});
+    }
+    keepOnly(full);
+    for (int match = 0; match < 2; ++match) {
+        SCOPED_TRACE(match);
+        frames(2);
+        ASSERT_EQ(board->getHints().size(), 4u) << "no wait while the first level leads";
+        const Cell first = cellsOf(board->getHintGroup())[0];
+        downOn(first);
+        upOn(first);
+        EXPECT_EQ(game->getm_gameScore(), 20 * (match + 1));
+        board->setTargetKind(kShapeSquare);  // the match drew a new target
+    }
+    frames(2);
+    EXPECT_TRUE(board->getHints().empty()) << "after two matches the usual wait";
+    seconds(1.3);
+    EXPECT_TRUE(board->getHints().empty());
+    seconds(0.3);
+    EXPECT_EQ(board->getHints().size(), 4u);
 }
 
 TEST_F(FeedbackTest, AHintWhoseBlocksAreGoneIsTakenAway) {

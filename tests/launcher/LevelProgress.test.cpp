@@ -217,6 +217,44 @@ TEST(LevelProgress, AWinIsRatedOnTheBannerTheResultAndTheMapAndTheBestIsKept) {
     EXPECT_NE(after.find("\ni stars_0 3\n"), std::string::npos) << after;
 }
 
+TEST(LevelProgress, TheChestsCoinsFlyToTheGoldCounterAndCountItUp) {
+    WorkDir w;
+    const fs::path& dir = w.path;
+    const fs::path assets = assetsWithLevels(dir, "assets", "<levels>" + survive(3, "0") + "</levels>");
+    write(dir / "s.txt", script("at 130 down 320 376\nat 131 up 320 376\n"
+                                "at 690 dump DIR/before.json\n"
+                                "at 700 down 180 600\nat 701 up 180 600\n"
+                                "at 715 dump DIR/flying.json\n"
+                                "at 820 dump DIR/landed.json\n", dir));
+    ASSERT_EQ(run("--seed 1 --level 0 --assets " + assets.string() + " --data-dir " + (dir / "data").string() +
+                  " --script " + (dir / "s.txt").string()),
+              0);
+    auto counterText = [](const std::vector<DumpNode>& nodes) {
+        const int counter = firstOf(nodes, "GoldCounter");
+        for (int i : dumpDescendants(nodes, counter)) {
+            if (nodes[i].cls == "TextLabel") return nodes[i].text;
+        }
+        return std::string("no counter");
+    };
+    auto coinsFlying = [](const std::vector<DumpNode>& nodes) {
+        const int shower = firstOf(nodes, "CoinShower");
+        int coins = 0;
+        if (shower >= 0) {
+            for (int i : dumpDescendants(nodes, shower)) coins += nodes[i].frame == "g_coin.png";
+        }
+        return coins;
+    };
+    const std::vector<DumpNode> before = readDump(fileText(dir / "before.json"));
+    EXPECT_EQ(counterText(before), "0") << "the chest's gold is not shown before it opens";
+    EXPECT_EQ(coinsFlying(before), 0);
+    const std::vector<DumpNode> flying = readDump(fileText(dir / "flying.json"));
+    EXPECT_GT(coinsFlying(flying), 0);
+    const std::vector<DumpNode> landed = readDump(fileText(dir / "landed.json"));
+    EXPECT_EQ(coinsFlying(landed), 0) << "every coin has landed";
+    EXPECT_EQ(counterText(landed), "10");
+    EXPECT_NE(fileText(dir / "data" / "settings.txt").find("\ni gold 10\n"), std::string::npos);
+}
+
 TEST(LevelProgress, TheReadyBoardAndTheTopBarNameTheLevel) {
     WorkDir w;
     const fs::path& dir = w.path;

@@ -710,19 +710,26 @@ try {
     await page.waitForFunction(() => Module.blockriseTiming.frames > 30, { timeout: 30000 });
     figures.firstFrameMs = await page.evaluate(() => Module.blockriseTiming.firstFrameAt);
     // A busy machine may take longer than the second measured: each click waits for its button, and
-    // for no picture to be held (a touch then is dropped, as a player's would be).
-    const clickWhenShown = async (predicate, what) => {
+    // for no picture to be held (a touch then is dropped, as a player's would be), and is made again
+    // until the next screen shows (a button may move between the look and the click: the map scrolls in).
+    const clickUntil = async (predicate, what, next) => {
       const shown = (n) => n.visible !== false && predicate(n);
-      for (let tries = 0; tries < 100 && !(await game.find(shown)); tries++) await wait(100);
-      await page.waitForFunction(() => Module._blockrise_waiting_for_pictures() === 0, { timeout: 10000 });
-      await game.clickNode(predicate, what, 0);
+      for (let tries = 0; tries < 100 && !(await game.has(next)); tries++) {
+        if (tries % 20 === 0 && await game.find(shown)) {
+          await page.waitForFunction(() => Module._blockrise_waiting_for_pictures() === 0, { timeout: 10000 });
+          await game.clickNode(predicate, what, 0);
+        }
+        await wait(100);
+      }
+      expect(await game.has(next), `no ${next} after ${what} (${await game.summary()})`);
     };
-    const freeClick = (name) => clickWhenShown((n) => (n.frame === name || n.image === name) && n.enabled !== false, name);
+    const freeClick = (name, next) =>
+      clickUntil((n) => (n.frame === name || n.image === name) && n.enabled !== false, name, next);
     const changes = [];
-    changes.push(await longestAfter(() => freeClick("u_mm_play.png")));  // the menu to the map
-    changes.push(await longestAfter(() => clickWhenShown((n) => n.ancestors.includes("MapLayer") &&
-      /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button")));
-    changes.push(await longestAfter(() => freeClick("g_play.png")));  // the board and the HUD come in
+    changes.push(await longestAfter(() => freeClick("u_mm_play.png", "MapLayer")));  // the menu to the map
+    changes.push(await longestAfter(() => clickUntil((n) => n.ancestors.includes("MapLayer") &&
+      /Item/.test(n.class) && n.image === "u_map_blue.png" && n.enabled, "level 1 button", "ReadyLayer")));
+    changes.push(await longestAfter(() => freeClick("g_play.png", "TeskLayer")));  // the board and the HUD come in
     figures.sceneChangeLongestMs = Math.max(...changes);
     const pictures = await page.evaluate(() => ({ ...Module.blockrisePictures, worker: undefined }));
     expect(pictures.used > 0 && !pictures.failed, `the worker's pictures on a free-running visit: ${JSON.stringify(pictures)}`);

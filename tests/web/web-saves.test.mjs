@@ -17,8 +17,11 @@ const gameUrl = base + "?manual=1&seed=1";
 const browser = await launchBrowser(args.browser || "chromium", args.executable);
 const checks = new Checks();
 
-async function freshTab(context) {
-  const game = new Game(await context.newPage());
+// `before` runs in the page before its scripts, at every load.
+async function freshTab(context, before) {
+  const page = await context.newPage();
+  if (before) await page.evaluateOnNewDocument(before);
+  const game = new Game(page);
   await game.open(gameUrl);
   await game.frames(61);
   return game;
@@ -96,29 +99,41 @@ function plantOldRecord([key, kind, text]) {
 
 try {
   await checks.check("two tabs: the second says the game is open elsewhere and saves nothing; the first's purchase is kept", async () => {
-    const context = await browser.createBrowserContext();
-    const first = await freshTab(context);
-    const second = await freshTab(context);
-    await openShop(first);
-    const before = await shopCounts(first);
-    await buyAndConfirm(first, 0);
-    await first.seconds(0.5);
-    const bought = await shopCounts(first);
-    expect(bought[0] === before[0] + 1, `the first tab's shop went ${before} -> ${bought}`);
-    await openShop(second);
-    await buyAndConfirm(second, 1);
-    await second.seconds(0.5);
-    const secondSays = await notice(second);
-    await new Promise((resolve) => setTimeout(resolve, 500));  // as a player would: not at once
-    await first.page.close();
-    await second.page.close();
-    const later = await freshTab(context);
-    await openShop(later);
-    const kept = await shopCounts(later);
-    await context.close();
-    expect(String(kept) === String(bought), `a new tab's shop shows ${kept}, not the first tab's ${bought}`);
-    expect(/open in another tab/.test(secondSays) && /without saving/.test(secondSays),
-      `the second tab says "${secondSays}"`);
+    // Without Web Locks (an older browser) the check before each write still holds.
+    const noLocks = () => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
+    const wrong = [];
+    for (const [what, before] of [["with Web Locks", null], ["without Web Locks", noLocks]]) {
+      const context = await browser.createBrowserContext();
+      try {
+        const first = await freshTab(context, before);
+        const second = await freshTab(context, before);
+        await openShop(first);
+        const [lightnings] = await shopCounts(first);
+        await buyAndConfirm(first, 0);
+        await first.seconds(0.5);
+        const bought = await shopCounts(first);
+        expect(bought[0] === lightnings + 1, `the first tab's shop went to ${bought}`);
+        await openShop(second);
+        await buyAndConfirm(second, 1);
+        await second.seconds(0.5);
+        const secondSays = await notice(second);
+        await new Promise((resolve) => setTimeout(resolve, 500));  // as a player would: not at once
+        await first.page.close();
+        await second.page.close();
+        const later = await freshTab(context, before);
+        await openShop(later);
+        const kept = await shopCounts(later);
+        if (String(kept) !== String(bought)) wrong.push(`${what}: a new tab's shop shows ${kept}, not the first tab's ${bought}`);
+        else if (!/open in another tab/.test(secondSays) || !/without saving/.test(secondSays)) {
+          wrong.push(`${what}: the second tab says "${secondSays}"`);
+        }
+      } catch (error) {
+        wrong.push(`${what}: ${error.message}`);
+      } finally {
+        await context.close();
+      }
+    }
+    expect(!wrong.length, wrong.join("; "));
   });
 
   await checks.check("a reload at any moment after a confirmed purchase keeps it", async () => {
