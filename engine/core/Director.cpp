@@ -131,6 +131,9 @@ void Director::runFrame(int steps) {
 
 void Director::drawOrHold(Renderer& renderer) {
     const bool waiting = readyPictures(renderer);
+    // The count runs until every picture is up: a screen shown at the limit
+    // plays on while the rest arrive, and is not held again.
+    if (!waiting) heldFrames_ = 0;
     // Before the first frame there is no picture to hold: the first screen is
     // drawn at once, its pictures decoded and sent whole now.
     if (waiting && drewOnce_ && heldFrames_ < kMostHeldFrames && holdLastPicture(renderer)) {
@@ -138,7 +141,6 @@ void Director::drawOrHold(Renderer& renderer) {
         setHeld(true);
         return;
     }
-    heldFrames_ = 0;
     setHeld(false);
     // Where the shell keeps its last picture, a frame that would draw it again is not drawn.
     renderer.leaveUnchangedFramesUndrawn(pictureHold_ == PictureHold::LeaveUndrawn);

@@ -81,7 +81,8 @@ public:
 
     // While the pictures of a new screen are decoded and uploaded ahead
     // (PictureDecoder), frames may keep the last picture up instead, for up
-    // to kMostHeldFrames. The first screen has no picture before it: it is
+    // to kMostHeldFrames; past that the new screen is shown and plays while
+    // the rest of its pictures arrive, not held again. The first screen has no picture before it: it is
     // drawn at once, its pictures decoded on the spot (the worker helping). The game waits meanwhile: no step runs and a touch
     // that begins is dropped, so a player never touches a screen not shown
     // yet; the frame that shows the new screen runs no step either.

@@ -291,6 +291,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureHoldWaitTest,
                              return std::string(std::get<0>(info.param).name) + (worker ? "_Worker" : "_Slices");
                          });
 
+// Past the limit the new screen is shown before all its pictures are up; from
+// then on it plays: no frame holds again while the rest arrive (else the game
+// would step once in every limit's worth of frames and drop the touches made
+// on the screen it shows), and a touch lands on it. A later new screen is held
+// again once those pictures are in.
+TEST_P(PictureHoldWaitTest, PastTheLimitTheScreenShownPlaysOnWhileItsLastPicturesArrive) {
+    const HoldCase& c = std::get<0>(GetParam());
+    RecordingRenderer renderer(c.rendererCanDrawAgain);
+    Director& director = Director::shared();
+    director.setRenderer(&renderer);
+    director.holdFramesForPictures(c.hold);
+    Scene* old = Scene::create();
+    old->addChild(picture("old.png", kOldColour));
+    director.runWithScene(old);
+    for (int i = 0; i < 200 && (PictureDecoder::shared().busy() || !director.drewLastFrame()); ++i) {
+        director.mainLoop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    Listener* screen = Listener::create();
+    const int pictures = 2 * Director::kMostHeldFrames + 6;
+    for (int i = 0; i < pictures; ++i) screen->addChild(picture("new" + std::to_string(i) + ".png", kNewColour));
+    director.getRunningScene()->addChild(screen);
+    int frames = 0;
+    for (director.mainLoop(); director.isWaitingForPictures() && frames < 200; ++frames) director.mainLoop();
+    ASSERT_FALSE(director.isWaitingForPictures()) << renderer.shown;
+    ASSERT_TRUE(PictureDecoder::shared().busy()) << "shown with every picture up: " << renderer.shown;
+
+    const std::size_t shownAt = renderer.shown.size();
+    const int steps = screen->steps;
+    int playing = 0;
+    for (; PictureDecoder::shared().busy() && playing < 400; ++playing) {
+        director.touchDispatcher().touchBegan(0, {320, 480});
+        director.touchDispatcher().touchEnded(0, {320, 480});
+        director.mainLoop();
+        EXPECT_FALSE(director.isWaitingForPictures()) << "held again " << playing << " frames after the screen showed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(playing, 0) << "every picture was up when the screen showed";
+    EXPECT_EQ(renderer.shown.substr(shownAt).find_first_of("A-"), std::string::npos) << renderer.shown;
+    EXPECT_EQ(screen->touches, playing) << "touches on the screen shown were dropped";
+    EXPECT_EQ(screen->steps, steps + playing) << "the screen shown did not step every frame";
+
+    // Once all are in, the next new screen is held for its pictures again.
+    for (int i = 0; i < 10; ++i) director.mainLoop();
+    Layer* later = Layer::create();
+    for (int i = 0; i < 3; ++i) later->addChild(picture("later" + std::to_string(i) + ".png", kNewColour));
+    director.getRunningScene()->addChild(later);
+    director.mainLoop();
+    EXPECT_TRUE(director.isWaitingForPictures()) << renderer.shown;
+}
+
 // The loop stopped (in the background) or ended: where every frame is
 // shown, the last picture again (black where the renderer keeps none);
 // elsewhere nothing is drawn, as before.
