@@ -84,7 +84,9 @@ phone: build $(PHONE_BUILD)/CMakeCache.txt
 # for -O1 and up.
 EMCC_ENV = NODE_PATH=/usr/share/nodejs
 WEB_LOGS = $(WEB_BUILD)/logs
+# The configure copies the page's icons, which the desktop build draws: they come first.
 $(WEB_BUILD)/CMakeCache.txt: | deps game
+	@$(call built,$(BUILD),$(LOGS)/web-icons.log,--target web_icons)
 	@echo "Configuring $(WEB_BUILD)/ (log: $(WEB_LOGS)/configure.log)"
 	@$(call configured,$(WEB_BUILD),$(WEB_LOGS)/configure.log,env $(EMCC_ENV) emcmake cmake -S . -DBLOCKRISE_WERROR=ON \
 		-B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_BENCH=OFF -DBLOCKRISE_ASSET_DIR=$(abspath $(BUILD))/assets \

@@ -1,7 +1,7 @@
 // MapProgressMarks: what the map says of the player's progress. Every open
 // level shows its best rating as three small stars under its button (dim
-// places for stars not yet won), and an arrow with "You are here" bobs over
-// the highest open level. Scrolls with the map's numbers, in map
+// places for stars not yet won), and an arrow with "You are here" beside it bobs
+// over the highest open level. Scrolls with the map's numbers, in map
 // coordinates.
 #pragma once
 
@@ -10,6 +10,10 @@
 #include "engine/core/Node.h"
 
 class StarStrip;
+namespace eng {
+class ColorLayer;
+class TextLabel;
+}
 
 class MapProgressMarks : public eng::Node {
 public:
@@ -29,9 +33,13 @@ private:
     void addStars(int index);
     void makeMarker();
     void markLevel(int index);
+    void placeWords(float markerX);
 
     std::vector<eng::Vec2> m_points;
     std::vector<StarStrip*> m_stars;
-    eng::Node* m_marker = nullptr;
+    eng::Node* m_marker = nullptr;         // child of this node
+    eng::ColorLayer* m_wordsBack = nullptr; // child of m_marker
+    eng::TextLabel* m_words = nullptr;      // child of m_marker
+    eng::Size m_arrowSize;
     int m_marked = -1;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unistd.h>
 
 #include <filesystem>
@@ -631,3 +632,34 @@ TEST_F(MapFeedbackTest, TheWheelScrollsTheMapOnTopWithinItsClamps) {
 }
 
 }  // namespace
+
+// The "You are here" marker, on whichever level it stands (bobbing at its
+// highest), covers no other level's button and stays on its level's screen
+// (the road's rows each fit one 640-unit screen).
+TEST_F(MapLayerTest, TheMarkerCoversNoOtherLevelsButton) {
+    MapLayer* map = showMap();
+    MapProgressMarks* marks = map->getProgressMarks();
+    const auto& items = map->getLevelItems();
+    constexpr float kBob = 8.0f;
+    for (int level = 0; level < static_cast<int>(items.size()); ++level) {
+        marks->openedUpTo(level);
+        Node* marker = marks->getMarker();
+        for (Node* part : marker->getChildren()) {
+            Rect box = part->boundingBox();
+            box.origin = box.origin + marker->getPosition();
+            box.size.height += kBob;
+            // No further out than its own button reaches.
+            const Rect own = items[level]->boundingBox();
+            const float screenLeft = std::floor(marker->getPosition().x / 640) * 640;
+            EXPECT_GE(box.minX(), std::min(screenLeft, own.minX())) << "level " << level + 1;
+            EXPECT_LE(box.maxX(), std::max(screenLeft + 640, own.maxX())) << "level " << level + 1;
+            for (int other = 0; other < static_cast<int>(items.size()); ++other) {
+                if (other == level) continue;
+                const Rect button = items[other]->boundingBox();
+                const bool apart = box.maxX() <= button.minX() || button.maxX() <= box.minX() ||
+                                   box.maxY() <= button.minY() || button.maxY() <= box.minY();
+                EXPECT_TRUE(apart) << "the marker on level " << level + 1 << " covers level " << other + 1;
+            }
+        }
+    }
+}
