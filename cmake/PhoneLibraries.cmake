@@ -6,7 +6,8 @@
 # With the phone's toolchain (ANDROID), the log library is the system's and
 # stb and TinyXML are fetched by the build (cmake/PinnedSources.cmake:
 # pinned versions, checked by SHA-256, kept in the build folder), unless
-# folders of their sources are given.
+# folders of their sources are given; TinyXML's parser then gets Debian's
+# two security fixes.
 #
 # Every phone library is linked for 16 KB pages (Android 15 and later may
 # use them; a library aligned to 4 KB does not load there), here too, so
@@ -32,9 +33,14 @@ if(ANDROID)
     message(FATAL_ERROR "stb or TinyXML missing in ${BLOCKRISE_STB_DIR}, ${BLOCKRISE_TINYXML_DIR}")
   endif()
   set(STB_INCLUDE_DIR ${BLOCKRISE_STB_DIR})
-  add_library(phone_tinyxml STATIC ${BLOCKRISE_TINYXML_DIR}/tinyxml.cpp ${BLOCKRISE_TINYXML_DIR}/tinystr.cpp
-    ${BLOCKRISE_TINYXML_DIR}/tinyxmlerror.cpp ${BLOCKRISE_TINYXML_DIR}/tinyxmlparser.cpp)
-  target_include_directories(phone_tinyxml SYSTEM PUBLIC ${BLOCKRISE_TINYXML_DIR})
+  # The parser with the two security fixes Debian's package has (the desktop
+  # and web builds use Debian's), checked by hash (cmake/TinyXmlFixes.cmake).
+  include(${CMAKE_CURRENT_LIST_DIR}/TinyXmlFixes.cmake)
+  set(PHONE_TINYXML_DIR ${BLOCKRISE_THIRD_PARTY_DIR}/tinyxml-fixed)
+  blockrise_fixed_tinyxml(${BLOCKRISE_TINYXML_DIR} ${PHONE_TINYXML_DIR})
+  add_library(phone_tinyxml STATIC ${PHONE_TINYXML_DIR}/tinyxml.cpp ${PHONE_TINYXML_DIR}/tinystr.cpp
+    ${PHONE_TINYXML_DIR}/tinyxmlerror.cpp ${PHONE_TINYXML_DIR}/tinyxmlparser.cpp)
+  target_include_directories(phone_tinyxml SYSTEM PUBLIC ${PHONE_TINYXML_DIR})
   # As Debian builds it, so the engine sees the same classes on both sides.
   target_compile_definitions(phone_tinyxml PUBLIC TIXML_USE_STL)
   target_compile_options(phone_tinyxml PRIVATE -w)

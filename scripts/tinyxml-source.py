@@ -6,6 +6,9 @@ a private apt state under DEST's parent, so the system's apt set-up is left as
 it is and every file is checked against the signed archive index.
 
     tinyxml-source.py DEST      (DEST/tinyxml.h etc. afterwards)
+    tinyxml-source.py --release-archive FILE
+                                (only the upstream release tarball, before
+                                 Debian's patches: what the phone build fetches)
 """
 import glob
 import os
@@ -53,19 +56,13 @@ def source_stanzas(suite):
     return "\n\n".join(out) + "\n"
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    dest = os.path.abspath(sys.argv[1])
-    if all(os.path.exists(os.path.join(dest, f)) for f in FILES):
-        return 0
+def apt_source(work, download_only):
+    """Runs apt-get source in a private apt state under `work`; answers the unpack folder."""
     suite = codename()
     stanzas = source_stanzas(suite) if suite else ""
     if not stanzas.strip():
         print("tinyxml-source: no Debian sources found in /etc/apt to take TinyXML's source from", file=sys.stderr)
-        return 1
-    work = dest + ".apt"
+        return None
     shutil.rmtree(work, ignore_errors=True)
     for d in ["lists/partial", "cache/archives/partial", "etc/sources.list.d", "unpack"]:
         os.makedirs(os.path.join(work, d), exist_ok=True)
@@ -77,9 +74,42 @@ def main():
                "-o", f"Dir::Cache={work}/cache",
                "-o", "APT::Sandbox::User=root" if os.getuid() == 0 else "APT::Sandbox::User=" + os.environ.get("USER", ""),
                "-o", "Debug::NoLocking=1", "-qq"]
+    unpack = os.path.join(work, "unpack")
     subprocess.run(["apt-get", *options, "update"], check=True)
-    subprocess.run(["apt-get", *options, "source", PACKAGE], check=True, cwd=os.path.join(work, "unpack"))
-    unpacked = [d for d in glob.glob(os.path.join(work, "unpack", PACKAGE + "-*")) if os.path.isdir(d)]
+    subprocess.run(["apt-get", *options, "source", *(["--download-only"] if download_only else []), PACKAGE],
+                   check=True, cwd=unpack)
+    return unpack
+
+
+def release_archive(target):
+    if os.path.exists(target):
+        return 0
+    work = os.path.abspath(target) + ".apt"
+    unpack = apt_source(work, download_only=True)
+    archives = glob.glob(os.path.join(unpack, PACKAGE + "_*.orig.tar.gz")) if unpack else []
+    if not archives:
+        print("tinyxml-source: apt-get source left no release tarball", file=sys.stderr)
+        return 1
+    os.makedirs(os.path.dirname(os.path.abspath(target)), exist_ok=True)
+    shutil.copy(archives[0], target)
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--release-archive":
+        return release_archive(sys.argv[2])
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    dest = os.path.abspath(sys.argv[1])
+    if all(os.path.exists(os.path.join(dest, f)) for f in FILES):
+        return 0
+    work = dest + ".apt"
+    unpack = apt_source(work, download_only=False)
+    if not unpack:
+        return 1
+    unpacked = [d for d in glob.glob(os.path.join(unpack, PACKAGE + "-*")) if os.path.isdir(d)]
     if not unpacked:
         print("tinyxml-source: apt-get source left no source folder", file=sys.stderr)
         return 1

@@ -8,8 +8,10 @@
 // the activity, another app takes the audio focus, the app goes to the
 // background and comes back, and at last it quits. The game's log lines
 // arrive in the phone's log.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -28,9 +30,11 @@
 #include "PhoneJava.h"
 #include "StderrCapture.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/GlesRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/PictureDecoder.h"
 #include "support/HeadlessGl.h"
 
@@ -196,6 +200,10 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         EXPECT_TRUE(contains(started, "Activity.setVolumeControlStream 3\n")) << started;
         EXPECT_TRUE(contains(started, "AudioManager.requestAudioFocus\n")) << started;
 
+        // Nothing reads the disk on the UI thread; the display is asked for the game's 60 Hz.
+        EXPECT_FALSE(contains(started, "on the UI thread")) << started;
+        EXPECT_TRUE(contains(started, "Surface.setFrameRate 60.0 0\n")) << started;
+
         // Edge to edge: the surface's frame keeps clear of the bars and the cutout.
         EXPECT_TRUE(contains(started, "Window.setDecorFitsSystemWindows false")) << started;
         EXPECT_EQ(driveForText(env, "insets", "(IIIII)Ljava/lang/String;", 0, 60, 0, 120, 90), "0,90,0,120");
@@ -219,13 +227,16 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         drive(env, "frames", "(I)V", 2);
         EXPECT_EQ(menuScene->getHelpLayer(), nullptr);
 
-        // The activity is the payment class's host: a bought product is credited.
+        // The activity is the payment class's host: a bought product is
+        // credited, with the next frame.
         const int bombs = GameData::shareGameData()->getPropNum(kPropBomb);
         Pay::getInstance()->cPay(3);
         drive(env, "answerPurchase", "(Z)V", JNI_TRUE);
+        drive(env, "frames", "(I)V", 1);
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
         Pay::getInstance()->cPay(3);
         drive(env, "answerPurchase", "(Z)V", JNI_FALSE);
+        drive(env, "frames", "(I)V", 1);
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
 
         {
@@ -239,6 +250,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
             fingers(env, 6, 1, "9:530,830 7:120,220");      // the first lifts
             fingers(env, 2, 0, "9:540,840");                // the second moves on alone
             fingers(env, 1, 0, "9:540,840");                // and lifts
+            drive(env, "frames", "(I)V", 1);
             EXPECT_EQ(probe.log(), "began 100,760\nmoved 110,750\nmoved 120,740\nended 120,740\n");
         }
 
@@ -250,6 +262,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         ASSERT_TRUE(driveForYesNo(env, "dialogShowing"));
         takeCalls(env);
         drive(env, "recreate", "()V");
+        drive(env, "frames", "(I)V", 1);
         const std::string recreated = takeCalls(env);
         EXPECT_FALSE(driveForYesNo(env, "dialogShowing"));
         EXPECT_TRUE(contains(recreated, "AlertDialog.dismiss")) << recreated;
@@ -265,6 +278,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         // The answered purchase is closed: the next one is asked and credited.
         Pay::getInstance()->cPay(3);
         drive(env, "answerPurchase", "(Z)V", JNI_TRUE);
+        drive(env, "frames", "(I)V", 1);
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 2);
 
         // On Android 12 and earlier back comes as the key.
@@ -279,6 +293,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         EXPECT_EQ(menuScene->getMenuLayer()->getExitLayer(), nullptr);
         drive(env, "sdk", "(I)V", 36);
         drive(env, "recreate", "()V");
+        drive(env, "frames", "(I)V", 1);
 
         // Another app takes the audio focus for a while: the music waits for it.
         takeCalls(env);
@@ -294,8 +309,8 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         drive(env, "frames", "(I)V", 5);
         EXPECT_EQ(Director::shared().getFrameCount(), framesBefore);
         drive(env, "foreground", "()V");
-        EXPECT_TRUE(Director::shared().isAnimating());
         drive(env, "frames", "(I)V", 5);
+        EXPECT_TRUE(Director::shared().isAnimating());
         EXPECT_EQ(Director::shared().getFrameCount(), framesBefore + 5);
         EXPECT_GT(gles->quadsLastFrame(), 5);  // the clouds below the screen are not sent
         EXPECT_EQ(takeCalls(env),
@@ -312,7 +327,7 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
         EXPECT_FALSE(driveForYesNo(env, "dialogShowing"));
         EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombsAtQuit);
         const std::string quitting = takeCalls(env);
-        EXPECT_TRUE(contains(quitting, "Activity.finish\n")) << quitting;
+        EXPECT_TRUE(contains(quitting, "Activity.finishAndRemoveTask\n")) << quitting;
         EXPECT_FALSE(contains(quitting, "AlertDialog.show")) << quitting;
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
         // The worker was stopped on quitting, before the process ends.
@@ -367,8 +382,9 @@ TEST(PhoneRun, TheQuitQuestionAnsweredYesEndsTheActivity) {
         }
         EXPECT_TRUE(Director::shared().hasEnded());
         const std::string calls = takeCalls(env);
-        EXPECT_EQ(calls.find("Activity.finish\n"), calls.rfind("Activity.finish\n")) << "asked once: " << calls;
-        EXPECT_TRUE(contains(calls, "Activity.finish\n")) << calls;
+        const std::string finish = "Activity.finishAndRemoveTask\n";
+        EXPECT_EQ(calls.find(finish), calls.rfind(finish)) << "asked once: " << calls;
+        EXPECT_TRUE(contains(calls, finish)) << calls;
         EXPECT_EQ(PictureDecoder::shared().mode(), PictureDecoder::Mode::Off);
         drive(env, "background", "()V");
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
@@ -405,6 +421,156 @@ TEST(PhoneRun, EveryEffectIsHeardOnItsFirstPlay) {
         }
         EXPECT_EQ(heard, std::size(kEveryEffect)) << calls;
         EXPECT_FALSE(contains(calls, "not loaded")) << calls;
+
+        drive(env, "quitAndPause", "()V");
+        EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
+    });
+}
+
+// Behind, the app may lose its surface and GL context. What reaches the
+// engine's thread while there is none (the activity coming back, a purchase
+// answered, a touch) runs with the next drawn frame, when a context is
+// current again, never before: the view runs its queued events with or
+// without a surface, and game code run then would free or make textures in
+// no context (a freed one leaks, a made one is lost).
+TEST(PhoneRun, WhatArrivesWithNoSurfaceRunsWithTheNextDrawnFrame) {
+    ASSERT_EQ(Director::shared().getView(), nullptr) << "the game already started in this process: run this test alone";
+    const std::string files = std::string(BLOCKRISE_RUN_FILES) + "-surface";
+    std::filesystem::remove_all(files);
+    OneStepPerFrame clock;
+    inJava([&](JNIEnv* env) {
+        testing_support::HeadlessGl gl(kWidth, kHeight);
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        jstring folder = env->NewStringUTF(files.c_str());
+        drive(env, "filesFolder", "(Ljava/lang/String;)V", folder);
+        env->DeleteLocalRef(folder);
+        drive(env, "sdk", "(I)V", 36);
+        drive(env, "start", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 10);
+        auto* gles = dynamic_cast<GlesRenderer*>(Director::shared().getRenderer());
+        ASSERT_NE(gles, nullptr);
+        auto* menuScene = dynamic_cast<MainMenuScene*>(Director::shared().getRunningScene());
+        ASSERT_NE(menuScene, nullptr);
+
+        const int bombs = GameData::shareGameData()->getPropNum(kPropBomb);
+        Pay::getInstance()->cPay(3);
+        drive(env, "background", "()V");
+        EXPECT_FALSE(Director::shared().isAnimating()) << "going behind stops the loop at once";
+        drive(env, "surfaceGone", "()V");
+        drive(env, "answerPurchase", "(Z)V", JNI_TRUE);
+        drive(env, "foreground", "()V");
+        drive(env, "touch", "(IFF)V", 0, kPlayX, kPlayY);
+        drive(env, "touch", "(IFF)V", 1, kPlayX, kPlayY);
+        drive(env, "frames", "(I)V", 3);  // no surface: none is drawn
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs);
+        EXPECT_FALSE(Director::shared().isAnimating());
+        EXPECT_EQ(menuScene->getHelpLayer(), nullptr);
+
+        drive(env, "surfaceBack", "()V");
+        drive(env, "frames", "(I)V", 1);
+        EXPECT_EQ(GameData::shareGameData()->getPropNum(kPropBomb), bombs + 1);
+        EXPECT_TRUE(Director::shared().isAnimating());
+        EXPECT_NE(menuScene->getHelpLayer(), nullptr) << "the touch on play opened the help";
+        framesUntilTheNewScreenShows(env, *gles);
+        EXPECT_GT(gles->quadsLastFrame(), 10);
+
+        drive(env, "quitAndPause", "()V");
+        EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");
+    });
+}
+
+// The surface's whole width, rows from the top: how many pixels of each
+// column band are black.
+struct Bands {
+    int leftBlack = 0, middleBlack = 0, rightBlack = 0, leftCount = 0, middleCount = 0, rightCount = 0;
+};
+Bands blackInBands(int width, int height, int areaX, int areaWidth, const std::string& shot) {
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint8_t> topDown(rgba.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y)), row,
+                    topDown.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    EXPECT_TRUE(writeRgbaPng(shot, width, height, topDown));
+    rgba = topDown;
+    Bands b;
+    for (int y = 0; y < height; y += 7) {
+        for (int x = 0; x < width; x += 7) {
+            const uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+            const bool black = p[0] < 8 && p[1] < 8 && p[2] < 8;
+            if (x < areaX) {
+                b.leftBlack += black, ++b.leftCount;
+            } else if (x >= areaX + areaWidth) {
+                b.rightBlack += black, ++b.rightCount;
+            } else {
+                b.middleBlack += black, ++b.middleCount;
+            }
+        }
+    }
+    return b;
+}
+
+// A portrait phone shows the game stretched over the whole surface. A
+// surface wider than tall (split screen, a landscape tablet or foldable,
+// which Android 16 no longer keeps portrait) shows it in an area of the
+// design's 2:3 shape, its full height, centred and black beside it; touches
+// are read through that area. The same after the context is rebuilt in
+// landscape, and back to the stretch when the surface is portrait again.
+TEST(PhoneRun, ALandscapeSurfaceShowsTheGameInACentredTwoByThreeArea) {
+    ASSERT_EQ(Director::shared().getView(), nullptr) << "the game already started in this process: run this test alone";
+    const std::string files = std::string(BLOCKRISE_RUN_FILES) + "-landscape";
+    std::filesystem::remove_all(files);
+    OneStepPerFrame clock;
+    inJava([&](JNIEnv* env) {
+        constexpr int kWide = 1200, kLow = 800, kAreaWidth = 533, kAreaX = (kWide - kAreaWidth) / 2;
+        testing_support::HeadlessGl gl(kWide, kHeight);
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        jstring folder = env->NewStringUTF(files.c_str());
+        drive(env, "filesFolder", "(Ljava/lang/String;)V", folder);
+        env->DeleteLocalRef(folder);
+        drive(env, "sdk", "(I)V", 36);
+        drive(env, "start", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 10);
+        View* view = View::shared();
+        const auto areaIs = [&](float x, float y, float w, float h) {
+            const Rect area = view->getPictureArea();
+            return area.origin.x == x && area.origin.y == y && area.size.width == w && area.size.height == h;
+        };
+        EXPECT_TRUE(areaIs(0, 0, kWidth, kHeight)) << "a portrait phone keeps the stretch";
+
+        const struct {
+            const char* how;
+            bool rebuildContext;
+            const char* shot;
+        } cases[] = {{"resized", false, "phone-landscape.png"}, {"context rebuilt", true, "phone-landscape-rebuilt.png"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.how);
+            drive(env, "surfaceSize", "(II)V", kWide, kLow);
+            if (c.rebuildContext) {
+                drive(env, "surfaceGone", "()V");
+                drive(env, "surfaceBack", "()V");
+            }
+            drive(env, "frames", "(I)V", 3);
+            EXPECT_TRUE(areaIs(kAreaX, 0, kAreaWidth, kLow));
+            const Bands b = blackInBands(kWide, kLow, kAreaX, kAreaWidth,
+                                         std::filesystem::path(BLOCKRISE_RUN_SHOT).replace_filename(c.shot).string());
+            EXPECT_EQ(b.leftBlack, b.leftCount);
+            EXPECT_EQ(b.rightBlack, b.rightCount);
+            EXPECT_LT(b.middleBlack, b.middleCount / 2) << "the menu's art fills the area";
+
+            TouchProbe probe;
+            drive(env, "touch", "(IFF)V", 0, float(kAreaX + kAreaWidth / 4), float(kLow / 4));
+            drive(env, "touch", "(IFF)V", 3, float(kAreaX + kAreaWidth / 4), float(kLow / 4));
+            drive(env, "frames", "(I)V", 1);
+            EXPECT_EQ(probe.log(), "began 160,720\ncancelled 160,720\n");
+        }
+
+        drive(env, "surfaceSize", "(II)V", kWidth, kHeight);
+        drive(env, "frames", "(I)V", 1);
+        EXPECT_TRUE(areaIs(0, 0, kWidth, kHeight));
 
         drive(env, "quitAndPause", "()V");
         EXPECT_EQ(driveForText(env, "destroy", "()Ljava/lang/String;"), "after it");

@@ -46,6 +46,16 @@ Canvas maskableIcon(int size);
 // The web page's icons and favicon into a folder (not game assets).
 bool writeWebIcons(const std::string& dir);
 
+// The phone app's launcher icon into an Android resource folder (res/):
+// mipmap-<density>/ic_launcher.png (48 dp, before Android 8), the adaptive
+// icon's layers ic_launcher_background.png and ic_launcher_foreground.png
+// (108 dp, what matters inside the 66 dp circle) and
+// mipmap-anydpi-v26/ic_launcher.xml that names them. False if one could not be written.
+inline constexpr float kPhoneIconLegacyDp = 48.0f;
+inline constexpr float kPhoneIconLayerDp = 108.0f;
+inline constexpr float kPhoneIconSafeDiameter = 66.0f;
+bool makePhoneIcons(const std::string& resDir);
+
 // Shared by several groups.
 Canvas blockPicture(int id);
 Canvas propPicture(int propId, int size);

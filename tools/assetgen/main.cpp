@@ -2,6 +2,7 @@
 // the asset directory. Reproducible: fixed seeds, no clock.
 // Usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font> <game font>
 //        assetgen --icon <file.png>   (the desktop icon)
+//        assetgen --phone-icons <res dir>   (the phone's launcher icon)
 //        assetgen --web-icons <dir>   (the web page's icons and favicon)
 //        assetgen --reduce <asset dir> <drawn dir>   (the pictures made small, Reduce.h)
 #include <cstdio>
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--icon") {
         return art::appIcon().savePng(argv[2]) ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "--phone-icons") {
+        return art::makePhoneIcons(argv[2]) ? 0 : 1;
+    }
     if (argc == 3 && std::string(argv[1]) == "--web-icons") {
         return art::writeWebIcons(argv[2]) ? 0 : 1;
     }
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
     if (argc != 6) {
         std::fprintf(stderr, "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font> <game font>\n"
                      "       assetgen --icon <file.png>\n"
+                     "       assetgen --phone-icons <res dir>\n"
                      "       assetgen --web-icons <dir>\n"
                      "       assetgen --reduce <asset dir> <drawn dir>\n");
         return 2;

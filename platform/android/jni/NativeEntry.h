@@ -15,7 +15,9 @@ JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeInit(JNIE
                                                                            jint height);
 // One frame of the main loop; once the game has ended, the activity is asked to quit.
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeRender(JNIEnv* env, jobject self);
-// The surface changed size (pixels).
+// The surface changed size (pixels). A portrait surface shows the picture
+// stretched over it all; one wider than tall in a centred area of the
+// design's shape, black beside it.
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeResize(JNIEnv* env, jobject self,
                                                                              jint width, jint height);
 // A touch in surface pixels, origin top-left; action 0 down, 1 move, 2 up, 3 cancel.

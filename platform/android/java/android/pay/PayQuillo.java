@@ -25,7 +25,7 @@ public final class PayQuillo {
          * with its activity unanswered (then as a failure).
          */
         void showPurchaseDialog(Product product, PurchaseListener listener);
-        /** Runs a task on the engine's thread (the renderer's event queue). */
+        /** Runs a task on the engine's thread, before its next drawn frame. */
         void runOnEngineThread(Runnable task);
         /** Opens a web page. */
         void openPage(String url);

@@ -48,6 +48,11 @@ public class Activity extends Context {
         Calls.add("Activity.finish");
     }
 
+    public void finishAndRemoveTask() {
+        finishing = true;
+        Calls.add("Activity.finishAndRemoveTask");
+    }
+
     public boolean isFinishing() {
         return finishing;
     }

@@ -13,6 +13,7 @@ public final class Build {
     public static final class VERSION_CODES {
         private VERSION_CODES() {}
 
+        public static final int LOLLIPOP = 21;
         public static final int O = 26;
         public static final int R = 30;
         public static final int TIRAMISU = 33;

@@ -1,6 +1,9 @@
 package org.blockrise.game;
 
+import android.content.Context;
 import android.opengl.GLSurfaceView;
+import java.util.ArrayList;
+import java.util.List;
 import javax.microedition.khronos.egl.EGLConfig;
 import javax.microedition.khronos.opengles.GL10;
 
@@ -14,6 +17,13 @@ import javax.microedition.khronos.opengles.GL10;
  * only until the system recreates them: the phone's services are set up
  * and the game started once per process; a later renderer's surface is a
  * rebuilt graphics context for the game that runs.
+ *
+ * What reaches the game between frames (touches, back, the activity coming
+ * back, purchase answers) waits for the start of the next drawn frame, when
+ * the surface and its GL context exist: the view runs queued events on its
+ * thread with or without a surface, and game code run without one could
+ * free or make textures in no context. Only going to the background runs at
+ * once (it stops the loop, pauses the music and writes the settings: no GL).
  */
 public class BlockriseRenderer implements GLSurfaceView.Renderer {
     static {
@@ -28,13 +38,17 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
 
     // Once per process, whichever renderer comes first.
     private static boolean gameStarted;
+    // For the next drawn frame, whichever renderer draws it.
+    private static final Object waitingLock = new Object();
+    private static final List<Runnable> waiting = new ArrayList<>();
+    private static boolean resumeWaiting;
 
-    private final String dataDirectory;
+    private final Context app;
     private boolean hadSurface;
 
-    /** dataDirectory: where the game keeps its settings (the app's files folder). */
-    public BlockriseRenderer(String dataDirectory) {
-        this.dataDirectory = dataDirectory;
+    /** app: the application, whose files folder holds the game's settings. */
+    public BlockriseRenderer(Context app) {
+        this.app = app;
     }
 
     @Override
@@ -47,7 +61,8 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
     public void onSurfaceChanged(GL10 gl, int w, int h) {
         if (!gameStarted) {
             gameStarted = true;
-            nativeSetUp(dataDirectory);
+            // The files folder may be made on first use: disk work, on this thread.
+            nativeSetUp(app.getFilesDir().getAbsolutePath());
             nativeInit(w, h);
         } else if (!hadSurface) {
             // A new context (this view's first, or the old one was lost):
@@ -62,14 +77,57 @@ public class BlockriseRenderer implements GLSurfaceView.Renderer {
 
     @Override
     public void onDrawFrame(GL10 gl) {
+        runWaitingWork();
         nativeRender();
     }
 
-    /** Called by the activity, through queueEvent, on this renderer's thread. */
-    public void touch(int action, float x, float y) { nativeTouch(action, x, y); }
-    public void backKey() { nativeKeyBack(); }
-    public void pause() { nativeOnPause(); }
-    public void resume() { nativeOnResume(); }
+    /** Runs task on this thread at the start of the next drawn frame (any thread may ask). */
+    public static void runBeforeNextFrame(Runnable task) {
+        synchronized (waitingLock) {
+            waiting.add(task);
+        }
+    }
+
+    private void runWaitingWork() {
+        boolean resume;
+        List<Runnable> tasks;
+        synchronized (waitingLock) {
+            resume = resumeWaiting;
+            resumeWaiting = false;
+            tasks = new ArrayList<>(waiting);
+            waiting.clear();
+        }
+        if (resume) {
+            nativeOnResume();
+        }
+        for (Runnable task : tasks) {
+            task.run();
+        }
+    }
+
+    /** Called by the activity on its thread; the game hears them with the next frame. */
+    public void touch(final int action, final float x, final float y) {
+        runBeforeNextFrame(() -> nativeTouch(action, x, y));
+    }
+
+    public void backKey() {
+        runBeforeNextFrame(this::nativeKeyBack);
+    }
+
+    public void resume() {
+        synchronized (waitingLock) {
+            resumeWaiting = true;
+        }
+    }
+
+    /** Called by the activity through queueEvent, on this renderer's thread: at once. */
+    public void pause() {
+        synchronized (waitingLock) {
+            resumeWaiting = false;
+        }
+        nativeOnPause();
+    }
+
     /** The activity quits: the game's worker threads stop, on this thread. */
     public void finish() { nativeFinish(); }
 

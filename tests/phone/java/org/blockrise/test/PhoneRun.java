@@ -2,6 +2,7 @@ package org.blockrise.test;
 
 import android.app.Activity;
 import android.app.AlertDialog;
+import android.content.Context;
 import android.graphics.Insets;
 import android.media.AudioManager;
 import android.opengl.GLSurfaceView;
@@ -68,6 +69,23 @@ public final class PhoneRun {
     /** Threads the VM knows: one the game attached and left attached would stay among them. */
     public static int threads() {
         return Thread.getAllStackTraces().size();
+    }
+
+    /** The surface goes (the app behind): no frame is drawn until it is ready again. */
+    public static void surfaceGone() {
+        view.surfaceGone();
+    }
+
+    /** The surface comes back, a new GL context on it. */
+    public static void surfaceBack() {
+        view.surfaceReady(width, height);
+    }
+
+    /** The surface takes a new size (split screen, a fold, a turned tablet). */
+    public static void surfaceSize(int w, int h) {
+        width = w;
+        height = h;
+        view.surfaceChanged(w, h);
     }
 
     public static void frames(int count) {
@@ -166,16 +184,27 @@ public final class PhoneRun {
     }
 
     // The system calls the activity's protected lifecycle methods; so does this, by reflection.
+    // They run on the UI thread, where the stand-ins report disk work.
     private static void lifecycle(String name, Class<?> parameter, Object argument)
             throws ReflectiveOperationException {
         Method method = Activity.class.getDeclaredMethod(name, parameter);
         method.setAccessible(true);
-        method.invoke(activity, argument);
+        Context.runningOnUiThread(true);
+        try {
+            method.invoke(activity, argument);
+        } finally {
+            Context.runningOnUiThread(false);
+        }
     }
 
     private static void lifecycle(String name) throws ReflectiveOperationException {
         Method method = Activity.class.getDeclaredMethod(name);
         method.setAccessible(true);
-        method.invoke(activity);
+        Context.runningOnUiThread(true);
+        try {
+            method.invoke(activity);
+        } finally {
+            Context.runningOnUiThread(false);
+        }
     }
 }

@@ -20,9 +20,10 @@ import android.window.OnBackInvokedDispatcher;
 /**
  * The app's one activity: a GLSurfaceView drawn by BlockriseRenderer, laid
  * out clear of the system bars and the cutout. Touches (one finger, see
- * SingleTouch), back, pause and resume go to the renderer's thread (the
- * engine's thread) through queueEvent; the payment class's platform work is
- * done here, on the UI thread.
+ * SingleTouch), back, resume and purchase answers reach the renderer's
+ * thread (the engine's thread) with its next drawn frame, pause through
+ * queueEvent at once; the payment class's platform work is done here, on
+ * the UI thread.
  *
  * The manifest keeps the activity through configuration changes; if the
  * system recreates it anyway, the game goes on in the new one (set-up runs
@@ -36,7 +37,9 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         System.loadLibrary("c++_shared");
     }
 
-    // How the process ends once the game's thread has stopped (a test puts its own).
+    // How the process ends once the game's thread has stopped (a test puts
+    // its own): the game lives as long as the process, and one that has
+    // ended cannot start again in it.
     static Runnable processEnd = new Runnable() {
         @Override
         public void run() {
@@ -62,11 +65,13 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         BlockriseAudio.use(getApplicationContext().getAssets());
         setVolumeControlStream(AudioManager.STREAM_MUSIC);
         audioFocus = new AudioFocus(getApplicationContext());
-        renderer = new BlockriseRenderer(getFilesDir().getAbsolutePath());
+        // The files folder is looked up on the renderer's thread: no disk work here.
+        renderer = new BlockriseRenderer(getApplicationContext());
         view = new GLSurfaceView(this);
         view.setEGLContextClientVersion(2);
         view.setPreserveEGLContextOnPause(true);
         view.setRenderer(renderer);
+        view.getHolder().addCallback(new FrameRate());
         view.setOnTouchListener((v, event) -> touch.handle(event, this::sendTouch));
         frame = new FrameLayout(this);
         frame.setBackgroundColor(0xff000000);
@@ -95,12 +100,7 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
         super.onResume();
         audioFocus.request();
         view.onResume();
-        view.queueEvent(new Runnable() {
-            @Override
-            public void run() {
-                renderer.resume();
-            }
-        });
+        renderer.resume();
     }
 
     @Override
@@ -155,21 +155,11 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
     }
 
     private void sendBack() {
-        view.queueEvent(new Runnable() {
-            @Override
-            public void run() {
-                renderer.backKey();
-            }
-        });
+        renderer.backKey();
     }
 
-    private void sendTouch(final int action, final float x, final float y) {
-        view.queueEvent(new Runnable() {
-            @Override
-            public void run() {
-                renderer.touch(action, x, y);
-            }
-        });
+    private void sendTouch(int action, float x, float y) {
+        renderer.touch(action, x, y);
     }
 
     // The activity goes: its dialogs with it, an open purchase answered as a failure.
@@ -227,7 +217,7 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
 
     @Override
     public void runOnEngineThread(Runnable task) {
-        view.queueEvent(task);
+        BlockriseRenderer.runBeforeNextFrame(task);
     }
 
     @Override
@@ -275,7 +265,8 @@ public class BlockriseActivity extends Activity implements PayQuillo.Host {
             @Override
             public void run() {
                 quitting = true;
-                finish();
+                // Gone from the recent apps too: nothing is left to go back to.
+                finishAndRemoveTask();
             }
         });
     }
