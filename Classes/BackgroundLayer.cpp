@@ -8,9 +8,7 @@
 
 using namespace eng;
 
-BackgroundLayer* BackgroundLayer::create() {
-    return initialized(new BackgroundLayer());
-}
+BackgroundLayer* BackgroundLayer::create() { return initialized(new BackgroundLayer()); }
 
 bool BackgroundLayer::init() {
     if (!Layer::init()) return false;

@@ -34,9 +34,7 @@ int truncatedDraw(float scale, float offset, int max) {
 
 }  // namespace
 
-CloudLayer* CloudLayer::create() {
-    return initialized(new CloudLayer());
-}
+CloudLayer* CloudLayer::create() { return initialized(new CloudLayer()); }
 
 bool CloudLayer::init() {
     if (!Layer::init()) return false;

@@ -35,10 +35,9 @@ void CoinShower::launch(Vec2 from, int coins) {
         coin->setPosition(from.x + side * kSpread, from.y + static_cast<float>(i % 2) * kSpread / 2);
         coin->setVisible(false);
         addChild(coin, 0);
-        coin->runAction(Sequence::create({Delay::create(kStepSeconds * static_cast<float>(i)),
-                                          CallWithNode::create(this, &CoinShower::flyOff),
-                                          EaseIn::create(MoveTo::create(kFlySeconds, to), 2.0f),
-                                          CallWithNode::create(this, &CoinShower::landed)}));
+        coin->runAction(Sequence::create(
+            {Delay::create(kStepSeconds * static_cast<float>(i)), CallWithNode::create(this, &CoinShower::flyOff),
+             EaseIn::create(MoveTo::create(kFlySeconds, to), 2.0f), CallWithNode::create(this, &CoinShower::landed)}));
     }
 }
 

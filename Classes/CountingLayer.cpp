@@ -79,9 +79,7 @@ Vec2 centre() {
 
 }  // namespace
 
-CountingLayer* CountingLayer::create() {
-    return initialized(new CountingLayer());
-}
+CountingLayer* CountingLayer::create() { return initialized(new CountingLayer()); }
 
 CountingLayer::~CountingLayer() = default;
 
@@ -137,8 +135,8 @@ void CountingLayer::startBtnAnimDone_1(Node*) {
 
 void CountingLayer::startBtnAnimDone_2(Node*) {
     const Vec2 c = centre();
-    addButton(MenuItemFactory::createMenuItemSprite("u_c_menu.png", "u_c_menu.png", this,
-                                                    &CountingLayer::click2Menu, Vec2(c.x, c.y - 260 - 30)));
+    addButton(MenuItemFactory::createMenuItemSprite("u_c_menu.png", "u_c_menu.png", this, &CountingLayer::click2Menu,
+                                                    Vec2(c.x, c.y - 260 - 30)));
 }
 
 void CountingLayer::addButton(SpriteMenuItem* button) {
@@ -330,6 +328,4 @@ void CountingLayer::click2Menu(Node*) {
     if (MainMenuScene* menu = MainMenuScene::create()) Director::shared().replaceScene(menu);
 }
 
-void CountingLayer::keyBackClicked() {
-    click2Menu(nullptr);
-}
+void CountingLayer::keyBackClicked() { click2Menu(nullptr); }

@@ -27,9 +27,7 @@ constexpr uint8_t kTrackOpacity = 190;
 
 }  // namespace
 
-DangerWarning* DangerWarning::create() {
-    return initialized(new DangerWarning());
-}
+DangerWarning* DangerWarning::create() { return initialized(new DangerWarning()); }
 
 bool DangerWarning::init() {
     if (!Node::init()) return false;

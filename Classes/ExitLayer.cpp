@@ -24,9 +24,7 @@ constexpr float kButtonSpread = 100.0f;
 constexpr int kBlockerZ = -1;
 }  // namespace
 
-ExitLayer* ExitLayer::create() {
-    return initialized(new ExitLayer());
-}
+ExitLayer* ExitLayer::create() { return initialized(new ExitLayer()); }
 
 ExitLayer::~ExitLayer() = default;
 
@@ -45,12 +43,12 @@ bool ExitLayer::init() {
     question->setPosition(win.width / 2, win.height / 2);
     addChild(question, kQuestionZ);
 
-    SpriteMenuItem* confirm =
-        MenuItemFactory::createMenuItemSprite("u_mm_esc.png", "u_mm_esc.png", this, &ExitLayer::clickedExit,
-                                              Vec2(centre.x - kButtonSpread, centre.y - kButtonSpread));
-    SpriteMenuItem* cancel =
-        MenuItemFactory::createMenuItemSprite("u_mm_cancle.png", "u_mm_cancle.png", this, &ExitLayer::clickedCancel,
-                                              Vec2(centre.x + kButtonSpread, centre.y - kButtonSpread));
+    SpriteMenuItem* confirm = MenuItemFactory::createMenuItemSprite(
+        "u_mm_esc.png", "u_mm_esc.png", this, &ExitLayer::clickedExit,
+        Vec2(centre.x - kButtonSpread, centre.y - kButtonSpread));
+    SpriteMenuItem* cancel = MenuItemFactory::createMenuItemSprite(
+        "u_mm_cancle.png", "u_mm_cancle.png", this, &ExitLayer::clickedCancel,
+        Vec2(centre.x + kButtonSpread, centre.y - kButtonSpread));
     Menu* menu = Menu::create({confirm, cancel});
     menu->setPosition(0, 0);
     addChild(menu, 0);
@@ -79,6 +77,4 @@ void ExitLayer::clickedCancel(Node*) {
     removeFromParent(true);
 }
 
-void ExitLayer::keyBackClicked() {
-    clickedCancel(nullptr);
-}
+void ExitLayer::keyBackClicked() { clickedCancel(nullptr); }

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Text.h"
 #include "engine/data/ReadRange.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/base/Text.h"
 #include "engine/data/XmlDocument.h"
 #include "engine/system/Log.h"
 

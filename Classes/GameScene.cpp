@@ -50,9 +50,7 @@ constexpr int kNoGoalSurviveSeconds = 60;
 
 }  // namespace
 
-GameScene* GameScene::create() {
-    return initialized(new GameScene());
-}
+GameScene* GameScene::create() { return initialized(new GameScene()); }
 
 GameScene* GameScene::shareGameScene() {
     if (!mGameScene) mGameScene = create();
@@ -182,9 +180,10 @@ void GameScene::initLevelData(int stage) {
         setm_gameTargetScore(score);
     } else {
         // Refused: with no goal the level would be won on its first tick.
-        logError("ERROR=================================GameScene::initLevelData-stage-%d: level id %d has neither a "
-                 "time nor a score goal; played as survive %d seconds",
-                 stage, row->getId(), kNoGoalSurviveSeconds);
+        logError(
+            "ERROR=================================GameScene::initLevelData-stage-%d: level id %d has neither a "
+            "time nor a score goal; played as survive %d seconds",
+            stage, row->getId(), kNoGoalSurviveSeconds);
         setGameMode(kGameModeTime);
         setm_gameTargetTime(kNoGoalSurviveSeconds);
     }
@@ -427,8 +426,9 @@ void GameScene::gameWinAnim() {
     Node* banner = dropBanner("g_pass.png");
     addBannerStars(banner);
     PersonalAudioEngine::sharedEngine()->playFeedback(kSoundWin);
-    banner->runAction(Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
-                                        CallWithNode::create(this, &GameScene::gameWinAnimDone)}));
+    banner->runAction(
+        Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
+                          CallWithNode::create(this, &GameScene::gameWinAnimDone)}));
 }
 
 // The banner's three star places, lit as far as the rating goes.
@@ -443,8 +443,9 @@ void GameScene::gameOverAnim() {
     const Size win = Director::shared().getWinSize();
     Node* banner = dropBanner("g_over.png");
     PersonalAudioEngine::sharedEngine()->playFeedback(kSoundLoss);
-    banner->runAction(Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
-                                        CallWithNodeAndData::create(this, &GameScene::gameOverAnimDone, nullptr)}));
+    banner->runAction(
+        Sequence::create({BounceOut::create(MoveTo::create(kBannerDropSeconds, {win.width / 2, win.height / 2})),
+                          CallWithNodeAndData::create(this, &GameScene::gameOverAnimDone, nullptr)}));
 }
 
 void GameScene::gameWinAnimDone(Node* banner) {

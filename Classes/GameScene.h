@@ -172,11 +172,11 @@ private:
     int m_propId = 0;
     int m_curStage = 0;
     eng::Ref<GameData> m_levelTable;
-    bool m_levelDecided = false;       // a won or lost level starts no second ending
+    bool m_levelDecided = false;  // a won or lost level starts no second ending
     bool m_levelWon = false;
     int m_stars = 0;
-    int m_shownClock = 0;              // the clock as the HUD shows it
+    int m_shownClock = 0;  // the clock as the HUD shows it
     bool m_lostOnTime = false;
     bool m_winRewardPaid = false;
-    int m_levelsOnMap = 0;             // the level buttons of this scene's map
+    int m_levelsOnMap = 0;  // the level buttons of this scene's map
 };

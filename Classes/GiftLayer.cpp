@@ -14,9 +14,7 @@
 
 using namespace eng;
 
-GiftLayer* GiftLayer::create() {
-    return initialized(new GiftLayer());
-}
+GiftLayer* GiftLayer::create() { return initialized(new GiftLayer()); }
 
 GiftLayer::~GiftLayer() = default;
 
@@ -68,6 +66,4 @@ void GiftLayer::close(Node*) {
     removeFromParent(true);
 }
 
-void GiftLayer::keyBackClicked() {
-    close(nullptr);
-}
+void GiftLayer::keyBackClicked() { close(nullptr); }

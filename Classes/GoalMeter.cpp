@@ -55,9 +55,7 @@ void setIfChanged(CharMapLabel& label, const NumberText& number) {
 
 }  // namespace
 
-GoalMeter* GoalMeter::create() {
-    return initialized(new GoalMeter());
-}
+GoalMeter* GoalMeter::create() { return initialized(new GoalMeter()); }
 
 bool GoalMeter::init() {
     if (!Node::init()) return false;
@@ -195,8 +193,7 @@ std::string GoalMeter::words(const Goal& goal, const Progress& progress) {
             return stringf("Score %d — %d to go", goal.targetScore, pointsToGo);
         case kGameModeTimeScore:
             if (met) return stringf("Score %d in time — goal met!", goal.targetScore);
-            return stringf("Score %d — %d to go, ", goal.targetScore, pointsToGo) + clockText(progress.clock) +
-                   " left";
+            return stringf("Score %d — %d to go, ", goal.targetScore, pointsToGo) + clockText(progress.clock) + " left";
         default: return "";
     }
 }

@@ -23,9 +23,7 @@ constexpr int kPagePlacement[HelpLayer::kPageCount] = {0, 1, 1, 1, 1, 1};
 constexpr float kNextButtonInset = 100.0f;
 }  // namespace
 
-HelpLayer* HelpLayer::create() {
-    return initialized(new HelpLayer());
-}
+HelpLayer* HelpLayer::create() { return initialized(new HelpLayer()); }
 
 HelpLayer::~HelpLayer() = default;
 
@@ -37,9 +35,9 @@ bool HelpLayer::init() {
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
     addChild(background, 0);
 
-    SpriteMenuItem* nextButton =
-        MenuItemFactory::createMenuItemSprite("help_btn_1.png", "help_btn_0.png", this, &HelpLayer::next,
-                                              Vec2(win.width - kNextButtonInset, win.height * 0.5f));
+    SpriteMenuItem* nextButton = MenuItemFactory::createMenuItemSprite(
+        "help_btn_1.png", "help_btn_0.png", this, &HelpLayer::next,
+        Vec2(win.width - kNextButtonInset, win.height * 0.5f));
     Menu* menu = Menu::create({nextButton});
     menu->setPosition(0, 0);
     addChild(menu, 0);

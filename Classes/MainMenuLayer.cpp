@@ -25,9 +25,7 @@ constexpr float kLogoBob = 10.0f;
 constexpr float kLogoBobSeconds = 1.0f;
 }  // namespace
 
-MainMenuLayer* MainMenuLayer::create() {
-    return initialized(new MainMenuLayer());
-}
+MainMenuLayer* MainMenuLayer::create() { return initialized(new MainMenuLayer()); }
 
 bool MainMenuLayer::init() {
     if (!Layer::init()) return false;
@@ -48,8 +46,8 @@ bool MainMenuLayer::init() {
 
 void MainMenuLayer::startAnimDonePlay(Node*) {
     const Size win = Director::shared().getWinSize();
-    MenuItem* play = MenuItemFactory::createMenuItemSprite("u_mm_play.png", "u_mm_play.png", this,
-                                                           &MainMenuLayer::clickPlay, {win.width / 2, win.height / 2 - 130});
+    MenuItem* play = MenuItemFactory::createMenuItemSprite(
+        "u_mm_play.png", "u_mm_play.png", this, &MainMenuLayer::clickPlay, {win.width / 2, win.height / 2 - 130});
     m_buttonMenu = Menu::create({play});
     m_buttonMenu->setPosition(0, 0);
     addChild(m_buttonMenu);
@@ -57,10 +55,10 @@ void MainMenuLayer::startAnimDonePlay(Node*) {
 
 void MainMenuLayer::startAnimDoneShop(Node*) {
     const Size win = Director::shared().getWinSize();
-    MenuItem* shop = MenuItemFactory::createMenuItemSprite("u_mm_shop.png", "u_mm_shop.png", this,
-                                                           &MainMenuLayer::clickShop, {win.width / 2, win.height / 2 - 230});
-    MenuItem* exit = MenuItemFactory::createMenuItemSprite("u_mm_exit.png", "u_mm_exit.png", this,
-                                                           &MainMenuLayer::clickExit, {win.width / 2, win.height / 2 - 330});
+    MenuItem* shop = MenuItemFactory::createMenuItemSprite(
+        "u_mm_shop.png", "u_mm_shop.png", this, &MainMenuLayer::clickShop, {win.width / 2, win.height / 2 - 230});
+    MenuItem* exit = MenuItemFactory::createMenuItemSprite(
+        "u_mm_exit.png", "u_mm_exit.png", this, &MainMenuLayer::clickExit, {win.width / 2, win.height / 2 - 330});
     if (!m_buttonMenu) return;
     m_buttonMenu->addChild(shop);
     m_buttonMenu->addChild(exit);

@@ -26,9 +26,7 @@ namespace {
 const char* const kFrontAtlases[] = {"mainmenu.plist", "com.plist", "shop.plist", "help.plist"};
 }  // namespace
 
-MainMenuScene* MainMenuScene::create() {
-    return initialized(new MainMenuScene());
-}
+MainMenuScene* MainMenuScene::create() { return initialized(new MainMenuScene()); }
 
 CloudLayer* MainMenuScene::getCloudLayer() const { return childOrNull(m_cloudLayer); }
 MainMenuLayer* MainMenuScene::getMenuLayer() const { return childOrNull(m_menuLayer); }

@@ -63,9 +63,9 @@ constexpr float kFirstGiftDrop = 130.0f;
 constexpr float kSecondGiftDrop = 200.0f;
 constexpr int kLevelsPerGroup = 25;
 // Feedback.
-constexpr float kWheelStep = 60.0f;          // map units per wheel step
-constexpr float kTapSlop = 12.0f;            // a touch that moved less is a tap
-constexpr float kInViewMargin = 70.0f;       // the open level stands this far inside the screen
+constexpr float kWheelStep = 60.0f;     // map units per wheel step
+constexpr float kTapSlop = 12.0f;       // a touch that moved less is a tap
+constexpr float kInViewMargin = 70.0f;  // the open level stands this far inside the screen
 const Color3 kLockedDigitColor(150, 160, 178);
 constexpr uint8_t kLockedDigitOpacity = 190;
 constexpr float kShakeStep = 8.0f;
@@ -136,9 +136,7 @@ void MapLayer::onEnter() { Layer::onEnter(); }
 
 void MapLayer::onExit() { Layer::onExit(); }
 
-void MapLayer::registerWithTouchDispatcher() {
-    Director::shared().touchDispatcher().addHandler(this, this, 0, true);
-}
+void MapLayer::registerWithTouchDispatcher() { Director::shared().touchDispatcher().addHandler(this, this, 0, true); }
 
 void MapLayer::initFixedMenu() {
     const float h = Director::shared().getWinSize().height;
@@ -206,7 +204,7 @@ void MapLayer::loadMapData() {
 void MapLayer::addBuiltInRoad() {
     const int count = std::max(m_levelCount, 1);
     logError("ERROR MapLayer::loadMapData: no level positions in \"%s\"; using a built-in road for %d levels", kMapFile,
-        count);
+             count);
     const int rows = (count + kRoadPerRow - 1) / kRoadPerRow;
     const int stepY = rows > 1 ? std::min(kRoadStepY, kRoadFirstY / (rows - 1)) : kRoadStepY;
     for (int i = 0; i < count; ++i) {
@@ -221,7 +219,8 @@ void MapLayer::addBuiltInRoad() {
 
 void MapLayer::addProgressMarks() {
     std::vector<Vec2> points;
-    for (const MapItem* item : m_mapItems) points.emplace_back(static_cast<float>(item->getX()), static_cast<float>(item->getY()));
+    for (const MapItem* item : m_mapItems)
+        points.emplace_back(static_cast<float>(item->getX()), static_cast<float>(item->getY()));
     m_marks = MapProgressMarks::create(points, curLevel);
     if (!m_marks) return;
     m_marks->setPosition(m_numLayer->getPosition());
@@ -278,7 +277,8 @@ void MapLayer::addLvNum(int index) {
         return;
     }
     const MapItem* item = m_mapItems[index];
-    m_openNums[index] = addDigits(m_numLayer, index, Vec2(static_cast<float>(item->getX()), static_cast<float>(item->getY())));
+    m_openNums[index] = addDigits(m_numLayer, index,
+                                  Vec2(static_cast<float>(item->getX()), static_cast<float>(item->getY())));
 }
 
 // A locked level's number, dimmed, on its button, so it scrolls and shakes with it.
@@ -349,9 +349,9 @@ void MapLayer::onTouchMoved(Touch* touch) {
     const Vec2 to = clampScroll(m_lvMenu->getPosition() + delta);
     scrollTo(to);
     m_lastTouch = p;
-    log("MapLayer::onTouchMoved-point-%f,%f-delta-%f,%f-pos-%f,%f", static_cast<double>(p.x),
-        static_cast<double>(p.y), static_cast<double>(delta.x), static_cast<double>(delta.y),
-        static_cast<double>(to.x), static_cast<double>(to.y));
+    log("MapLayer::onTouchMoved-point-%f,%f-delta-%f,%f-pos-%f,%f", static_cast<double>(p.x), static_cast<double>(p.y),
+        static_cast<double>(delta.x), static_cast<double>(delta.y), static_cast<double>(to.x),
+        static_cast<double>(to.y));
 }
 
 void MapLayer::scrollTo(Vec2 to) {
@@ -471,6 +471,4 @@ void MapLayer::popOpened(int index) {
     }
 }
 
-void MapLayer::keyBackClicked() {
-    clickBack(nullptr);
-}
+void MapLayer::keyBackClicked() { clickBack(nullptr); }

@@ -97,7 +97,7 @@ private:
     eng::Sprite* m_bg = nullptr;
     eng::Sprite* m_road = nullptr;
     eng::Node* m_numLayer = nullptr;
-    std::vector<eng::Node*> m_lockedNums;  // by level index; null once open
+    std::vector<eng::Node*> m_lockedNums;               // by level index; null once open
     std::vector<std::vector<eng::Sprite*>> m_openNums;  // by level index; empty while locked
     eng::Vec2 m_touchStart;
     bool m_dragging = false;  // the touch moved past the tap slop

@@ -18,9 +18,9 @@ using namespace eng;
 
 namespace {
 
-constexpr float kStarsBelow = 48.0f;    // under a 72-unit button
-constexpr float kMarkerAbove = 40.0f;   // the arrow's tip, over the button
-constexpr float kArrowScale = 0.55f;    // short enough to stay under the next row's buttons
+constexpr float kStarsBelow = 48.0f;   // under a 72-unit button
+constexpr float kMarkerAbove = 40.0f;  // the arrow's tip, over the button
+constexpr float kArrowScale = 0.55f;   // short enough to stay under the next row's buttons
 constexpr float kBobUnits = 8.0f;
 constexpr float kBobSeconds = 0.45f;
 constexpr float kWordsSize = 17.0f;
@@ -82,8 +82,7 @@ void MapProgressMarks::makeMarker() {
     arrow->setPosition(0, 0);
     arrow->setScale(kArrowScale);
     m_marker->addChild(arrow, 0);
-    m_arrowSize = Size(arrow->getContentSize().width * kArrowScale,
-                       arrow->getContentSize().height * kArrowScale);
+    m_arrowSize = Size(arrow->getContentSize().width * kArrowScale, arrow->getContentSize().height * kArrowScale);
 
     m_wordsBack = ColorLayer::create(kWordsBack, kWordsBackOpacity, kWordsBox);
     m_marker->addChild(m_wordsBack, 0);
@@ -96,8 +95,7 @@ void MapProgressMarks::makeMarker() {
 void MapProgressMarks::placeWords(float markerX) {
     const float onScreen = std::fmod(markerX, kScreenWidth);
     const float side = onScreen > kWordsLeftOfX ? -1.0f : 1.0f;
-    const Vec2 centre(side * (m_arrowSize.width / 2 + kWordsGap + kWordsBox.width / 2),
-                      m_arrowSize.height / 2);
+    const Vec2 centre(side * (m_arrowSize.width / 2 + kWordsGap + kWordsBox.width / 2), m_arrowSize.height / 2);
     m_wordsBack->setPosition(centre.x - kWordsBox.width / 2, centre.y - kWordsBox.height / 2);
     m_words->setPosition(centre.x, centre.y);
 }
@@ -109,7 +107,7 @@ void MapProgressMarks::markLevel(int index) {
     m_marker->setPosition(m_points[index].x, m_points[index].y + kMarkerAbove);
     placeWords(m_points[index].x);
     m_marker->setVisible(true);
-    m_marker->runAction(RepeatForever::create(Sequence::create(
-        {EaseOut::create(MoveBy::create(kBobSeconds, Vec2(0, kBobUnits)), 2.0f),
-         EaseIn::create(MoveBy::create(kBobSeconds, Vec2(0, -kBobUnits)), 2.0f)})));
+    m_marker->runAction(RepeatForever::create(
+        Sequence::create({EaseOut::create(MoveBy::create(kBobSeconds, Vec2(0, kBobUnits)), 2.0f),
+                          EaseIn::create(MoveBy::create(kBobSeconds, Vec2(0, -kBobUnits)), 2.0f)})));
 }

@@ -13,7 +13,7 @@ class StarStrip;
 namespace eng {
 class ColorLayer;
 class TextLabel;
-}
+}  // namespace eng
 
 class MapProgressMarks : public eng::Node {
 public:
@@ -37,9 +37,9 @@ private:
 
     std::vector<eng::Vec2> m_points;
     std::vector<StarStrip*> m_stars;
-    eng::Node* m_marker = nullptr;         // child of this node
-    eng::ColorLayer* m_wordsBack = nullptr; // child of m_marker
-    eng::TextLabel* m_words = nullptr;      // child of m_marker
+    eng::Node* m_marker = nullptr;           // child of this node
+    eng::ColorLayer* m_wordsBack = nullptr;  // child of m_marker
+    eng::TextLabel* m_words = nullptr;       // child of m_marker
     eng::Size m_arrowSize;
     int m_marked = -1;
 };

@@ -10,8 +10,7 @@ class MenuItemFactory {
 public:
     // Target, call-back and position set; autoreleased, not in a menu yet.
     static eng::SpriteMenuItem* createMenuItemSprite(const char* normalFrame, const char* selectedFrame,
-                                                     eng::Node* target, eng::MenuHandler callback,
-                                                     eng::Vec2 position);
+                                                     eng::Node* target, eng::MenuHandler callback, eng::Vec2 position);
 
     template <class T>
     static eng::SpriteMenuItem* createMenuItemSprite(const char* normalFrame, const char* selectedFrame, T* target,

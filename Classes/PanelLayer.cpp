@@ -106,9 +106,7 @@ CharMapLabel* addNumber(Node* parent, const std::string& text, Vec2 anchor, Vec2
 
 }  // namespace
 
-PanelLayer* PanelLayer::create() {
-    return initialized(new PanelLayer());
-}
+PanelLayer* PanelLayer::create() { return initialized(new PanelLayer()); }
 
 PanelLayer::~PanelLayer() = default;
 
@@ -148,9 +146,7 @@ void PanelLayer::onExit() {
 
 // Ordinary priority, swallowing; the HUD is added after the board and so
 // comes before it, while its buttons (menus) come before both.
-void PanelLayer::registerWithTouchDispatcher() {
-    Director::shared().touchDispatcher().addHandler(this, this, 0, true);
-}
+void PanelLayer::registerWithTouchDispatcher() { Director::shared().touchDispatcher().addHandler(this, this, 0, true); }
 
 bool PanelLayer::onTouchBegan(Touch* touch) {
     const Vec2 at = touch->getLocation();
@@ -170,15 +166,17 @@ void PanelLayer::sayWhyNoHourglass() {
     if (m_noteStrip) m_noteStrip->removeFromParent(true);
     m_note = TextLabel::create(whyNoHourglass(GameScene::gameMode), "Arial", kNoteSize);
     const Size text = m_note->getContentSize();
-    m_noteStrip = ColorLayer::create(kNoteBack, kNoteBackOpacity, Size(text.width + 2 * kNotePadding, text.height + kNotePadding));
-    m_noteStrip->setPosition(kNoteAt.x - m_noteStrip->getContentSize().width / 2, kNoteAt.y - m_noteStrip->getContentSize().height / 2);
+    m_noteStrip = ColorLayer::create(kNoteBack, kNoteBackOpacity,
+                                     Size(text.width + 2 * kNotePadding, text.height + kNotePadding));
+    m_noteStrip->setPosition(kNoteAt.x - m_noteStrip->getContentSize().width / 2,
+                             kNoteAt.y - m_noteStrip->getContentSize().height / 2);
     m_note->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_note->setPosition(m_noteStrip->getContentSize().width / 2, m_noteStrip->getContentSize().height / 2);
     m_note->setColor(kNoteColor);
     m_noteStrip->addChild(m_note, 0);
     addChild(m_noteStrip, kNoteZ);
-    m_noteStrip->runAction(Sequence::create({Delay::create(kNoteSeconds + kNoteFadeSeconds),
-                                             CallWithNode::create(this, &PanelLayer::noteDone)}));
+    m_noteStrip->runAction(Sequence::create(
+        {Delay::create(kNoteSeconds + kNoteFadeSeconds), CallWithNode::create(this, &PanelLayer::noteDone)}));
 }
 
 void PanelLayer::noteDone(Node* note) {
@@ -196,9 +194,9 @@ void PanelLayer::showTimeAdded(int seconds) {
     added->setPosition(kTimeAddedAt);
     added->setColor(kTimeAddedColor);
     addChild(added, kNoteZ);
-    added->runAction(Sequence::create({EaseOut::create(MoveBy::create(kTimeAddedSeconds, Vec2(0, -50)), 2.0f),
-                                       FadeOut::create(kNoteFadeSeconds),
-                                       CallWithNode::create(this, &PanelLayer::noteDone)}));
+    added->runAction(
+        Sequence::create({EaseOut::create(MoveBy::create(kTimeAddedSeconds, Vec2(0, -50)), 2.0f),
+                          FadeOut::create(kNoteFadeSeconds), CallWithNode::create(this, &PanelLayer::noteDone)}));
 }
 
 bool PanelLayer::coversPoint(Vec2 point) const {
@@ -322,9 +320,9 @@ void PanelLayer::pickUpAItem(int itemId, Vec2 point) {
     item->setPosition(point.x + 40, point.y + 40);
     item->setAnchorPoint(Vec2(0.5f, 0.5f));
     item->setTag(itemId);
-    item->runAction(Sequence::create({EaseOut::create(MoveTo::create(kFlySeconds, pickup->target), 1.0f),
-                                      CallWithNodeAndData::create(this, &PanelLayer::pickUpAItemAnimDone,
-                                                                  static_cast<Node*>(item))}));
+    item->runAction(Sequence::create(
+        {EaseOut::create(MoveTo::create(kFlySeconds, pickup->target), 1.0f),
+         CallWithNodeAndData::create(this, &PanelLayer::pickUpAItemAnimDone, static_cast<Node*>(item))}));
     addChild(item, kFlyingItemZ);
 }
 
@@ -356,7 +354,4 @@ void PanelLayer::showStoredPropNums() {
     for (int id = 0; id < kPropKinds; ++id) showPropNum(id, GameData::shareGameData()->getPropNum(id));
 }
 
-
-void PanelLayer::keyBackClicked() {
-    pause(nullptr);
-}
+void PanelLayer::keyBackClicked() { pause(nullptr); }

@@ -21,9 +21,7 @@ constexpr float kFadeSeconds = 0.6f;
 constexpr int kMenuZ = 1;
 }  // namespace
 
-PauseLayer* PauseLayer::create() {
-    return initialized(new PauseLayer());
-}
+PauseLayer* PauseLayer::create() { return initialized(new PauseLayer()); }
 
 PauseLayer::~PauseLayer() = default;
 
@@ -40,9 +38,8 @@ bool PauseLayer::init() {
     m_menu = Menu::create();
     m_menu->setPosition(0, 0);
     addChild(m_menu, kMenuZ);
-    m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_p_resume.png", "u_p_resume.png", this,
-                                                           &PauseLayer::clickResume,
-                                                           Vec2(win.width / 2, win.height / 2 + 70)));
+    m_menu->addChild(MenuItemFactory::createMenuItemSprite(
+        "u_p_resume.png", "u_p_resume.png", this, &PauseLayer::clickResume, Vec2(win.width / 2, win.height / 2 + 70)));
     m_menu->addChild(MenuItemFactory::createMenuItemSprite("u_p_menu.png", "u_p_menu.png", this, &PauseLayer::clickMenu,
                                                            Vec2(win.width / 2, win.height / 2 - 130)));
     setBackKeyEnabled(true);
@@ -64,6 +61,4 @@ void PauseLayer::clickMenu(Node*) {
     if (MainMenuScene* menu = MainMenuScene::create()) Director::shared().replaceScene(menu);
 }
 
-void PauseLayer::keyBackClicked() {
-    clickResume(nullptr);
-}
+void PauseLayer::keyBackClicked() { clickResume(nullptr); }

@@ -16,7 +16,7 @@ constexpr float kShowSeconds = 0.9f;
 constexpr float kPopSeconds = 0.15f;
 constexpr float kAboveMatch = 150.0f;  // over the match's floating "+20"
 constexpr float kHighest = 780.0f;     // under the top bar
-constexpr float kEdge = 110.0f;  // the word stays whole inside the screen
+constexpr float kEdge = 110.0f;        // the word stays whole inside the screen
 const Color3 kWordColors[] = {Color3(235, 110, 0), Color3(215, 40, 120), Color3(130, 50, 210)};
 
 }  // namespace
@@ -43,8 +43,7 @@ void PraiseWords::show(const char* word, Vec2 at) {
     label->setScale(0.4f);
     m_board.addChild(label, kWordZ);
     label->runAction(EaseOut::create(ScaleTo::create(kPopSeconds, 1.0f), 2.0f));
-    label->runAction(Sequence::create({MoveBy::create(kShowSeconds, Vec2(0, kRiseUnits)),
-                                       FadeOut::create(kPopSeconds * 2),
-                                       CallWithNodeAndData::create(&m_board, &TeskLayer::teskAnim_over,
-                                                                   static_cast<Node*>(label))}));
+    label->runAction(Sequence::create(
+        {MoveBy::create(kShowSeconds, Vec2(0, kRiseUnits)), FadeOut::create(kPopSeconds * 2),
+         CallWithNodeAndData::create(&m_board, &TeskLayer::teskAnim_over, static_cast<Node*>(label))}));
 }

@@ -26,9 +26,7 @@ constexpr float kLevelNameSize = 26.0f;
 const Color3 kLevelNameColor(29, 74, 140);
 }  // namespace
 
-ReadyLayer* ReadyLayer::create() {
-    return initialized(new ReadyLayer());
-}
+ReadyLayer* ReadyLayer::create() { return initialized(new ReadyLayer()); }
 
 ReadyLayer::~ReadyLayer() = default;
 
@@ -68,9 +66,7 @@ bool ReadyLayer::init() {
 
 void ReadyLayer::initTip(const char* text) { m_tip->setString(text ? text : ""); }
 
-void ReadyLayer::initLevelName(int levelNumber) {
-    m_levelName->setString(levelName(levelNumber));
-}
+void ReadyLayer::initLevelName(int levelNumber) { m_levelName->setString(levelName(levelNumber)); }
 
 std::string ReadyLayer::levelName(int levelNumber) { return stringf("Level %d", levelNumber); }
 

@@ -22,9 +22,7 @@ constexpr float kMusicBoxOffset = -45.0f;
 const Vec2 kClosePosition(500, 550);
 }  // namespace
 
-SetLayer* SetLayer::create() {
-    return initialized(new SetLayer());
-}
+SetLayer* SetLayer::create() { return initialized(new SetLayer()); }
 
 SetLayer::~SetLayer() = default;
 
@@ -38,10 +36,10 @@ bool SetLayer::init() {
 
     const bool soundOn = Pay::getInstance()->getSoundFlag();
     const bool musicOn = Pay::getInstance()->getMusicFlag();
-    ToggleMenuItem* soundBox =
-        createCheckBox(soundOn, &SetLayer::sound, Vec2(win.width / 2 + kSoundBoxOffset, win.height / 2));
-    ToggleMenuItem* musicBox =
-        createCheckBox(musicOn, &SetLayer::music, Vec2(win.width / 2 + kMusicBoxOffset, win.height / 2));
+    ToggleMenuItem* soundBox = createCheckBox(soundOn, &SetLayer::sound,
+                                              Vec2(win.width / 2 + kSoundBoxOffset, win.height / 2));
+    ToggleMenuItem* musicBox = createCheckBox(musicOn, &SetLayer::music,
+                                              Vec2(win.width / 2 + kMusicBoxOffset, win.height / 2));
     SpriteMenuItem* closeButton = MenuItemFactory::createMenuItemSprite("set_close01.png", "set_close02.png", this,
                                                                         &SetLayer::close, kClosePosition);
 
@@ -87,6 +85,4 @@ void SetLayer::close(Node*) {
     removeFromParent(true);
 }
 
-void SetLayer::keyBackClicked() {
-    close(nullptr);
-}
+void SetLayer::keyBackClicked() { close(nullptr); }

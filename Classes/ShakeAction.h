@@ -4,8 +4,8 @@
 // where it would be without the shake, so it stacks with other movement.
 #pragma once
 
-#include "engine/core/Action.h"
 #include "engine/base/Geometry.h"
+#include "engine/core/Action.h"
 
 class ShakeAction : public eng::IntervalAction {
 public:

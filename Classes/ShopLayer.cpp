@@ -36,9 +36,7 @@ constexpr float kStoreTagOffset = -5.0f;
 bool goldCovers(int id) { return ShopLayer::pPrices[id] <= GameData::mUserGold; }
 }  // namespace
 
-ShopLayer* ShopLayer::create() {
-    return initialized(new ShopLayer());
-}
+ShopLayer* ShopLayer::create() { return initialized(new ShopLayer()); }
 
 ShopLayer::~ShopLayer() = default;
 
@@ -64,9 +62,8 @@ bool ShopLayer::init() {
     m_goldLabel->setPosition(win.width - 200, win.height - kTopMargin);
     addChild(m_goldLabel, 0);
 
-    SpriteMenuItem* back = MenuItemFactory::createMenuItemSprite("com_back.png", "com_back.png", this,
-                                                                 &ShopLayer::clickBack,
-                                                                 Vec2(40, win.height - kTopMargin));
+    SpriteMenuItem* back = MenuItemFactory::createMenuItemSprite(
+        "com_back.png", "com_back.png", this, &ShopLayer::clickBack, Vec2(40, win.height - kTopMargin));
     Menu* backMenu = Menu::create({back});
     backMenu->setPosition(0, 0);
     addChild(backMenu, 0);
@@ -189,6 +186,4 @@ void ShopLayer::clickBack(Node*) {
     removeFromParent(true);
 }
 
-void ShopLayer::keyBackClicked() {
-    clickBack(nullptr);
-}
+void ShopLayer::keyBackClicked() { clickBack(nullptr); }

@@ -51,8 +51,8 @@ protected:
 
 private:
     Cell m_mapPos;
-    int m_id = 0;                  // colour 0..4
-    int m_itemId = 0;              // -1 for none once the board has drawn it
+    int m_id = 0;                   // colour 0..4
+    int m_itemId = 0;               // -1 for none once the board has drawn it
     eng::Sprite* m_item = nullptr;  // a child of this block
     eng::Sprite* m_bottom = nullptr;
     eng::Sprite* m_grass = nullptr;

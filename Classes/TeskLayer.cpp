@@ -78,9 +78,7 @@ void playEffect(const char* file) { PersonalAudioEngine::sharedEngine()->playEff
 
 }  // namespace
 
-TeskLayer* TeskLayer::create() {
-    return initialized(new TeskLayer());
-}
+TeskLayer* TeskLayer::create() { return initialized(new TeskLayer()); }
 
 TeskLayer::~TeskLayer() = default;
 
@@ -100,9 +98,7 @@ void TeskLayer::onEnter() { Layer::onEnter(); }
 
 void TeskLayer::onExit() { Layer::onExit(); }
 
-void TeskLayer::registerWithTouchDispatcher() {
-    Director::shared().touchDispatcher().addHandler(this, this, 0, true);
-}
+void TeskLayer::registerWithTouchDispatcher() { Director::shared().touchDispatcher().addHandler(this, this, 0, true); }
 
 bool TeskLayer::onTouchBegan(Touch* touch) {
     const Vec2 t = convertTouchToNodeSpace(*touch);
@@ -362,9 +358,8 @@ RefList<Tesk>* TeskLayer::checkTeskRound_6(Cell cell) { return checkTeskRound_ba
 
 RefList<Tesk>* TeskLayer::checkTeskRound_base(Cell cell, ELSTYPE kind) {
     Tesk* group[4];
-    const bool fits = m_model.matchAt(cell, kind, group, [](Cell partner) {
-        logTrace("tesks2destroy-add:x-%d, y-%d", partner.column, partner.row);
-    });
+    const bool fits = m_model.matchAt(
+        cell, kind, group, [](Cell partner) { logTrace("tesks2destroy-add:x-%d, y-%d", partner.column, partner.row); });
     m_candidates.clear();
     if (fits) {
         for (Tesk* block : group) m_candidates.push_back(block);
@@ -456,9 +451,9 @@ void TeskLayer::teskAnim(int id, Vec2 position) {
     addChild(effect, kEffectZ);
     std::vector<std::string> frames;
     for (int f = 1; f <= 4; ++f) frames.push_back(stringf("g_%d_blockdis_f%d.png", id + 1, f));
-    effect->runAction(Sequence::create({FrameAnimation::create(FrameList::create(frames, kBreakFrameSeconds)),
-                                        CallWithNodeAndData::create(this, &TeskLayer::teskAnim_over,
-                                                                    static_cast<Node*>(effect))}));
+    effect->runAction(
+        Sequence::create({FrameAnimation::create(FrameList::create(frames, kBreakFrameSeconds)),
+                          CallWithNodeAndData::create(this, &TeskLayer::teskAnim_over, static_cast<Node*>(effect))}));
 }
 
 void TeskLayer::teskAnim_over(Node*, void* data) {
@@ -563,9 +558,9 @@ void TeskLayer::useProp_lightning_create(Vec2 t) {
     addChild(flash, kEffectZ);
     const std::vector<std::string> names = {"g_flash_1.png", "g_flash_2.png", "g_flash_3.png", "g_flash_4.png"};
     FrameList* frames = FrameList::create(names, kFlashFrameSeconds);
-    flash->runAction(Sequence::create({Repeat::create(FrameAnimation::create(frames), 2),
-                                       CallWithNodeAndData::create(this, &TeskLayer::useProp_lightning_over,
-                                                                   static_cast<Node*>(flash))}));
+    flash->runAction(Sequence::create(
+        {Repeat::create(FrameAnimation::create(frames), 2),
+         CallWithNodeAndData::create(this, &TeskLayer::useProp_lightning_over, static_cast<Node*>(flash))}));
     playEffect("lightning.mp3");
 }
 
@@ -588,9 +583,9 @@ void TeskLayer::useProp_bomb_create(Vec2 t) {
     addChild(blast, kEffectZ);
     std::vector<std::string> frames;
     for (int f = 2; f <= 16; f += 2) frames.push_back(stringf("g_bomb_f%02d.png", f));
-    blast->runAction(Sequence::create({FrameAnimation::create(FrameList::create(frames, kBreakFrameSeconds)),
-                                       CallWithNodeAndData::create(this, &TeskLayer::useProp_bomb_anim_over,
-                                                                   static_cast<Node*>(blast))}));
+    blast->runAction(Sequence::create(
+        {FrameAnimation::create(FrameList::create(frames, kBreakFrameSeconds)),
+         CallWithNodeAndData::create(this, &TeskLayer::useProp_bomb_anim_over, static_cast<Node*>(blast))}));
     runAction(ShakeAction::actionWithDuration(1.0f, Vec2(16, 16)));
     playEffect("bomb.ogg");
 }
@@ -657,9 +652,8 @@ bool TeskLayer::findFit(ELSTYPE kind, Tesk* group[4]) const {
     for (int r = kRows - 1; r > 0; --r) {
         for (int c = 0; c < kColumns; ++c) {
             if (!m_model.matchAt(Cell{c, r}, kind, group)) continue;
-            const bool allShown = std::all_of(group, group + 4, [](const Tesk* b) {
-                return b->getMapPos().row > 0 && isShown(b);
-            });
+            const bool allShown = std::all_of(group, group + 4,
+                                              [](const Tesk* b) { return b->getMapPos().row > 0 && isShown(b); });
             if (allShown) return true;
         }
     }

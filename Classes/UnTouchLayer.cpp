@@ -9,9 +9,7 @@ namespace {
 constexpr uint8_t kShade = 128;
 }
 
-UnTouchLayer* UnTouchLayer::create() {
-    return initialized(new UnTouchLayer());
-}
+UnTouchLayer* UnTouchLayer::create() { return initialized(new UnTouchLayer()); }
 
 UnTouchLayer::~UnTouchLayer() = default;
 

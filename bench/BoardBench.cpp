@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstdint>
 #include <unistd.h>
+#include <cstdint>
 
 #include "TeskLayer.h"
 #include "engine/Engine.h"

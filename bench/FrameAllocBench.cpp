@@ -20,8 +20,8 @@
 #include <string>
 
 #include "GameScene.h"
-#include "MainMenuScene.h"
 #include "Launcher.h"
+#include "MainMenuScene.h"
 #include "TeskLayer.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioEngine.h"
@@ -102,10 +102,10 @@ struct Tally {
     }
     void print(const char* name) const {
         const double n = frames ? static_cast<double>(frames) : 1.0;
-        std::printf("%s_frames %ld\n%s_allocations_per_frame %.3f\n%s_allocations_max %ld\n%s_mean_us %.2f\n"
-                    "%s_worst_us %.1f\n",
-                    name, frames, name, static_cast<double>(total) / n, name, most, name, totalMicros / n, name,
-                    worstMicros);
+        std::printf(
+            "%s_frames %ld\n%s_allocations_per_frame %.3f\n%s_allocations_max %ld\n%s_mean_us %.2f\n"
+            "%s_worst_us %.1f\n",
+            name, frames, name, static_cast<double>(total) / n, name, most, name, totalMicros / n, name, worstMicros);
     }
 };
 
@@ -144,11 +144,15 @@ int main(int argc, char** argv) {
         const long before = allocations.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
         Director::shared().mainLoop();
-        const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         const long n = allocations.load(std::memory_order_relaxed) - before;
-        if (board->getTesk(0, 0) != bottom) rowEntry.add(n, micros);
-        else if (scene->getm_gameTime() != clock) tick.add(n, micros);
-        else steady.add(n, micros);
+        if (board->getTesk(0, 0) != bottom)
+            rowEntry.add(n, micros);
+        else if (scene->getm_gameTime() != clock)
+            tick.add(n, micros);
+        else
+            steady.add(n, micros);
     }
     steady.print("steady");
     rowEntry.print("row_entry");

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kColumns = 8;
 constexpr int kRows = 13;
-constexpr float kCell = 80.0f;      // width of a block, and of its atlas picture
+constexpr float kCell = 80.0f;  // width of a block, and of its atlas picture
 constexpr float kRowHeight = 62.0f;
 
 Texture* solidTexture(const char* name, int w, int h, uint8_t shade) {
@@ -36,8 +36,8 @@ void drawBoard(SdlRenderer& r, Texture& background, Texture& atlas) {
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kColumns; ++col) {
             const Rect src(static_cast<float>((row * kColumns + col) % 6) * kCell, 0, kCell, kCell);
-            const Affine at =
-                Affine::translation(static_cast<float>(col) * kCell, 30.0f + static_cast<float>(row) * kRowHeight);
+            const Affine at = Affine::translation(static_cast<float>(col) * kCell,
+                                                  30.0f + static_cast<float>(row) * kRowHeight);
             r.drawTexture(atlas, src, at, {kCell, kRowHeight}, kWhite, 255);
         }
     }
@@ -49,7 +49,8 @@ void drawBoard(SdlRenderer& r, Texture& background, Texture& atlas) {
 }
 
 void BM_BoardFrame(benchmark::State& state) {
-    auto renderer = SdlRenderer::offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {640, 960});
+    auto renderer = SdlRenderer::offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                           {640, 960});
     if (!renderer) {
         state.SkipWithError("no offscreen renderer");
         return;
@@ -88,8 +89,10 @@ void geometryCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SD
 void BM_RawSdlBoardFrame(benchmark::State& state) {
     const bool geometry = state.range(2) != 0;
     auto copy = [&](SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& to) {
-        if (geometry) geometryCopy(r, t, src, to);
-        else SDL_RenderCopyF(r, t, src, &to);
+        if (geometry)
+            geometryCopy(r, t, src, to);
+        else
+            SDL_RenderCopyF(r, t, src, &to);
     };
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
@@ -126,8 +129,8 @@ void BM_RawSdlBoardFrame(benchmark::State& state) {
             for (int col = 0; col < kColumns; ++col) {
                 const SDL_Rect src{((row * kColumns + col) % 6) * static_cast<int>(kCell), 0, static_cast<int>(kCell),
                                    static_cast<int>(kCell)};
-                SDL_FRect to = dst(static_cast<float>(col) * kCell, 30.0f + static_cast<float>(row) * kRowHeight,
-                                   kCell, kRowHeight);
+                SDL_FRect to = dst(static_cast<float>(col) * kCell, 30.0f + static_cast<float>(row) * kRowHeight, kCell,
+                                   kRowHeight);
                 copy(r, atlas, &src, to);
             }
         }

@@ -9,14 +9,14 @@
 #include "LevelData.h"
 #include "MapLayer.h"
 #include "Script.h"
-#include "engine/core/Director.h"
 #include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/system/Log.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/system/Log.h"
 
 namespace fs = std::filesystem;
 using namespace eng;

@@ -12,8 +12,8 @@
 // Scratch files go below $BLOCKRISE_FUZZ_WORK (default /dev/shm), one folder per process.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* base = std::getenv("BLOCKRISE_FUZZ_WORK");
-    fuzz::setUp(BLOCKRISE_FUZZ_ASSET_DIR, std::string(base ? base : "/dev/shm") + "/blockrise-fuzz-" + FUZZ_NAME +
-                                              "-" + std::to_string(getpid()));
+    fuzz::setUp(BLOCKRISE_FUZZ_ASSET_DIR, std::string(base ? base : "/dev/shm") + "/blockrise-fuzz-" + FUZZ_NAME + "-" +
+                                              std::to_string(getpid()));
     return 0;
 }
 

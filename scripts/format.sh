@@ -5,7 +5,9 @@
 # that are not formatted, exiting 1 when there are any.
 set -eu
 cd "$(dirname "$0")/.."
-files=$(git ls-files '*.cpp' '*.h')
+# Files with JavaScript inside (EM_JS, EM_ASM) are left as written: the
+# formatter would break the JavaScript (`!==` becomes `! = =`).
+files=$(git ls-files '*.cpp' '*.h' | while read -r f; do grep -qE 'EM_JS|EM_ASM' "$f" || echo "$f"; done)
 if [ "${1:-}" = "--check" ]; then
   unformatted=""
   for f in $files; do

@@ -31,9 +31,7 @@ FrameList* FrameList::create(const std::vector<SpriteFrame*>& frames, float dela
     return autoreleased(list);
 }
 
-float FrameList::duration() const {
-    return delay_ * static_cast<float>(frames_.size()) * static_cast<float>(loops_);
-}
+float FrameList::duration() const { return delay_ * static_cast<float>(frames_.size()) * static_cast<float>(loops_); }
 
 FrameAnimation* FrameAnimation::create(FrameList* frames) {
     auto* a = new FrameAnimation();

@@ -5,8 +5,8 @@
 // Depends on core/Action and core/Node.
 #pragma once
 
-#include "engine/core/Action.h"
 #include "engine/base/Geometry.h"
+#include "engine/core/Action.h"
 
 namespace eng {
 

@@ -56,8 +56,7 @@ private:
     bool callVoidFloat(const char* method, float value);
     // Static methods that take a file name (and a loop flag, when given); false
     // or 0 when they could not be called or said no.
-    bool callBoolWithFile(const char* method, const char* signature, const std::string& file,
-                          std::optional<bool> loop);
+    bool callBoolWithFile(const char* method, const char* signature, const std::string& file, std::optional<bool> loop);
     int callIntWithFile(const char* method, const char* signature, const std::string& file, bool loop);
     void reportFailure(std::set<std::string>& failed, const char* what, const std::string& file);
 

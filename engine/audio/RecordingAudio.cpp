@@ -17,9 +17,8 @@ void RecordingAudio::record(const std::string& op, const std::string& file, bool
 }
 
 int RecordingAudio::count(const std::string& op, const std::string& file) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return c.op == op && (file.empty() || c.file == file);
-    }));
+    return static_cast<int>(std::count_if(
+        calls_.begin(), calls_.end(), [&](const Call& c) { return c.op == op && (file.empty() || c.file == file); }));
 }
 
 void RecordingAudio::preloadMusic(const std::string& file) { record("preloadMusic", file); }

@@ -67,10 +67,14 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit on purpose
+    Ref(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }  // NOLINT: implicit on purpose
     Ref(const Ref& o) : Ref(o.p_) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ~Ref() { if (p_) p_->release(); }
+    ~Ref() {
+        if (p_) p_->release();
+    }
 
     Ref& operator=(Ref o) noexcept {
         std::swap(p_, o.p_);
@@ -93,7 +97,9 @@ template <class T>
 class RefList {
 public:
     RefList() = default;
-    RefList(const RefList& o) : items_(o.items_) { for (T* p : items_) p->retain(); }
+    RefList(const RefList& o) : items_(o.items_) {
+        for (T* p : items_) p->retain();
+    }
     RefList& operator=(const RefList& o) {
         RefList copy(o);
         std::swap(items_, copy.items_);
@@ -129,7 +135,8 @@ public:
         return false;
     }
     bool contains(const T* p) const {
-        for (T* q : items_) if (q == p) return true;
+        for (T* q : items_)
+            if (q == p) return true;
         return false;
     }
     void reserve(std::size_t n) { items_.reserve(n); }

@@ -7,9 +7,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
-#include "engine/system/Log.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {
@@ -168,9 +168,7 @@ bool Director::holdLastPicture(Renderer& renderer) {
     switch (pictureHold_) {
         case PictureHold::Off: return false;
         case PictureHold::LeaveUndrawn: return true;
-        case PictureHold::DrawLastAgain:
-            drewLastFrame_ = renderer.drawLastFrameAgain();
-            return drewLastFrame_;
+        case PictureHold::DrawLastAgain: drewLastFrame_ = renderer.drawLastFrameAgain(); return drewLastFrame_;
     }
     return false;
 }

@@ -83,12 +83,10 @@ public:
     // (PictureDecoder), frames may keep the last picture up instead, for up
     // to kMostHeldFrames; past that the new screen is shown and plays while
     // the rest of its pictures arrive, not held again. The first screen has no picture before it: it is
-    // drawn at once, its pictures decoded on the spot (the worker helping). The game waits meanwhile: no step runs and a touch
-    // that begins is dropped, so a player never touches a screen not shown
-    // yet; the frame that shows the new screen runs no step either.
-    // LeaveUndrawn: for a shell that keeps showing its last picture when a
-    // frame is not drawn (a window that is simply not swapped); there a frame
-    // the same as the last one drawn is not drawn either
+    // drawn at once, its pictures decoded on the spot (the worker helping). The game waits meanwhile: no step runs and
+    // a touch that begins is dropped, so a player never touches a screen not shown yet; the frame that shows the new
+    // screen runs no step either. LeaveUndrawn: for a shell that keeps showing its last picture when a frame is not
+    // drawn (a window that is simply not swapped); there a frame the same as the last one drawn is not drawn either
     // (Renderer::leaveUnchangedFramesUndrawn).
     // DrawLastAgain: for a shell that shows every frame it is handed (the
     // phone's view swaps after each one): the renderer draws its last frame

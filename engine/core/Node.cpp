@@ -292,9 +292,7 @@ Affine Node::nodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
-    return nodeToWorldTransform().inverted().apply(worldPoint);
-}
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return nodeToWorldTransform().inverted().apply(worldPoint); }
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
 
@@ -358,9 +356,7 @@ std::string DumpFields::quote(const std::string& s) {
     return out + "\"";
 }
 
-void DumpFields::set(const std::string& key, const std::string& value) {
-    entries_.emplace_back(key, quote(value));
-}
+void DumpFields::set(const std::string& key, const std::string& value) { entries_.emplace_back(key, quote(value)); }
 
 void DumpFields::set(const std::string& key, bool value) { entries_.emplace_back(key, value ? "true" : "false"); }
 

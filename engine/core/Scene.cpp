@@ -45,9 +45,7 @@ void Layer::setTouchEnabled(bool enabled) {
     }
 }
 
-void Layer::registerWithTouchDispatcher() {
-    Director::shared().touchDispatcher().addHandler(this, this, 0, false);
-}
+void Layer::registerWithTouchDispatcher() { Director::shared().touchDispatcher().addHandler(this, this, 0, false); }
 
 void Layer::unregisterFromTouchDispatcher() { Director::shared().touchDispatcher().removeHandler(this); }
 

@@ -83,9 +83,7 @@ void Scheduler::stepActions(Node* node, float dt) {
         actions.push_back(a.get());
     }
     for (Action* a : actions) {
-        auto has = [&] {
-            return std::find(node->actions_.begin(), node->actions_.end(), a) != node->actions_.end();
-        };
+        auto has = [&] { return std::find(node->actions_.begin(), node->actions_.end(), a) != node->actions_.end(); };
         if (node->paused_ || !has()) continue;
         a->step(dt);
         if (a->isDone() && has()) {

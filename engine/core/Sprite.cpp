@@ -1,9 +1,9 @@
 // Sprite: frames, image files and the missing-picture placeholder.
 #include "engine/core/Sprite.h"
 
-#include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 

@@ -49,8 +49,8 @@ public:
         field(in, "color", array({std::to_string(c.r), std::to_string(c.g), std::to_string(c.b)}));
         field(in, "size", pair(n.getContentSize().width, n.getContentSize().height));
         const Rect box = n.worldBox();
-        field(in, "box", array({number(box.origin.x), number(box.origin.y), number(box.size.width),
-                               number(box.size.height)}));
+        field(in, "box",
+              array({number(box.origin.x), number(box.origin.y), number(box.size.width), number(box.size.height)}));
         DumpFields extra;
         n.describe(extra);
         for (const auto& [key, value] : extra.entries()) field(in, key, value);

@@ -18,7 +18,7 @@ float clampRead(float value, float low, float high, const char* what) {
     const float kept = std::isnan(value) ? low : value < low ? low : value > high ? high : value;
     if (!(kept == value)) {
         logWarning("%s=%f is outside %g..%g; read as %g", what, static_cast<double>(value), static_cast<double>(low),
-            static_cast<double>(high), static_cast<double>(kept));
+                   static_cast<double>(high), static_cast<double>(kept));
     }
     return kept;
 }

@@ -169,13 +169,16 @@ bool SettingsStore::isValidKey(const std::string& key) {
     return true;
 }
 
-std::string SettingsStore::filePath() const { return directory_.empty() ? std::string() : directory_ + "/" + fileName(); }
+std::string SettingsStore::filePath() const {
+    return directory_.empty() ? std::string() : directory_ + "/" + fileName();
+}
 
 bool SettingsStore::open(const std::string& directory) {
     close();
     opened_ = true;
     if (directory.empty()) {
-        logWarning("SettingsStore: no folder for the settings (no home folder is known); settings are kept in memory only");
+        logWarning(
+            "SettingsStore: no folder for the settings (no home folder is known); settings are kept in memory only");
         return false;
     }
     directory_ = directory;
@@ -196,7 +199,7 @@ void SettingsStore::close() {
     if (!writer_->flush()) {
         const std::string keys = unsavedKeys();
         logError("ERROR SettingsStore: could not save %s in \"%s\" (%s)", keys.c_str(), filePath().c_str(),
-            writer_->failure().c_str());
+                 writer_->failure().c_str());
         writer_->dropFailed();
     }
     unlockFolder();
@@ -232,7 +235,7 @@ void SettingsStore::lockFolder() {
     locked_ = result == 0;
     if (!locked_) {
         logWarning("SettingsStore: another copy of the game is using \"%s\"; this one plays on without saving",
-            directory_.c_str());
+                   directory_.c_str());
     }
 }
 
@@ -275,7 +278,8 @@ void SettingsStore::load() {
 // A store that cannot be read may still hold everything the player saved.
 void SettingsStore::leaveUnreadableFileAlone(const std::string& why) {
     leftAlone_ = true;
-    logError("ERROR SettingsStore: cannot read \"%s\" (%s); it is left as it is and not written over, values are "
+    logError(
+        "ERROR SettingsStore: cannot read \"%s\" (%s); it is left as it is and not written over, values are "
         "kept in memory only",
         filePath().c_str(), why.c_str());
 }
@@ -315,7 +319,7 @@ void SettingsStore::parse(const std::string& text) {
 void SettingsStore::keepDamagedFile(const std::string& reason) {
     if (!locked_) {
         logWarning("SettingsStore: \"%s\" is damaged (%s); using defaults, and the copy that holds the folder decides",
-            filePath().c_str(), reason.c_str());
+                   filePath().c_str(), reason.c_str());
         return;
     }
     std::error_code ec;
@@ -329,9 +333,10 @@ void SettingsStore::keepDamagedFile(const std::string& reason) {
     }
     if (!aside.empty() && std::rename(filePath().c_str(), aside.c_str()) == 0) {
         logWarning("SettingsStore: \"%s\" is damaged (%s); kept as \"%s\", using defaults", filePath().c_str(),
-            reason.c_str(), aside.c_str());
+                   reason.c_str(), aside.c_str());
     } else {
-        logWarning("SettingsStore: \"%s\" is damaged (%s) and cannot be moved aside; using defaults, the next set replaces it",
+        logWarning(
+            "SettingsStore: \"%s\" is damaged (%s) and cannot be moved aside; using defaults, the next set replaces it",
             filePath().c_str(), reason.c_str());
     }
 }
@@ -354,7 +359,8 @@ void SettingsStore::setInt(const std::string& key, int value) { set(key, Value{'
 bool SettingsStore::set(const std::string& key, Value value) {
     openLazily();
     if (!isValidKey(key)) {
-        logWarning("SettingsStore: refused key \"%s\" (keys are letters, digits, '_', '.', '-')", printable(key).c_str());
+        logWarning("SettingsStore: refused key \"%s\" (keys are letters, digits, '_', '.', '-')",
+                   printable(key).c_str());
         return false;
     }
     values_[key] = value;

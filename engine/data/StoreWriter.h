@@ -70,8 +70,14 @@ public:
 
     // Test seams: while held, jobs wait (and coalesce) until flush(); a write
     // limit >= 0 cuts every write short after that many bytes.
-    void holdForTesting() { std::lock_guard lock(mutex_); held_ = true; }
-    void setWriteLimitForTesting(long bytes) { std::lock_guard lock(mutex_); writeLimit_ = bytes; }
+    void holdForTesting() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void setWriteLimitForTesting(long bytes) {
+        std::lock_guard lock(mutex_);
+        writeLimit_ = bytes;
+    }
     // How long a failed write waits before it is tried again.
     void setRetryIntervalForTesting(std::chrono::milliseconds interval) {
         std::lock_guard lock(mutex_);

@@ -12,9 +12,9 @@ void BackKeyDispatcher::add(BackKeyHandler* handler, RefCounted* owner) {
 }
 
 void BackKeyDispatcher::remove(BackKeyHandler* handler) {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                   [handler](const Entry& e) { return e.handler == handler; }),
-                    handlers_.end());
+    handlers_.erase(
+        std::remove_if(handlers_.begin(), handlers_.end(), [handler](const Entry& e) { return e.handler == handler; }),
+        handlers_.end());
 }
 
 bool BackKeyDispatcher::has(const BackKeyHandler* handler) const {

@@ -53,9 +53,8 @@ void TouchDispatcher::addHandler(TouchHandler* handler, RefCounted* owner, int p
     e->order = ++nextOrder_;
     // Among equal priorities the newest goes first: overlays register after
     // what lies under them.
-    auto at = std::lower_bound(entries_.begin(), entries_.end(), e, [](const auto& a, const auto& b) {
-        return a->priority < b->priority;
-    });
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), e,
+                               [](const auto& a, const auto& b) { return a->priority < b->priority; });
     entries_.insert(at, e);
 }
 
@@ -74,9 +73,9 @@ void TouchDispatcher::removeHandler(TouchHandler* handler) {
 void TouchDispatcher::dropClaims(const Entry& entry) {
     for (auto& [id, active] : active_) {
         auto& claimers = active.claimedBy;
-        claimers.erase(std::remove_if(claimers.begin(), claimers.end(),
-                                      [&](const Claim& c) { return c.entry.get() == &entry; }),
-                       claimers.end());
+        claimers.erase(
+            std::remove_if(claimers.begin(), claimers.end(), [&](const Claim& c) { return c.entry.get() == &entry; }),
+            claimers.end());
     }
 }
 
@@ -147,8 +146,8 @@ void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
         if (!e->alive) continue;
         if (phase == Phase::Moved && e->handler->touchesPaused()) continue;
         // A finger lifted from a node that was paused meanwhile did not lift on it.
-        const bool pausedMeanwhile =
-            e->handler->touchesPaused() || e->handler->touchPauseCount() != claim.pausesAtClaim;
+        const bool pausedMeanwhile = e->handler->touchesPaused() ||
+                                     e->handler->touchPauseCount() != claim.pausesAtClaim;
         switch (phase) {
             case Phase::Moved: e->handler->onTouchMoved(t); break;
             case Phase::Ended:

@@ -6,9 +6,8 @@
 // while its node is) take no touches, and a touch whose claimer was paused while it was down
 // ends for that claimer as cancelled, never as a lift. A handler that is removed (its node left the stage) loses the
 // touches it claimed and hears nothing more of them; a second touch-down
-// with an id that is still down cancels the first for its claimers. Handlers may register or unregister anything from inside a
-// handler: dispatch works on a snapshot and keeps the nodes alive.
-// Depends on base/RefCounted and input/Touch.
+// with an id that is still down cancels the first for its claimers. Handlers may register or unregister anything from
+// inside a handler: dispatch works on a snapshot and keeps the nodes alive. Depends on base/RefCounted and input/Touch.
 #pragma once
 
 #include <map>

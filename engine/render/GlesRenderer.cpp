@@ -10,8 +10,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/system/Log.h"
 #include "engine/render/PngFile.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 namespace {
@@ -155,7 +155,7 @@ void GlesRenderer::setOutputArea(int x, int y, int width, int height) {
 void GlesRenderer::setDesignSize(Size size) {
     if (size.width <= 0 || size.height <= 0) {
         logWarning("GlesRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
-            static_cast<double>(size.height));
+                   static_cast<double>(size.height));
         return;
     }
     if (size.width != design_.width || size.height != design_.height) {
@@ -265,13 +265,14 @@ unsigned GlesRenderer::uploadTexture(const Texture& texture, int rows) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool tooLarge = largestTexture_ > 0 && (texture.width() > largestTexture_ || texture.height() > largestTexture_);
+    const bool tooLarge = largestTexture_ > 0 &&
+                          (texture.width() > largestTexture_ || texture.height() > largestTexture_);
     // Only the upload's own error counts.
-    for (int i = 0; kAskForUploadErrors && i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; kAskForUploadErrors && i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
     const int sent = std::min(rows, texture.height());
     const bool oneCall = sent == texture.height() &&
-                         static_cast<std::size_t>(texture.width()) * 4 * static_cast<std::size_t>(sent) <= kMostBytesACall;
+                         static_cast<std::size_t>(texture.width()) * 4 * static_cast<std::size_t>(sent) <=
+                             kMostBytesACall;
     // Else the storage first, then the first rows.
     if (!tooLarge) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -280,7 +281,7 @@ unsigned GlesRenderer::uploadTexture(const Texture& texture, int rows) const {
     }
     if (tooLarge || (kAskForUploadErrors && glGetError() != GL_NO_ERROR)) {
         logWarning("GlesRenderer: cannot make a %d x %d texture for \"%s\"", texture.width(), texture.height(),
-            texture.name().c_str());
+                   texture.name().c_str());
         glDeleteTextures(1, &name);
         return 0;
     }
@@ -463,8 +464,8 @@ bool GlesRenderer::offOutput(const Vec2 (&corners)[4]) const {
            all([](Vec2 c) { return c.y <= 0.0f; }) || all([h](Vec2 c) { return c.y >= h; });
 }
 
-void GlesRenderer::addQuad(unsigned texture, Texture* owner, const Affine& toDesign, Size size,
-                           const TexelArea& area, Color3 tint, uint8_t opacity) {
+void GlesRenderer::addQuad(unsigned texture, Texture* owner, const Affine& toDesign, Size size, const TexelArea& area,
+                           Color3 tint, uint8_t opacity) {
     Vec2 corners[4];
     toPixels(toDesign, size, corners);
     // A quad wholly off the output draws no pixel: it is not sent, and its
@@ -481,8 +482,8 @@ void GlesRenderer::addQuad(unsigned texture, Texture* owner, const Affine& toDes
     const float us[4] = {area.left, area.right, area.right, area.left};
     const float vs[4] = {area.bottom, area.bottom, area.top, area.top};
     for (int i = 0; i < 4; ++i) {
-        vertices_.push_back(Vertex{corners[i].x, corners[i].y, us[i], vs[i], area.uMin, area.vMin, area.uMax,
-                                   area.vMax, tint.r, tint.g, tint.b, opacity});
+        vertices_.push_back(Vertex{corners[i].x, corners[i].y, us[i], vs[i], area.uMin, area.vMin, area.uMax, area.vMax,
+                                   tint.r, tint.g, tint.b, opacity});
     }
 }
 
@@ -502,8 +503,8 @@ void GlesRenderer::growIndicesFor(int quads) {
         i[5] = static_cast<uint16_t>(base + 3);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
+                 GL_STATIC_DRAW);
     indexQuads_ = count;
 }
 

@@ -121,8 +121,8 @@ private:
     // Up to `rows` more rows; the pixels go once the texture is whole.
     void finishTexture(Texture& texture, Handle& handle, int rows);
     // `owner` is the texture behind `texture` (null for the white one).
-    void addQuad(unsigned texture, Texture* owner, const Affine& toDesign, Size size, const TexelArea& area, Color3 tint,
-                 uint8_t opacity);
+    void addQuad(unsigned texture, Texture* owner, const Affine& toDesign, Size size, const TexelArea& area,
+                 Color3 tint, uint8_t opacity);
     void toPixels(const Affine& toDesign, Size size, Vec2 (&corners)[4]) const;
     bool offOutput(const Vec2 (&corners)[4]) const;
     void growIndicesFor(int quads);
@@ -177,7 +177,7 @@ private:
     bool leaveUnchanged_ = false;
     bool leftUndrawn_ = false;
     std::vector<uint16_t> indices_;
-    int indexQuads_ = 0;         // quads the index buffer covers
+    int indexQuads_ = 0;           // quads the index buffer covers
     std::size_t bufferBytes_ = 0;  // size of the vertex buffer on the GL side
     int drawCalls_ = 0;
     int drawCallsLastFrame_ = 0;

@@ -162,14 +162,16 @@ bool PictureDecoder::finish(const Texture& texture) {
     if (!takeNow(texture)) return false;
     // Whoever asked has the pixels now (a draw sends them whole): no frame
     // waits for this one's upload any more.
-    arrived_.erase(std::remove_if(arrived_.begin(), arrived_.end(), [&](const Ref<Texture>& t) { return t.get() == &texture; }),
-                   arrived_.end());
+    arrived_.erase(
+        std::remove_if(arrived_.begin(), arrived_.end(), [&](const Ref<Texture>& t) { return t.get() == &texture; }),
+        arrived_.end());
     return true;
 }
 
 bool PictureDecoder::takeNow(const Texture& texture) {
     auto requested = [&] {
-        return std::any_of(pending_.begin(), pending_.end(), [&](const Ref<Texture>& t) { return t.get() == &texture; });
+        return std::any_of(pending_.begin(), pending_.end(),
+                           [&](const Ref<Texture>& t) { return t.get() == &texture; });
     };
     if (!requested()) return false;
     auto out = std::find_if(posted_.begin(), posted_.end(), [&](const Job& j) { return j.texture == &texture; });
@@ -192,7 +194,8 @@ bool PictureDecoder::takeNow(const Texture& texture) {
         return true;
     }
     doneSignal_.wait(hold, [&] {
-        return working_ != &texture || std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.texture == &texture; });
+        return working_ != &texture ||
+               std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.texture == &texture; });
     });
     std::deque<Done> finished;
     finished.swap(done_);

@@ -19,7 +19,9 @@ SDL_RWops* intoString(std::string& bytes) {
     if (!rw) return nullptr;
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = &bytes;
-    rw->size = [](SDL_RWops* self) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size()); };
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
     rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
         // Only asked where the end is: the encoder writes straight through.
         if (whence != RW_SEEK_CUR && whence != RW_SEEK_END) return -1;

@@ -20,8 +20,8 @@ public:
     virtual void beginFrame() = 0;
     // Draws the pixels `src` of `texture` (pixels, origin top-left) over the
     // node-space rectangle (0, 0, size) mapped to design space by `toDesign`.
-    virtual void drawTexture(Texture& texture, const Rect& src, const Affine& toDesign, Size size,
-                             Color3 tint, uint8_t opacity) = 0;
+    virtual void drawTexture(Texture& texture, const Rect& src, const Affine& toDesign, Size size, Color3 tint,
+                             uint8_t opacity) = 0;
     // Fills the node-space rectangle (0, 0, size).
     virtual void fillRect(const Affine& toDesign, Size size, Color3 color, uint8_t opacity) = 0;
     virtual void endFrame() = 0;

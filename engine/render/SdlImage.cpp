@@ -1,7 +1,8 @@
 // Pictures on the desktop: a PNG is measured from its header when it is
 // loaded (and refused there when it claims more than the largest picture)
 // and decoded by SDL_image when its pixels are first asked for; other
-// formats are decoded at once. Files are opened only when they are regular. Depends on AssetFiles, the log and SDL_image.
+// formats are decoded at once. Files are opened only when they are regular. Depends on AssetFiles, the log and
+// SDL_image.
 #include <SDL.h>
 #include <SDL_image.h>
 

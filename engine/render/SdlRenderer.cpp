@@ -113,7 +113,7 @@ void SdlRenderer::useDesignSize(Size size) {
 void SdlRenderer::setDesignSize(Size size) {
     if (size.width <= 0 || size.height <= 0) {
         logWarning("SdlRenderer: ignoring design size %.1f x %.1f", static_cast<double>(size.width),
-            static_cast<double>(size.height));
+                   static_cast<double>(size.height));
         return;
     }
     design_ = size;
@@ -229,8 +229,7 @@ std::vector<uint8_t> SdlRenderer::readPixels() {
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     std::vector<uint8_t> pixels(static_cast<std::size_t>(w > 0 ? w : 0) * static_cast<std::size_t>(h > 0 ? h : 0) * 4);
-    if (pixels.empty() ||
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+    if (pixels.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
         logWarning("SdlRenderer: cannot read the output back: %s", SDL_GetError());
         return {};
     }

@@ -63,11 +63,13 @@ bool SpriteFrameCache::addAtlas(const std::string& plistName) {
     for (const auto& [name, entry] : frames->entries()) {
         Rect rect;
         if (!readFrameRect(entry, rect) || !insideTexture(rect, *texture)) {
-            logWarning("SpriteFrameCache: frame \"%s\" of \"%s\" has no valid rectangle", name.c_str(), plistName.c_str());
+            logWarning("SpriteFrameCache: frame \"%s\" of \"%s\" has no valid rectangle", name.c_str(),
+                       plistName.c_str());
             continue;
         }
         if (frames_.count(name)) {
-            logWarning("SpriteFrameCache: frame \"%s\" of \"%s\" replaces an earlier one", name.c_str(), plistName.c_str());
+            logWarning("SpriteFrameCache: frame \"%s\" of \"%s\" replaces an earlier one", name.c_str(),
+                       plistName.c_str());
         }
         auto* frame = new SpriteFrame(name, texture, rect);
         frames_[name] = frame;

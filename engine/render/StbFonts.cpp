@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "engine/data/AssetFiles.h"
-#include "engine/system/Log.h"
 #include "engine/render/Fonts.h"
+#include "engine/system/Log.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -146,7 +146,8 @@ Texture* Fonts::render(const std::string& fontName, float size, const std::strin
         for (int y = std::max(0, -top); y < gh && top + y < h; ++y) {
             for (int x = std::max(0, -left); x < gw && left + x < w; ++x) {
                 uint8_t* p = rgba.data() + (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(w) +
-                                            static_cast<std::size_t>(left + x)) * 4;
+                                            static_cast<std::size_t>(left + x)) *
+                                               4;
                 p[3] = std::max(p[3], coverage[static_cast<std::size_t>(y * gw + x)]);
             }
         }

@@ -31,8 +31,9 @@ Texture* Texture::loadAsset(const std::string& name, std::string* why) {
     if (!data || !stbpng::measure(bytes(*data), data->size(), w, h)) return nullptr;
     if (!fitsLargestPicture(static_cast<uint32_t>(w), static_cast<uint32_t>(h))) {
         if (why) {
-            *why = stringf("its header claims %d x %d pixels, over the largest picture (%d a side, %ld pixels); not decoded",
-                           w, h, kLargestSide, kMostPixels);
+            *why = stringf(
+                "its header claims %d x %d pixels, over the largest picture (%d a side, %ld pixels); not decoded", w, h,
+                kLargestSide, kMostPixels);
         }
         return nullptr;
     }

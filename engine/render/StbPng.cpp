@@ -15,8 +15,7 @@ namespace eng::stbpng {
 bool measure(const uint8_t* data, std::size_t size, int& width, int& height) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
     int channels = 0;
-    return stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) && width > 0 &&
-           height > 0;
+    return stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) && width > 0 && height > 0;
 }
 
 bool decode(const uint8_t* data, std::size_t size, int width, int height, std::vector<uint8_t>& out) {

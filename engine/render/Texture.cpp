@@ -104,8 +104,10 @@ Texture* TextureCache::get(const std::string& name) {
     std::string why;
     Texture* texture = name.empty() ? nullptr : Texture::loadAsset(name, &why);
     if (!texture) {
-        if (why.empty()) logWarning("TextureCache: missing image \"%s\"", name.c_str());
-        else logWarning("TextureCache: cannot load image \"%s\" (%s)", name.c_str(), why.c_str());
+        if (why.empty())
+            logWarning("TextureCache: missing image \"%s\"", name.c_str());
+        else
+            logWarning("TextureCache: cannot load image \"%s\" (%s)", name.c_str(), why.c_str());
         return nullptr;
     }
     textures_.emplace_back(name, texture);

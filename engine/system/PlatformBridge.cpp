@@ -76,8 +76,8 @@ bool PlatformBridge::call(const std::string& className, const std::string& metho
     // The arguments are passed as varargs, so they must be what the signature says.
     const char* expected = args.empty() ? "()V" : "(I)V";
     if (signature != expected) {
-        logWarning("PlatformBridge: %s.%s%s cannot be called as %s", className.c_str(), method.c_str(), signature.c_str(),
-            expected);
+        logWarning("PlatformBridge: %s.%s%s cannot be called as %s", className.c_str(), method.c_str(),
+                   signature.c_str(), expected);
         return false;
     }
     if (javaVM_) return callJava(className, method, signature, args);
@@ -103,7 +103,8 @@ bool PlatformBridge::callJava(const std::string& className, const std::string& m
     jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     if (got == JNI_EDETACHED) got = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
     if (got != JNI_OK || !env) {
-        logWarning("PlatformBridge: no JNI environment for %s.%s%s", className.c_str(), method.c_str(), signature.c_str());
+        logWarning("PlatformBridge: no JNI environment for %s.%s%s", className.c_str(), method.c_str(),
+                   signature.c_str());
         return false;
     }
     // A kept class; any other (a system class) is found on this thread.

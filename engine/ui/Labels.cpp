@@ -1,9 +1,9 @@
 // TrueType and character-map labels.
 #include "engine/ui/Labels.h"
 
-#include "engine/system/Log.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/Log.h"
 
 namespace eng {
 
@@ -42,15 +42,15 @@ void TextLabel::draw(Renderer& renderer, const Affine& transform) {
 
 void TextLabel::describe(DumpFields& fields) const { fields.set("text", text_); }
 
-CharMapLabel* CharMapLabel::create(const std::string& text, const std::string& imageFile, int cellWidth,
-                                   int cellHeight, char firstChar) {
+CharMapLabel* CharMapLabel::create(const std::string& text, const std::string& imageFile, int cellWidth, int cellHeight,
+                                   char firstChar) {
     auto* label = new CharMapLabel();
     label->initWithText(text, imageFile, cellWidth, cellHeight, firstChar);
     return autoreleased(label);
 }
 
-bool CharMapLabel::initWithText(const std::string& text, const std::string& imageFile, int cellWidth,
-                                int cellHeight, char firstChar) {
+bool CharMapLabel::initWithText(const std::string& text, const std::string& imageFile, int cellWidth, int cellHeight,
+                                char firstChar) {
     image_ = imageFile;
     cellWidth_ = cellWidth;
     cellHeight_ = cellHeight;

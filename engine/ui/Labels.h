@@ -38,8 +38,8 @@ class CharMapLabel : public Node {
 public:
     // Cells of cellWidth x cellHeight from the image's top-left, row by row;
     // character c is cell (c - firstChar). Characters without a cell leave a gap.
-    static CharMapLabel* create(const std::string& text, const std::string& imageFile, int cellWidth,
-                                int cellHeight, char firstChar);
+    static CharMapLabel* create(const std::string& text, const std::string& imageFile, int cellWidth, int cellHeight,
+                                char firstChar);
     bool initWithText(const std::string& text, const std::string& imageFile, int cellWidth, int cellHeight,
                       char firstChar);
 

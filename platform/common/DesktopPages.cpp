@@ -25,6 +25,4 @@ void DesktopPages::showAbout() {
                            "Art, sounds and levels made by our tools.", "Tap to close"});
 }
 
-void DesktopPages::showMoreGames() {
-    showPage("More games", {"There are no more games yet.", "Tap to close"});
-}
+void DesktopPages::showMoreGames() { showPage("More games", {"There are no more games yet.", "Tap to close"}); }

@@ -266,7 +266,8 @@ void Autoplay::tap(Vec2 point, long frame) {
 
 void Autoplay::sendDueTouches() {
     while (!touches_.empty() && touches_.front().frame <= frame_) {
-        DesktopInput::touch(touches_.front().down ? app::TouchAction::Down : app::TouchAction::Up, touches_.front().point);
+        DesktopInput::touch(touches_.front().down ? app::TouchAction::Down : app::TouchAction::Up,
+                            touches_.front().point);
         touches_.pop_front();
     }
 }

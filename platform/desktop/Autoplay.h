@@ -87,7 +87,7 @@ private:
     // the player leaves the level (in the window).
     eng::Ref<GameScene> scene_;
     long frame_ = 0;
-    long playFrame_ = -1;     // the frame the board appeared on
+    long playFrame_ = -1;  // the frame the board appeared on
     long nextMoveFrame_ = 0;
     long checkTipsFrame_ = -1;  // the frame after a touch down on a fitting block
     bool stuckNow_ = false;

@@ -6,7 +6,7 @@ double FrameTimes::worstMs(long& frame) const {
     frame = -1;
     if (times_.empty()) return 0.0;
     auto it = std::max_element(times_.begin(), times_.end(),
-                                [](const Timed& a, const Timed& b) { return a.micros < b.micros; });
+                               [](const Timed& a, const Timed& b) { return a.micros < b.micros; });
     frame = it->frame;
     return it->micros / 1000.0;
 }
@@ -28,7 +28,8 @@ long FrameTimes::countOver(double ms) const {
 void FrameTimes::print(std::FILE* out) const {
     long frame = -1;
     const double worst = worstMs(frame);
-    std::fprintf(out, "blockrise: frame times: %ld frames, worst %.3f ms (frame %ld), median %.4f ms, %ld over %.1f ms\n",
+    std::fprintf(out,
+                 "blockrise: frame times: %ld frames, worst %.3f ms (frame %ld), median %.4f ms, %ld over %.1f ms\n",
                  count(), worst, frame, medianMs(), countOver(kRefreshMs), kRefreshMs);
     std::fflush(out);
 }
@@ -42,5 +43,6 @@ bool FrameTimes::write(const std::string& path) const {
 
 void FrameTimes::report(const std::string& file) const {
     print(stdout);
-    if (!file.empty() && !write(file)) std::fprintf(stderr, "blockrise: cannot write the frame times to %s\n", file.c_str());
+    if (!file.empty() && !write(file))
+        std::fprintf(stderr, "blockrise: cannot write the frame times to %s\n", file.c_str());
 }

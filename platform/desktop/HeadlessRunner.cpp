@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "AppEntry.h"
 #include "DesktopInput.h"
 #include "FrameTimes.h"
+#include "GameApp.h"
 #include "Launcher.h"
 #include "StopSignals.h"
-#include "AppEntry.h"
-#include "GameApp.h"
 #include "engine/core/Director.h"
-#include "engine/system/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

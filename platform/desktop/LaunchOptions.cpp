@@ -47,10 +47,14 @@ bool toLevelRange(const char* text, std::pair<int, int>& range) {
 
 bool toStoreMode(const char* text, StoreMode& mode) {
     const std::string t = text ? text : "";
-    if (t == "ask") mode = StoreMode::Ask;
-    else if (t == "approve") mode = StoreMode::Approve;
-    else if (t == "decline") mode = StoreMode::Decline;
-    else return false;
+    if (t == "ask")
+        mode = StoreMode::Ask;
+    else if (t == "approve")
+        mode = StoreMode::Approve;
+    else if (t == "decline")
+        mode = StoreMode::Decline;
+    else
+        return false;
     return true;
 }
 
@@ -111,16 +115,17 @@ std::optional<LaunchOptions> parseLaunchOptions(int argc, const char* const* arg
                 return std::nullopt;
             }
             std::string& target = arg == "--data-dir" ? o.dataDir
-                                : arg == "--assets"   ? o.assetDir
-                                : arg == "--script"   ? o.scriptFile
-                                : arg == "--record"   ? o.recordFile
+                                  : arg == "--assets" ? o.assetDir
+                                  : arg == "--script" ? o.scriptFile
+                                  : arg == "--record" ? o.recordFile
                                                       : o.logFile;
             target = value;
             ++i;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--props") {
-            if (!value || (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0)) return needsValue("on or off");
+            if (!value || (std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0))
+                return needsValue("on or off");
             o.props = std::strcmp(value, "on") == 0;
             ++i;
         } else if (arg == "--pace-ms") {
@@ -161,7 +166,8 @@ const char* launchUsage() {
     return "usage: blockrise [--headless] [--seed N] [--frames N] [--level N] [--script FILE]\n"
            "                 [--data-dir DIR] [--assets DIR] [--window WxH] [--renderer gles|sdl]\n"
            "                 [--log FILE] [--quiet] [--store ask|approve|decline] [--record FILE]\n"
-           "                 [--frame-times] [--frame-times-file FILE] [--fullscreen] [--stretch] [--help] [--version]\n"
+           "                 [--frame-times] [--frame-times-file FILE] [--fullscreen] [--stretch] [--help] "
+           "[--version]\n"
            "                 [--autoplay [--levels A-B] [--seeds K] [--pace-ms MS|off] [--props on|off]]\n";
 }
 

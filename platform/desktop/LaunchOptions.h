@@ -26,7 +26,7 @@ struct LaunchOptions {
     std::string recordFile;
     std::optional<StoreMode> store;  // ask when not given
     bool quiet = false;
-    bool frameTimes = false;  // print the engine-thread time of the frames at the end
+    bool frameTimes = false;     // print the engine-thread time of the frames at the end
     std::string frameTimesFile;  // and write every frame's time there (implies frameTimes)
     int windowWidth = 540;
     int windowHeight = 810;
@@ -41,7 +41,7 @@ struct LaunchOptions {
     // Autoplay: plays levels through touches (see Autoplay.h).
     bool autoplay = false;
     bool props = false;
-    std::optional<int> paceMs = 1500;  // nothing: "--pace-ms off", never touches the board
+    std::optional<int> paceMs = 1500;           // nothing: "--pace-ms off", never touches the board
     std::optional<std::pair<int, int>> levels;  // level numbers from 1, both included
     int seeds = 1;
 };

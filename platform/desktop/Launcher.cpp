@@ -81,7 +81,8 @@ bool Launcher::prepare(bool headless) {
     if (!AssetFiles::exists("tesk_data.xml")) {
         logWarning("Launcher: no level file under the asset root \"%s\"", AssetFiles::root().c_str());
     }
-    const std::string dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory(GameApp::kDataFolder) : options_.dataDir;
+    const std::string dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory(GameApp::kDataFolder)
+                                                     : options_.dataDir;
     if (SettingsStore::shared().open(dir)) {
         log("Launcher: settings in \"%s\"", SettingsStore::shared().filePath().c_str());
     } else {
@@ -167,7 +168,8 @@ int Launcher::play() {
     Autoplay* player = autoplay ? &*autoplay : nullptr;
     if (headless) {
         if (!options_.headless) log("Launcher: no display, running headless");
-        if (!options_.recordFile.empty()) logWarning("Launcher: --record records window sessions only; nothing recorded");
+        if (!options_.recordFile.empty())
+            logWarning("Launcher: --record records window sessions only; nothing recorded");
         return HeadlessRunner(options_, ScriptPlayer(std::move(script)), player).run();
     }
     return WindowRunner(options_, ScriptPlayer(std::move(script)), player).run();

@@ -4,8 +4,8 @@
 #include "GameScene.h"
 #include "MapLayer.h"
 #include "engine/core/Director.h"
-#include "engine/system/Log.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 

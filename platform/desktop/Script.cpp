@@ -54,10 +54,14 @@ std::string parseSetUp(const std::vector<std::string>& w, ScriptCommand& c) {
     if (w.size() != 2) return w[0] + " needs one value";
     if (w[0] == "store") {
         c.kind = K::Store;
-        if (w[1] == "ask") c.store = StoreMode::Ask;
-        else if (w[1] == "approve") c.store = StoreMode::Approve;
-        else if (w[1] == "decline") c.store = StoreMode::Decline;
-        else return "store needs ask, approve or decline";
+        if (w[1] == "ask")
+            c.store = StoreMode::Ask;
+        else if (w[1] == "approve")
+            c.store = StoreMode::Approve;
+        else if (w[1] == "decline")
+            c.store = StoreMode::Decline;
+        else
+            return "store needs ask, approve or decline";
         return "";
     }
     c.kind = w[0] == "seed" ? K::Seed : K::Level;
@@ -110,7 +114,6 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     }
     return "unknown command \"" + verb + "\"";
 }
-
 
 }  // namespace
 
@@ -202,7 +205,8 @@ ScriptRead readScriptFile(const std::string& path, std::vector<ScriptCommand>& c
         }
         bool bad = false;
         for (const char* p = chunk; p != chunk + n && !bad;) {
-            const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(chunk + n - p)));
+            const char* newline = static_cast<const char*>(
+                std::memchr(p, '\n', static_cast<std::size_t>(chunk + n - p)));
             const char* stop = newline ? newline : chunk + n;
             line.append(p, stop);
             p = newline ? newline + 1 : stop;
@@ -223,7 +227,6 @@ ScriptRead readScriptFile(const std::string& path, std::vector<ScriptCommand>& c
     if (result == ScriptRead::Ok && !framesWithinBound(commands, error)) result = ScriptRead::Bad;
     return result;
 }
-
 
 void applyScriptSetUp(const std::vector<ScriptCommand>& script, LaunchOptions& options) {
     const LaunchOptions given = options;

@@ -1,8 +1,8 @@
 #include "ScriptPlayer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "DesktopInput.h"
@@ -16,7 +16,6 @@
 using namespace eng;
 
 namespace {
-
 
 void dump(const std::string& file) {
     Scene* scene = Director::shared().getRunningScene();

@@ -24,7 +24,8 @@ bool SessionRecorder::open(const std::string& path, const LaunchOptions& options
         return false;
     }
     // The path as one printable line: a newline in it would start a line the replay cannot read.
-    std::fprintf(file_, "# A Blockrise session; replay with: blockrise --headless --script %s\n", printable(path).c_str());
+    std::fprintf(file_, "# A Blockrise session; replay with: blockrise --headless --script %s\n",
+                 printable(path).c_str());
     if (options.seed) std::fprintf(file_, "seed %ld\n", *options.seed);
     if (options.level) std::fprintf(file_, "level %d\n", *options.level);
     std::fprintf(file_, "store %s\n", storeModeName(options.store.value_or(StoreMode::Ask)));

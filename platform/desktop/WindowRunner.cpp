@@ -39,8 +39,8 @@ WindowHandle openWindow(int width, int height, bool gles, bool fullscreen) {
     // given (touches are in points) is also the size it draws.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (gles ? SDL_WINDOW_OPENGL : SDL_WINDOW_ALLOW_HIGHDPI) |
                          (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    WindowHandle window(SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                         flags));
+    WindowHandle window(
+        SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
     if (!window) logWarning("WindowRunner: no window: %s", SDL_GetError());
     return window;
 }
@@ -93,8 +93,9 @@ int WindowRunner::run() {
         if (!window) return 1;
         std::unique_ptr<GlesWindowContext> gl = wantsGles ? GlesWindowContext::open(window.get()) : nullptr;
         if (wantsGles && !gl) logWarning("WindowRunner: no GL ES 2, drawing through the SDL renderer");
-        std::unique_ptr<SdlRenderer> renderer =
-            gl ? nullptr : SdlRenderer::forWindow(window.get(), {GameApp::kDesignWidth, GameApp::kDesignHeight});
+        std::unique_ptr<SdlRenderer> renderer = gl ? nullptr
+                                                   : SdlRenderer::forWindow(
+                                                         window.get(), {GameApp::kDesignWidth, GameApp::kDesignHeight});
         if (!gl && !renderer) return 1;
         gl_ = gl.get();
         installAudio();
@@ -112,7 +113,8 @@ int WindowRunner::run() {
         finishRecording(recorder);
         if (options_.frameTimes) {
             times_.report(options_.frameTimesFile);
-            if (firstShown_ >= 0.0) std::printf("blockrise: first frame shown at %.6f s on the steady clock\n", firstShown_);
+            if (firstShown_ >= 0.0)
+                std::printf("blockrise: first frame shown at %.6f s on the steady clock\n", firstShown_);
             if (gl_) std::printf("blockrise: %ld frames shown in %ld steps\n", framesShown_, frame_);
         }
         gl_ = nullptr;

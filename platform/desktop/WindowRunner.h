@@ -45,7 +45,7 @@ private:
     ScriptPlayer script_;
     Autoplay* autoplay_;
     long frame_ = 0;
-    FrameTimes times_;  // with --frame-times
+    FrameTimes times_;                 // with --frame-times
     GlesWindowContext* gl_ = nullptr;  // shows each frame; null when SDL's renderer draws
     double firstShown_ = -1.0;         // the steady clock when the first frame was shown
     long framesShown_ = 0;

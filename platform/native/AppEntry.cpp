@@ -141,8 +141,8 @@ void resize(int width, int height) {
 void setPictureArea(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;
     View* view = View::shared();
-    view->setPictureArea(Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                              static_cast<float>(height)));
+    view->setPictureArea(
+        Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)));
     if (Director::shared().getRenderer() == &phoneRenderer()) {
         const int surfaceHeight = static_cast<int>(view->getFrameSize().height);
         phoneRenderer().setOutputArea(x, surfaceHeight - y - height, width, height);

@@ -47,9 +47,9 @@ private:
     void learnFrom(double now);
 
     double stepSeconds_;
-    double last_ = 0.0;   // the clock at the last frame
-    double owed_ = 0.0;   // steps owed and not yet taken (a fraction, or less than 0 after a missing step)
-    double drift_ = 0.0;  // steps the snapping left out, either way
+    double last_ = 0.0;        // the clock at the last frame
+    double owed_ = 0.0;        // steps owed and not yet taken (a fraction, or less than 0 after a missing step)
+    double drift_ = 0.0;       // steps the snapping left out, either way
     double learntFrom_ = 0.0;  // the clock at the frame the refresh is learnt from
     long refreshes_ = 0;       // refreshes since then
     bool started_ = false;

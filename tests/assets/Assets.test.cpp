@@ -86,7 +86,6 @@ std::optional<Atlas> loadAtlas(const std::string& plist) {
     return atlas;
 }
 
-
 // Every pattern a series was made from: the names the code fills in.
 std::set<std::string>& seriesPatterns() {
     static std::set<std::string> patterns;
@@ -109,24 +108,24 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& more) 
 // Every frame name the game asks for, by the atlas that must hold it.
 std::map<std::string, std::vector<std::string>> expectedFrames() {
     std::map<std::string, std::vector<std::string>> atlases;
-    atlases["mainmenu.plist"] = {"u_mm_play.png",     "u_mm_shop.png",      "u_mm_exit.png",    "u_mm_set01.png",
-                                 "icon_help_0.png",   "icon_help_1.png",    "u_escboard.png",   "u_mm_esc.png",
-                                 "u_mm_cancle.png",   "set_bg.png",         "set_checkbox01.png", "set_checkbox02.png",
-                                 "set_close01.png",   "set_close02.png"};
+    atlases["mainmenu.plist"] = {"u_mm_play.png",   "u_mm_shop.png",   "u_mm_exit.png",      "u_mm_set01.png",
+                                 "icon_help_0.png", "icon_help_1.png", "u_escboard.png",     "u_mm_esc.png",
+                                 "u_mm_cancle.png", "set_bg.png",      "set_checkbox01.png", "set_checkbox02.png",
+                                 "set_close01.png", "set_close02.png"};
     auto& com = atlases["com.plist"];
     com = {"com_bg_0.png", "com_bg_1.png", "com_back.png"};
     append(com, series("com_cloud_%d.png", 0, 4));
     auto& shop = atlases["shop.plist"];
-    shop = {"u_s_board.png",  "u_s_prop_coins.png",     "u_s_buy_listboard.png",
+    shop = {"u_s_board.png",  "u_s_prop_coins.png", "u_s_buy_listboard.png",
             "u_s_buybtn.png", "u_s_price_gold.png", "u_s_price_store.png"};
     append(shop, series("u_s_prop_%d.png", 0, 3));
     atlases["help.plist"] = {"help_btn_0.png", "help_btn_1.png"};
     atlases["map_num.plist"] = series("u_map_%d.png", 0, 9);
     auto& game = atlases["game.plist"];
-    game = {"g_tips_top.png", "g_u_top.png",      "g_u_bottom.png",    "g_u_top_1.png", "g_u_pause.png",
-            "g_time_top.png", "g_u_gold.png",     "g_targetboard.png", "g_play.png",    "g_pass.png",
-            "g_over.png",     "g_hint.png",       "g_limit_line.png",  "g_danger_glow.png",
-            "g_star.png",     "g_star_slot.png",  "g_pointer.png",     "g_coin.png"};
+    game = {"g_tips_top.png",  "g_u_top.png",   "g_u_bottom.png",    "g_u_top_1.png",     "g_u_pause.png",
+            "g_time_top.png",  "g_u_gold.png",  "g_targetboard.png", "g_play.png",        "g_pass.png",
+            "g_over.png",      "g_hint.png",    "g_limit_line.png",  "g_danger_glow.png", "g_star.png",
+            "g_star_slot.png", "g_pointer.png", "g_coin.png"};
     append(game, series("g_%d_block.png", 1, 5));
     append(game, series("g_item_%d.png", 0, 4));
     append(game, series("g_els_%d.png", 0, kShapeKinds - 1));
@@ -142,8 +141,8 @@ std::map<std::string, std::vector<std::string>> expectedFrames() {
             anim.push_back(eng::stringf("g_%d_blockdis_f%d.png", k + 1, f));
         }
     }
-    atlases["counting.plist"] = {"u_c_board.png",   "u_c_next.png",    "u_c_replay.png", "u_c_menu.png",
-                                 "u_c_score.png",   "u_c_chest_0.png", "u_c_chest_1.png", "u_c_chest_2.png"};
+    atlases["counting.plist"] = {"u_c_board.png", "u_c_next.png",    "u_c_replay.png",  "u_c_menu.png",
+                                 "u_c_score.png", "u_c_chest_0.png", "u_c_chest_1.png", "u_c_chest_2.png"};
     atlases["pause.plist"] = {"u_p_board.png", "u_p_resume.png", "u_p_menu.png"};
     return atlases;
 }
@@ -220,7 +219,8 @@ TEST_F(AtlasesTest, FramesHaveTheSizesTheLayoutAssumes) {
     for (int i = 1; i <= 5; ++i) {
         exact.push_back({"game.plist", eng::stringf("g_%d_block.png", i), 80, 80});
         for (int f = 0; f <= 4; ++f) {
-            exact.push_back({eng::stringf("anim_%d.plist", i - 1), eng::stringf("g_%d_blockdis_f%d.png", i, f), 170, 160});
+            exact.push_back(
+                {eng::stringf("anim_%d.plist", i - 1), eng::stringf("g_%d_blockdis_f%d.png", i, f), 170, 160});
         }
     }
     for (int i = 0; i <= 3; ++i) {
@@ -255,16 +255,18 @@ struct CharacterMap {
     const char* name;
     int cellW, cellH, cells;
 };
-const CharacterMap kCharacterMaps[] = {{"g_num.png", 24, 48, 11}, {"g_prop_num.png", 17, 28, 10},
-                                       {"g_num_c.png", 45, 75, 11}, {"u_c_num.png", 40, 65, 12}};
+const CharacterMap kCharacterMaps[] = {{"g_num.png", 24, 48, 11},
+                                       {"g_prop_num.png", 17, 28, 10},
+                                       {"g_num_c.png", 45, 75, 11},
+                                       {"u_c_num.png", 40, 65, 12}};
 
 // Pictures the game loads as images of their own, not atlas frames.
 std::vector<std::string> separateImages() {
-    std::vector<std::string> any = {"logo.png",          "u_about.png",        "u_mm_more.png",   "help_bg.png",
-                                    "u_map_blue.png",    "u_map_gray.png",     "u_map_orange.png", "u_map_purple.png",
-                                    "u_map_black.png",   "gift_luckly.png",    "gift_favorable.png", "gift_bg.png",
-                                    "gift_img_tip0.png", "gift_img_tip1.png",  "gift_btn_get0.png", "gift_btn_get1.png",
-                                    "gift_btn_close.png", "u_map_bg.png",      "u_map_rode.png", "g_goal_num.png"};
+    std::vector<std::string> any = {
+        "logo.png",           "u_about.png",        "u_mm_more.png",     "help_bg.png",       "u_map_blue.png",
+        "u_map_gray.png",     "u_map_orange.png",   "u_map_purple.png",  "u_map_black.png",   "gift_luckly.png",
+        "gift_favorable.png", "gift_bg.png",        "gift_img_tip0.png", "gift_img_tip1.png", "gift_btn_get0.png",
+        "gift_btn_get1.png",  "gift_btn_close.png", "u_map_bg.png",      "u_map_rode.png",    "g_goal_num.png"};
     append(any, series("help_%d.png", 1, 6));
     return any;
 }
@@ -334,8 +336,8 @@ TEST(GameCode, EveryPictureNameInTheCodeIsInTheListsChecked) {
                 EXPECT_TRUE(seriesPatterns().count(name)) << name << " (" << entry.path().filename().string()
                                                           << ") is filled in by the code but no series checks it";
             } else {
-                EXPECT_TRUE(known.count(name)) << name << " (" << entry.path().filename().string()
-                                               << ") is asked for by the code but not checked";
+                EXPECT_TRUE(known.count(name))
+                    << name << " (" << entry.path().filename().string() << ") is asked for by the code but not checked";
             }
         }
     }

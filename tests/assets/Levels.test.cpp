@@ -70,7 +70,11 @@ int codePoints(const std::string& text) {
     int count = 0;
     for (size_t i = 0; i < text.size(); ++count) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xe  ? 3
+                              : (lead >> 3) == 0x1e ? 4
+                                                    : 0;
         if (length == 0 || i + length > text.size()) {
             return -1;
         }
@@ -151,10 +155,12 @@ TEST(LevelTable, TipsFitOnOneLineOfTheReadyBoard) {
 
 TEST(LevelTable, CodePointsCountCharactersNotBytes) {
     EXPECT_EQ(codePoints("Reach 200 points"), 16);
-    EXPECT_EQ(codePoints("3\xc3\x97" "3"), 3);           // a multiplication sign
-    EXPECT_EQ(codePoints("\xe2\x9a\xa1"), 1);             // three bytes
-    EXPECT_EQ(codePoints("bad \xc3"), -1);                // cut short
-    EXPECT_EQ(codePoints("bad \x97"), -1);                // stray continuation
+    EXPECT_EQ(codePoints("3\xc3\x97"
+                         "3"),
+              3);                              // a multiplication sign
+    EXPECT_EQ(codePoints("\xe2\x9a\xa1"), 1);  // three bytes
+    EXPECT_EQ(codePoints("bad \xc3"), -1);     // cut short
+    EXPECT_EQ(codePoints("bad \x97"), -1);     // stray continuation
 }
 
 // The static data file: a plist dict of key and string pairs.
@@ -194,7 +200,8 @@ bool looksLikeItsFormat(const std::string& name, const std::string& head) {
     if (name.ends_with(".ogg")) {
         return head.compare(0, 4, "OggS") == 0;
     }
-    const bool frameSync = static_cast<unsigned char>(head[0]) == 0xff && (static_cast<unsigned char>(head[1]) & 0xe0) == 0xe0;
+    const bool frameSync = static_cast<unsigned char>(head[0]) == 0xff &&
+                           (static_cast<unsigned char>(head[1]) & 0xe0) == 0xe0;
     return name.ends_with(".mp3") && (head.compare(0, 3, "ID3") == 0 || frameSync);
 }
 
@@ -211,8 +218,8 @@ TEST(StaticData, NamesThePreloadedSoundsAndTheyShip) {
 }
 
 TEST(SoundAssets, EverySoundTheGamePlaysShipsEncoded) {
-    for (const char* name : {"menu.mp3", "ingame.mp3", "line.ogg", "score.mp3", "lightning.mp3", "bomb.ogg",
-                             "button.ogg", "shot.ogg"}) {
+    for (const char* name :
+         {"menu.mp3", "ingame.mp3", "line.ogg", "score.mp3", "lightning.mp3", "bomb.ogg", "button.ogg", "shot.ogg"}) {
         SCOPED_TRACE(name);
         const std::string path = std::string(BLOCKRISE_ASSET_DIR) + "/" + name;
         ASSERT_TRUE(std::filesystem::is_regular_file(path));

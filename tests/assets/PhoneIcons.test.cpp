@@ -54,8 +54,8 @@ TEST(PhoneIcons, EveryDensityHasTheLegacyIconAndTheAdaptiveLayers) {
     const struct {
         const char* folder;
         float scale;
-    } densities[] = {{"mipmap-mdpi", 1}, {"mipmap-hdpi", 1.5f}, {"mipmap-xhdpi", 2},
-                     {"mipmap-xxhdpi", 3}, {"mipmap-xxxhdpi", 4}};
+    } densities[] = {
+        {"mipmap-mdpi", 1}, {"mipmap-hdpi", 1.5f}, {"mipmap-xhdpi", 2}, {"mipmap-xxhdpi", 3}, {"mipmap-xxxhdpi", 4}};
     for (const auto& d : densities) {
         SCOPED_TRACE(d.folder);
         const std::string dir = std::string(BLOCKRISE_PHONE_RES_DIR) + "/" + d.folder + "/";

@@ -74,8 +74,8 @@ TEST(ReducedPictures, LookAsDrawn) {
         fs::create_directories(diffs, error);
         const fs::path image = diffs / ("reduced-" + name);
         testing_support::writeDiffImage(drawn, shipped, kTolerance, image.string());
-        ADD_FAILURE() << 100.0 * diff.matching() << " % of the pixels within " << kTolerance
-                      << " (largest gap " << diff.largestGap << "); where they differ: " << image;
+        ADD_FAILURE() << 100.0 * diff.matching() << " % of the pixels within " << kTolerance << " (largest gap "
+                      << diff.largestGap << "); where they differ: " << image;
     }
 }
 

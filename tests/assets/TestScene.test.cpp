@@ -26,7 +26,8 @@ int inked(const PngPixels& png, Rect box, const Rgba& background) {
     for (int y = static_cast<int>(box.minY()); y < static_cast<int>(box.maxY()); ++y) {
         for (int x = static_cast<int>(box.minX()); x < static_cast<int>(box.maxX()); ++x) {
             const Rgba p = png.at(x, 959 - y);
-            if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 60) ++count;
+            if (std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 60)
+                ++count;
         }
     }
     return count;

@@ -65,7 +65,12 @@ TEST_F(BackKeyTest, EachScreenAnswersTheBackKeyAsItsOwnWayBackDoes) {
     const Case cases[] = {
         {"main menu", [&] { showMenu(); }, "asks whether to quit",
          [&] { return menu() && menu()->getMenuLayer()->getExitLayer() != nullptr; }},
-        {"exit question", [&] { showMenu(); back(); }, "closes, as cancel does",
+        {"exit question",
+         [&] {
+             showMenu();
+             back();
+         },
+         "closes, as cancel does",
          [&] {
              return menu() && !menu()->getMenuLayer()->getExitLayer() && !GameData::shareGameData()->isExitDialogOpen();
          }},
@@ -75,10 +80,19 @@ TEST_F(BackKeyTest, EachScreenAnswersTheBackKeyAsItsOwnWayBackDoes) {
          [&] { return menu() && !menu()->getSetLayer() && !menu()->getUnTouchLayer() && menuActive(); }},
         {"help", [&] { showMenu()->openHelp(); }, "closes, the menu works again",
          [&] { return menu() && !menu()->getHelpLayer() && menuActive(); }},
-        {"first-run help", [&] { SettingsStore::shared().setBool(kKeyFirst, true); showMenu()->play(); },
+        {"first-run help",
+         [&] {
+             SettingsStore::shared().setBool(kKeyFirst, true);
+             showMenu()->play();
+         },
          "closes and stays on the menu", [&] { return menu() && !menu()->getHelpLayer() && menuActive(); }},
         {"map", [&] { showGameScene(); }, "goes to the main menu", [&] { return menu() != nullptr; }},
-        {"gift offer", [&] { showGameScene()->showGiftLayer(kPayGiftLucky); frames(1); }, "closes, the map is back",
+        {"gift offer",
+         [&] {
+             showGameScene()->showGiftLayer(kPayGiftLucky);
+             frames(1);
+         },
+         "closes, the map is back",
          [&] {
              GameScene* s = gameScene();
              return s && !s->getGiftLayer() && !s->getUnTouchLayer() && s->getMapLayer()->isRunning();
@@ -86,7 +100,12 @@ TEST_F(BackKeyTest, EachScreenAnswersTheBackKeyAsItsOwnWayBackDoes) {
         {"ready board", [&] { showReadyBoard(0); }, "goes to the main menu", [&] { return menu() != nullptr; }},
         {"level in play", [&] { startLevel(0); }, "pauses",
          [&] { return gameScene() && gameScene()->getPauseLayer() && !gameScene()->getPanelLayer()->isVisible(); }},
-        {"pause board", [&] { startLevel(0); back(); }, "resumes",
+        {"pause board",
+         [&] {
+             startLevel(0);
+             back();
+         },
+         "resumes",
          [&] { return gameScene() && !gameScene()->getPauseLayer() && gameScene()->getPanelLayer()->isVisible(); }},
         {"result after a win", [&] { endLevel(true); }, "goes to the main menu", [&] { return menu() != nullptr; }},
         {"result after a loss", [&] { endLevel(false); }, "goes to the main menu", [&] { return menu() != nullptr; }},

@@ -18,9 +18,7 @@
 #include "engine/ui/Labels.h"
 #include "support/GameStage.h"
 
-namespace board_test {
-
-}  // namespace board_test
+namespace board_test {}  // namespace board_test
 
 inline std::ostream& operator<<(std::ostream& os, const Cell& cell) {
     return os << "(" << cell.column << "," << cell.row << ")";

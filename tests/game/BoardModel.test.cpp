@@ -76,7 +76,8 @@ TEST(Shapes, EveryMatchEntryIsAQuarterTurnOfThePicture) {
         std::vector<Points> turns;
         Points turning = picture;
         for (int t = 0; t < 4; ++t) {
-            if (std::find(turns.begin(), turns.end(), normalised(turning)) == turns.end()) turns.push_back(normalised(turning));
+            if (std::find(turns.begin(), turns.end(), normalised(turning)) == turns.end())
+                turns.push_back(normalised(turning));
             Points next;
             for (auto [x, y] : turning) next.insert({y, -x});
             turning = next;
@@ -130,12 +131,17 @@ TEST(BoardModel, DropsMoveBlocksDownOneCellAndSayWhere) {
         std::vector<std::string> after;
     };
     const std::vector<Case> cases = {
-        {"closing row 1", {"#..#....", ".#......", "........", "########"}, false,
+        {"closing row 1",
+         {"#..#....", ".#......", "........", "########"},
+         false,
          {"........", "#..#....", ".#......", "########"}},
         {"board move: a stack over a gap drops as a whole",
-         {"...#....", "...#....", "...#....", "........", "#.......", "########"}, true,
+         {"...#....", "...#....", "...#....", "........", "#.......", "########"},
+         true,
          {"........", "...#....", "...#....", "...#....", "#.......", "########"}},
-        {"board move: one row at the most", {"#.......", "........", "........", "########"}, true,
+        {"board move: one row at the most",
+         {"#.......", "........", "........", "########"},
+         true,
          {"........", "#.......", "........", "########"}},
     };
     for (const Case& c : cases) {
@@ -172,10 +178,12 @@ TEST(BoardModel, PropsVisitTheirCellsInOrderAndStayOnTheBoard) {
         std::vector<Cell> expected;
     };
     const std::vector<Case> cases = {
-        {"lightning on row 6", Model::lightningCells({3, 6}),
+        {"lightning on row 6",
+         Model::lightningCells({3, 6}),
          {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}}},
         {"lightning on the entering row", Model::lightningCells({3, 0}), {}},
-        {"bomb in the middle", Model::bombCells({4, 5}),
+        {"bomb in the middle",
+         Model::bombCells({4, 5}),
          {{3, 4}, {4, 4}, {5, 4}, {3, 5}, {4, 5}, {5, 5}, {3, 6}, {4, 6}, {5, 6}}},
         {"bomb in the top-right corner", Model::bombCells({7, 12}), {{6, 11}, {7, 11}, {6, 12}, {7, 12}}},
         {"bomb on the entering row", Model::bombCells({2, 0}), {{1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}}},

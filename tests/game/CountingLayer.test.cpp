@@ -66,7 +66,8 @@ protected:
     std::vector<std::string> buttons(CountingLayer* result) const {
         std::vector<std::string> names;
         for (Node* child : result->getMenu()->getChildren()) {
-            if (auto* item = dynamic_cast<SpriteMenuItem*>(child)) names.push_back(item->getNormalImage()->getPictureName());
+            if (auto* item = dynamic_cast<SpriteMenuItem*>(child))
+                names.push_back(item->getNormalImage()->getPictureName());
         }
         return names;
     }
@@ -179,7 +180,8 @@ TEST_F(CountingLayerTest, TheButtonsPopInWithTheBoardEachAtItsOwnPlace) {
         CountingLayer* result = showResult(100, won);
         Node* board = findPicture(result, "u_c_board.png");
         ASSERT_NE(board, nullptr);
-        const std::vector<Vec2> places = won ? std::vector<Vec2>{kNext, kReplay, kMenu} : std::vector<Vec2>{kReplay, kMenu};
+        const std::vector<Vec2> places = won ? std::vector<Vec2>{kNext, kReplay, kMenu}
+                                             : std::vector<Vec2>{kReplay, kMenu};
         for (int frame = 1; frame <= kPopFrames; frame += 6) {
             SCOPED_TRACE(frame);
             frames(frame == 1 ? 1 : 6);
@@ -332,10 +334,11 @@ TEST_F(LossReasonTest, AWonBoardGivesNoReasonButInvitesATapOnTheChest) {
     ASSERT_NE(chest, nullptr);
     Node* item = dynamic_cast<MenuItem*>(chest) ? chest : chest->getParent();
     EXPECT_GT(item->numberOfRunningActions(), 0u) << "the chest bobs";
-    EXPECT_NE(findNode(result, [](Node* n) {
-                  auto* label = dynamic_cast<TextLabel*>(n);
-                  return label && label->isVisible() && label->getString() == "Tap the chest!";
-              }),
+    EXPECT_NE(findNode(result,
+                       [](Node* n) {
+                           auto* label = dynamic_cast<TextLabel*>(n);
+                           return label && label->isVisible() && label->getString() == "Tap the chest!";
+                       }),
               nullptr);
 }
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "AppEntry.h"
 #include "GameScene.h"
 #include "MainMenuScene.h"
-#include "AppEntry.h"
 #include "PauseLayer.h"
 #include "TeskLayer.h"
 #include "engine/Engine.h"

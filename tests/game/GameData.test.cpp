@@ -143,7 +143,8 @@ TEST_F(GameDataTest, RegressionOddNumbersAreReadIntoTheirRangeWithALogLine) {
         float speed;
         const char* says;
     } cases[] = {
-        {"time=\"-2147483648\"", 0, 0, 0.0f, "GameData::loadGameData: level 0 time=-2147483648 is outside 0..5999; read as 0"},
+        {"time=\"-2147483648\"", 0, 0, 0.0f,
+         "GameData::loadGameData: level 0 time=-2147483648 is outside 0..5999; read as 0"},
         {"time=\"99999999999\"", 5999, 0, 0.0f, "level 0 time=2147483647 is outside 0..5999; read as 5999"},
         {"time=\"6000\"", 5999, 0, 0.0f, "time=6000 is outside 0..5999"},
         {"score=\"-20\"", 0, 0, 0.0f, "level 0 score=-20 is outside 0..999999; read as 0"},
@@ -198,8 +199,9 @@ TEST_F(GameDataTest, RegressionStoredCountsAreReadInRangeAndAdditionsStopAtTheTo
 }
 
 TEST_F(GameDataTest, LogsEveryRowAndTheCount) {
-    load("<levels><level id=\"1\" start=\"2\" time=\"30\" speed=\"1.5\" tip=\"Go\"/>"
-         "<level id=\"2\" score=\"80\" speed=\"2\" tip=\"Now\"/></levels>");
+    load(
+        "<levels><level id=\"1\" start=\"2\" time=\"30\" speed=\"1.5\" tip=\"Go\"/>"
+        "<level id=\"2\" score=\"80\" speed=\"2\" tip=\"Now\"/></levels>");
     EXPECT_EQ(logged,
               "id-1,start-2,time-30,score-0,speed-1.500000,tip-Go\n"
               "id-2,start-0,time-0,score-80,speed-2.000000,tip-Now\n"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CloudLayer.h"
 #include "CountingLayer.h"
 #include "GameData.h"
 #include "MapLayer.h"
@@ -9,7 +10,6 @@
 #include "PauseLayer.h"
 #include "ReadyLayer.h"
 #include "Tesk.h"
-#include "CloudLayer.h"
 #include "TeskLayer.h"
 #include "engine/Engine.h"
 #include "engine/data/SettingsStore.h"
@@ -47,7 +47,8 @@ protected:
     }
 
     int resultScreens() const {
-        return static_cast<int>(findAll(scene(), [](Node* n) { return dynamic_cast<CountingLayer*>(n) != nullptr; }).size());
+        return static_cast<int>(
+            findAll(scene(), [](Node* n) { return dynamic_cast<CountingLayer*>(n) != nullptr; }).size());
     }
 
     bool showsPicture(const std::string& name) const { return findPicture(scene(), name) != nullptr; }

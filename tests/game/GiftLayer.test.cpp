@@ -28,8 +28,8 @@ protected:
         GameStage::SetUp();
         Pay::getInstance()->reset();
         PlatformBridge::shared().unregisterAll();
-        PlatformBridge::shared().registerStaticMethod(kPayClass, "payjni", "(I)V",
-                                                      [this](const std::vector<int>& a) { requested.push_back(a.at(0)); });
+        PlatformBridge::shared().registerStaticMethod(
+            kPayClass, "payjni", "(I)V", [this](const std::vector<int>& a) { requested.push_back(a.at(0)); });
     }
     void TearDown() override {
         PlatformBridge::shared().unregisterAll();
@@ -46,9 +46,7 @@ protected:
         return map;
     }
     GiftLayer* offer() const { return gameScene()->getGiftLayer(); }
-    MenuItem* item(const std::string& picture) const {
-        return dynamic_cast<MenuItem*>(findPicture(offer(), picture));
-    }
+    MenuItem* item(const std::string& picture) const { return dynamic_cast<MenuItem*>(findPicture(offer(), picture)); }
     // Drags on an empty stretch of the map; true if the map scrolled.
     bool dragScrolls(MapLayer* map) {
         const Vec2 before = map->getLevelMenu()->getPosition();

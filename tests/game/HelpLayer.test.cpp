@@ -178,7 +178,8 @@ TEST_F(HelpLayerTest, ATapOnTheFirstRunHelpOverAMenuButtonIsTheHelps) {
     int exits = 0;
     auto& bridge = PlatformBridge::shared();
     bridge.unregisterAll();
-    bridge.registerStaticMethod("android/pay/PayQuillo", "exitGame", "()V", [&exits](const std::vector<int>&) { ++exits; });
+    bridge.registerStaticMethod("android/pay/PayQuillo", "exitGame", "()V",
+                                [&exits](const std::vector<int>&) { ++exits; });
     for (Vec2 button : {Vec2(320, 150), Vec2(600, 60), Vec2(320, 250)}) {
         SCOPED_TRACE(testing::Message() << "button at " << button.x << "," << button.y);
         SettingsStore::shared().setBool("first", true);

@@ -66,7 +66,7 @@ TEST_F(MainMenuTest, ButtonsStandWhereTheLayoutPutsThem) {
     const struct {
         const char* frame;
         Vec2 centre;
-    } buttons[] = {{"u_mm_play.png", {320, 350}}, {"u_mm_shop.png", {320, 250}}, {"u_mm_exit.png", {320, 150}},
+    } buttons[] = {{"u_mm_play.png", {320, 350}}, {"u_mm_shop.png", {320, 250}},  {"u_mm_exit.png", {320, 150}},
                    {"u_mm_set01.png", {600, 60}}, {"icon_help_0.png", {520, 60}}, {"u_about.png", {440, 60}}};
     for (const auto& b : buttons) {
         Node* item = findPicture(menu, b.frame);

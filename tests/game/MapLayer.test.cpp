@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "AppEntry.h"
 #include "GameScene.h"
 #include "GiftLayer.h"
-#include "AppEntry.h"
 #include "MainMenuScene.h"
 #include "PersonalAudioEngine.h"
 #include "engine/core/Sprite.h"
@@ -92,7 +92,9 @@ protected:
         return map;
     }
 
-    static SpriteMenuItem* button(MapLayer* map, int i) { return dynamic_cast<SpriteMenuItem*>(map->getLevelItems()[i]); }
+    static SpriteMenuItem* button(MapLayer* map, int i) {
+        return dynamic_cast<SpriteMenuItem*>(map->getLevelItems()[i]);
+    }
 
     // The digit sprites of the number layer as "frame@x,y/anchor" texts.
     static std::vector<std::string> digits(MapLayer* map) {
@@ -157,7 +159,8 @@ TEST_F(MapLayerTest, AMapWithoutLevelsGetsABuiltInRoadForEveryLevel) {
         const std::string logged = Log::stopCapture();
         ASSERT_NE(map, nullptr);
         EXPECT_NE(logged.find("ERROR MapLayer::loadMapData: no level positions in \"map_data.xml\"; using a built-in "
-                              "road for " + std::to_string(c.levels) + " levels"),
+                              "road for " +
+                              std::to_string(c.levels) + " levels"),
                   std::string::npos)
             << logged;
         ASSERT_EQ(map->getLevelItems().size(), static_cast<std::size_t>(c.levels));
@@ -299,8 +302,10 @@ TEST_F(MapLayerTest, OnlyLevelsUpToCurLvAreOpen) {
         EXPECT_EQ(MapLayer::curLevel, c.open - 1);
         for (int i = 0; i < static_cast<int>(map->getLevelItems().size()); ++i) {
             SpriteMenuItem* b = button(map, i);
-            const char* group = i < 25 ? "u_map_blue.png" : i < 50 ? "u_map_gray.png" : i < 75 ? "u_map_orange.png"
-                                                                                       : "u_map_purple.png";
+            const char* group = i < 25   ? "u_map_blue.png"
+                                : i < 50 ? "u_map_gray.png"
+                                : i < 75 ? "u_map_orange.png"
+                                         : "u_map_purple.png";
             EXPECT_EQ(b->getNormalImage()->getPictureName(), group) << i;
             EXPECT_EQ(b->getSelectedImage()->getPictureName(), group) << i;
             EXPECT_EQ(b->getDisabledImage()->getPictureName(), "u_map_black.png") << i;
@@ -542,11 +547,13 @@ TEST_F(MapFeedbackTest, LockedLevelsShowTheirNumbersDimmedAndOpeningOneBrightens
 
     map->openNextLv(2);
     EXPECT_EQ(map->getLockedNumber(3), nullptr);
-    EXPECT_EQ(findAll(button(map, 3), [](Node* n) {
-                  auto* s = dynamic_cast<Sprite*>(n);
-                  return s && s->getPictureName().rfind("u_map_", 0) == 0 && s->getPictureName() != "u_map_black.png" &&
-                         s->getPictureName() != "u_map_blue.png";
-              }).size(),
+    EXPECT_EQ(findAll(button(map, 3),
+                      [](Node* n) {
+                          auto* s = dynamic_cast<Sprite*>(n);
+                          return s && s->getPictureName().rfind("u_map_", 0) == 0 &&
+                                 s->getPictureName() != "u_map_black.png" && s->getPictureName() != "u_map_blue.png";
+                      })
+                  .size(),
               0u)
         << "no dimmed digit is left on the opened button";
 }

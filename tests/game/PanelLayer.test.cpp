@@ -7,12 +7,12 @@
 
 #include "GameData.h"
 #include "GameScene.h"
-#include "Pay.h"
 #include "PauseLayer.h"
+#include "Pay.h"
 #include "Tesk.h"
 #include "TeskLayer.h"
-#include "engine/core/Sprite.h"
 #include "engine/base/Text.h"
+#include "engine/core/Sprite.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/Menu.h"
@@ -42,10 +42,12 @@ protected:
     std::string countShown(int propId) const { return panel()->getPropLabel(propId)->getString(); }
     int stored(int propId) const { return SettingsStore::shared().getInt(GameData::propKey(propId), -1); }
     std::size_t markers() const {
-        return findAll(panel(), [](Node* n) {
-                   auto* s = dynamic_cast<Sprite*>(n);
-                   return s && s->getPictureName().rfind("g_prop_mark_f", 0) == 0;
-               }).size();
+        return findAll(panel(),
+                       [](Node* n) {
+                           auto* s = dynamic_cast<Sprite*>(n);
+                           return s && s->getPictureName().rfind("g_prop_mark_f", 0) == 0;
+                       })
+            .size();
     }
     Sprite* flyingItem(int itemId) const {
         for (Node* child : panel()->getChildren()) {
@@ -227,10 +229,11 @@ TEST_F(PanelLayerTest, AnHourglassUsedInASurviveLevelShowsTheTimeItAdded) {
     startWith();
     tapAt(kPropButton[kPropHourglass]);
     EXPECT_EQ(gameScene()->getm_gameTime(), 10);
-    EXPECT_NE(testing_support::findNode(panel(), [](Node* n) {
-                  auto* label = dynamic_cast<TextLabel*>(n);
-                  return label && label->getString() == "+10 s";
-              }),
+    EXPECT_NE(testing_support::findNode(panel(),
+                                        [](Node* n) {
+                                            auto* label = dynamic_cast<TextLabel*>(n);
+                                            return label && label->getString() == "+10 s";
+                                        }),
               nullptr);
     EXPECT_EQ(panel()->getNote(), nullptr) << "no note: it worked";
 }
@@ -357,9 +360,8 @@ TEST_F(PanelLayerTest, TouchesOnTheBarsNeverReachTheBoard) {
     TeskLayer* board = gameScene()->getTeskLayer();
     board->setTargetKind(kShapeSquare);  // square: fits anywhere on a full board
     auto blockUnder = [board](Vec2 p) {
-        return testing_support::findNode(board, [p](Node* n) {
-            return dynamic_cast<Tesk*>(n) && n->worldBox().containsPoint(p);
-        });
+        return testing_support::findNode(
+            board, [p](Node* n) { return dynamic_cast<Tesk*>(n) && n->worldBox().containsPoint(p); });
     };
     const Rect bottomBar = findPicture(panel(), "g_u_bottom.png")->worldBox();
     const struct {

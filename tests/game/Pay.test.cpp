@@ -139,7 +139,6 @@ TEST_F(PayTest, SuccessCreditsTheLastRequestNotTheCodeReported) {
     EXPECT_EQ(props(), (std::vector<int>{10, 10, 11, 10}));
     EXPECT_FALSE(Pay::getInstance()->isGetGiftFavorable());
     EXPECT_EQ(giftOk, 0);
-
 }
 
 // A store that delivers a report again, or reports with nothing asked for,
@@ -152,11 +151,11 @@ TEST_F(PayTest, ASuccessWithNothingOutstandingIsLoggedAndIgnored) {
         std::vector<int> after;  // from 10 of each
         int giftOk;
     };
-    for (const Case& c : {Case{"before any request", {}, 1, {10, 10, 10, 10}, 0},
-                          Case{"a bomb reported twice", {kPayBomb}, 2, {10, 10, 11, 10}, 0},
-                          Case{"a pack reported three times", {kPayGiftLucky}, 3, {11, 11, 10, 10}, 1},
-                          Case{"two requests, the second replaces the first", {kPayBomb, kPayBoardMove}, 2,
-                               {10, 10, 10, 11}, 0}}) {
+    for (const Case& c :
+         {Case{"before any request", {}, 1, {10, 10, 10, 10}, 0},
+          Case{"a bomb reported twice", {kPayBomb}, 2, {10, 10, 11, 10}, 0},
+          Case{"a pack reported three times", {kPayGiftLucky}, 3, {11, 11, 10, 10}, 1},
+          Case{"two requests, the second replaces the first", {kPayBomb, kPayBoardMove}, 2, {10, 10, 10, 11}, 0}}) {
         SCOPED_TRACE(c.name);
         Pay::getInstance()->reset();
         own(10, 10, 10, 10);
@@ -221,8 +220,8 @@ TEST_F(PayTest, ServiceRequestsReachThePlatformAndLogTheirNames) {
     Pay::getInstance()->cExitGame();
     Pay::getInstance()->cPay(kPayHourglass);
     EXPECT_EQ(Log::stopCapture(), "moreGame\nabout\nexitGame\npay\n");
-    EXPECT_EQ(calls, (std::vector<BridgeCall>{
-                         {"platformRequest", {}}, {"about", {}}, {"exitGame", {}}, {"payjni", {2}}}));
+    EXPECT_EQ(calls,
+              (std::vector<BridgeCall>{{"platformRequest", {}}, {"about", {}}, {"exitGame", {}}, {"payjni", {2}}}));
 }
 
 TEST_F(PayTest, AMissingPlatformClassMakesNoCallAndPayLogsNothing) {

@@ -92,8 +92,7 @@ TEST_F(StaticDataTest, AMissingOrBrokenFileIsLoggedAndEveryKeyReadsEmpty) {
         Log::startCapture();
         EXPECT_FALSE(StaticData::sharedStaticData()->reload());
         const std::string logged = Log::stopCapture();
-        EXPECT_NE(logged.find("StaticData: ERROR no dictionary in \"static_data.plist\""), std::string::npos)
-            << logged;
+        EXPECT_NE(logged.find("StaticData: ERROR no dictionary in \"static_data.plist\""), std::string::npos) << logged;
         EXPECT_EQ(StaticData::sharedStaticData()->stringFromKey("bg_music"), "");
     }
 }

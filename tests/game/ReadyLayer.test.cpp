@@ -16,9 +16,10 @@ namespace {
 class ReadyLayerTest : public testing_support::GameStage {
 protected:
     GameScene* showBoard(const std::string& tip = "Level tip") {
-        useLevelTable("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<levels>\n"
-                      "  <level id=\"1\" start=\"0\" time=\"30\" score=\"0\" speed=\"1.0\" tip=\"" +
-                      tip + "\"/>\n</levels>\n");
+        useLevelTable(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<levels>\n"
+            "  <level id=\"1\" start=\"0\" time=\"30\" score=\"0\" speed=\"1.0\" tip=\"" +
+            tip + "\"/>\n</levels>\n");
         return showReadyBoard(0);
     }
     Node* board() const { return findPicture(gameScene(), "g_targetboard.png"); }

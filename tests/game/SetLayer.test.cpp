@@ -46,9 +46,8 @@ protected:
     }
     // The check box whose centre is at `p`.
     ToggleMenuItem* boxAt(Vec2 p) const {
-        return static_cast<ToggleMenuItem*>(findNode(menu->getSetLayer(), [p](Node* n) {
-            return dynamic_cast<ToggleMenuItem*>(n) && centreOf(n) == p;
-        }));
+        return static_cast<ToggleMenuItem*>(findNode(
+            menu->getSetLayer(), [p](Node* n) { return dynamic_cast<ToggleMenuItem*>(n) && centreOf(n) == p; }));
     }
     std::string shownOn(Vec2 p) const {
         auto* shown = dynamic_cast<SpriteMenuItem*>(boxAt(p)->getSelectedItem());

@@ -10,8 +10,8 @@
 #include "BoardFixture.h"
 #include "PanelLayer.h"
 #include "engine/actions/Moves.h"
-#include "engine/core/Director.h"
 #include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
 
 using namespace eng;
 using namespace board_test;
@@ -92,10 +92,12 @@ TEST_F(BoardCycleTest, FirstFrameDrawsTheTargetOnTheHud) {
     board->createELSTYPE();
     EXPECT_NE(board->getTargetPicture(), target.get());
     EXPECT_EQ(target->getParent(), nullptr);
-    EXPECT_EQ(findAll(game->getPanelLayer(), [](Node* n) {
-                  auto* s = dynamic_cast<Sprite*>(n);
-                  return s && s->getPictureName().rfind("g_els_", 0) == 0;
-              }).size(),
+    EXPECT_EQ(findAll(game->getPanelLayer(),
+                      [](Node* n) {
+                          auto* s = dynamic_cast<Sprite*>(n);
+                          return s && s->getPictureName().rfind("g_els_", 0) == 0;
+                      })
+                  .size(),
               1u);
 }
 
@@ -199,9 +201,19 @@ TEST_F(ItemPictureTest, AGoneBlocksItemPictureComesBackAsNewOnTheNextBlockWithAn
     };
     const Case cases[] = {
         {"faded", [](Sprite& s) { s.setOpacity(40); }, false},
-        {"scaled", [](Sprite& s) { s.setScaleX(2.5f); s.setScaleY(0.5f); }, false},
+        {"scaled",
+         [](Sprite& s) {
+             s.setScaleX(2.5f);
+             s.setScaleY(0.5f);
+         },
+         false},
         {"tinted", [](Sprite& s) { s.setColor(Color3(129, 134, 78)); }, false},
-        {"hidden and tagged", [](Sprite& s) { s.setVisible(false); s.setTag(9); }, false},
+        {"hidden and tagged",
+         [](Sprite& s) {
+             s.setVisible(false);
+             s.setTag(9);
+         },
+         false},
         {"showing another picture", [](Sprite& s) { s.initWithSpriteFrameName("g_1_block.png"); }, false},
         {"still moving", [](Sprite& s) { s.runAction(MoveBy::create(5.0f, Vec2(100, 0))); }, true},
         {"scheduled", [](Sprite& s) { s.scheduleUpdate(); }, true},

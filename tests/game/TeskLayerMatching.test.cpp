@@ -17,13 +17,13 @@ namespace {
 
 // The seven shapes, top row first, in kind order.
 const std::vector<std::vector<std::string>> kShapePictures = {
-    {"XXXX"},           // 0 straight
-    {"XX", "XX"},       // 1 square
-    {"XX.", ".XX"},     // 2 Z
-    {".XX", "XX."},     // 3 S
-    {"X..", "XXX"},     // 4 J
-    {"..X", "XXX"},     // 5 L
-    {".X.", "XXX"},     // 6 T
+    {"XXXX"},        // 0 straight
+    {"XX", "XX"},    // 1 square
+    {"XX.", ".XX"},  // 2 Z
+    {".XX", "XX."},  // 3 S
+    {"X..", "XXX"},  // 4 J
+    {"..X", "XXX"},  // 5 L
+    {".X.", "XXX"},  // 6 T
 };
 
 using Shape = std::set<std::pair<int, int>>;  // (dx, dy), smallest at 0
@@ -91,8 +91,8 @@ TEST_F(MatchingTest, EveryOrientationMatchesFromEachOfItsCellsAndOnlyForItsKind)
                 isolate(cells);
                 for (Cell touched : cells) {
                     for (int tried = 0; tried < kShapeKinds; ++tried) {
-                        SCOPED_TRACE(::testing::Message() << "shape kind " << kind << " at " << origin
-                                                          << ", touched " << touched << ", tried kind " << tried);
+                        SCOPED_TRACE(::testing::Message() << "shape kind " << kind << " at " << origin << ", touched "
+                                                          << touched << ", tried kind " << tried);
                         board->setTargetKind(static_cast<ELSTYPE>(tried));
                         ASSERT_TRUE(board->dealWithTouch(centre(touched)));
                         const std::vector<Cell> found = cellsOf(board->getCandidates());
@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"SquareTriesLeftFirst", kShapeSquare, {}, {3, 5}, {{3, 5}, {2, 5}, {2, 6}, {3, 6}}},
         MatchCase{"StraightAtTheLeftEdgeTakesEntry3", kShapeStraight, {}, {0, 4}, {{0, 4}, {1, 4}, {2, 4}, {3, 4}}},
         MatchCase{"StraightFallsBackToTheColumn", kShapeStraight, {{6, 3}}, {7, 3}, {{7, 3}, {7, 6}, {7, 5}, {7, 4}}},
-        MatchCase{"StraightMayUseTheEnteringRow", kShapeStraight, {{1, 1}, {0, 4}}, {0, 1}, {{0, 1}, {0, 3}, {0, 2}, {0, 0}}},
+        MatchCase{
+            "StraightMayUseTheEnteringRow", kShapeStraight, {{1, 1}, {0, 4}}, {0, 1}, {{0, 1}, {0, 3}, {0, 2}, {0, 0}}},
         MatchCase{"TAtTheLeftEdge", kShapeT, {}, {0, 6}, {{0, 6}, {1, 6}, {1, 5}, {2, 6}}},
         MatchCase{"SquareInTheTopCorner", kShapeSquare, {}, {7, 12}, {{7, 12}, {7, 11}, {6, 11}, {6, 12}}},
         MatchCase{"ZSkipsAnEntryWithAHole", kShapeZ, {{2, 7}}, {4, 6}, {{4, 6}, {3, 7}, {4, 7}, {5, 6}}},

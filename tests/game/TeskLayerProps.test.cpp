@@ -248,7 +248,6 @@ INSTANTIATE_TEST_SUITE_P(Board, ItemDrawTest,
                          ::testing::Values(ItemDraw{0, 8, 0, -1}, ItemDraw{0, 7, 0, 0}, ItemDraw{0, 0, 39, 1},
                                            ItemDraw{0, 7, 40, 2}, ItemDraw{0, 3, 79, 3}, ItemDraw{0, 3, 80, 4},
                                            ItemDraw{0, 3, 99, 4}, ItemDraw{0, 3, -1, 0}, ItemDraw{2, 5, 10, 0},
-                                           ItemDraw{2, 6, 10, -1}, ItemDraw{9, 1, 50, 2},
-                                           ItemDraw{9, 2, 50, -1}));
+                                           ItemDraw{2, 6, 10, -1}, ItemDraw{9, 1, 50, 2}, ItemDraw{9, 2, 50, -1}));
 
 }  // namespace

@@ -6,9 +6,9 @@
 // view handed the last frame meanwhile: the new screen comes up whole.
 #include <gtest/gtest.h>
 
+#include "AppEntry.h"
 #include "GameApp.h"
 #include "MainMenuScene.h"
-#include "AppEntry.h"
 #include "engine/Engine.h"
 #include "engine/render/GlesRenderer.h"
 #include "engine/render/PictureDecoder.h"

@@ -17,8 +17,8 @@
 
 #include "engine/render/Fonts.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/render/Texture.h"
 #include "engine/render/TempAssetRoot.h"
+#include "engine/render/Texture.h"
 #include "gles/TwoRenderers.h"
 
 using namespace eng;
@@ -181,14 +181,19 @@ struct QuadCase {
 TEST_F(GlesRendererTest, EveryKindOfQuadLooksAsTheSoftwareRendererDrawsIt) {
     const Rect all(0, 0, 8, 8);
     const QuadCase cases[] = {
-        {"fill", [](Renderer& r, Texture&, Texture&) { r.fillRect(Affine::translation(100, 200), {300, 400}, {10, 200, 90}, 255); }},
+        {"fill",
+         [](Renderer& r, Texture&, Texture&) {
+             r.fillRect(Affine::translation(100, 200), {300, 400}, {10, 200, 90}, 255);
+         }},
         {"faded fill over a fill",
          [](Renderer& r, Texture&, Texture&) {
              r.fillRect(Affine::identity(), {640, 960}, {0, 0, 255}, 255);
              r.fillRect(Affine::translation(40, 40), {500, 700}, {255, 255, 0}, 100);
          }},
         {"picture at one to one",
-         [all](Renderer& r, Texture& t, Texture&) { r.drawTexture(t, all, Affine::translation(64, 64), {8, 8}, kWhite, 255); }},
+         [all](Renderer& r, Texture& t, Texture&) {
+             r.drawTexture(t, all, Affine::translation(64, 64), {8, 8}, kWhite, 255);
+         }},
         {"picture stretched over a fill",
          [all](Renderer& r, Texture& t, Texture&) {
              r.fillRect(Affine::identity(), {640, 960}, {40, 40, 40}, 255);
@@ -212,8 +217,8 @@ TEST_F(GlesRendererTest, EveryKindOfQuadLooksAsTheSoftwareRendererDrawsIt) {
          }},
         {"turned a quarter",
          [](Renderer& r, Texture&, Texture& s) {
-             r.drawTexture(s, Rect(0, 0, 64, 64), Affine::translation(560, 160) * rotation(90), {480, 320}, {255, 200, 100},
-                           200);
+             r.drawTexture(s, Rect(0, 0, 64, 64), Affine::translation(560, 160) * rotation(90), {480, 320},
+                           {255, 200, 100}, 200);
          }},
         {"placeholder",
          [](Renderer& r, Texture&, Texture&) {
@@ -231,12 +236,14 @@ TEST_F(GlesRendererTest, EveryKindOfQuadLooksAsTheSoftwareRendererDrawsIt) {
 TEST_F(GlesRendererTest, TheDesignAreaFillsAnOutputOfAnyShapeWithYUp) {
     gles_.setOutputSize(400, 300);  // not 2:3: stretched, no borders
     const Frame f = frameOf(gles_, [](Renderer& r) {
-        r.fillRect(Affine::identity(), {640, 480}, {255, 0, 0}, 255);          // the bottom half
+        r.fillRect(Affine::identity(), {640, 480}, {255, 0, 0}, 255);           // the bottom half
         r.fillRect(Affine::translation(600, 920), {40, 40}, {0, 255, 0}, 255);  // the top-right corner
     });
     ASSERT_EQ(f.rgba.size(), 400u * 300u * 4u);
-    auto at = [&](int x, int y) { return Rgba{f.rgba[(y * 400 + x) * 4], f.rgba[(y * 400 + x) * 4 + 1],
-                                              f.rgba[(y * 400 + x) * 4 + 2], f.rgba[(y * 400 + x) * 4 + 3]}; };
+    auto at = [&](int x, int y) {
+        return Rgba{f.rgba[(y * 400 + x) * 4], f.rgba[(y * 400 + x) * 4 + 1], f.rgba[(y * 400 + x) * 4 + 2],
+                    f.rgba[(y * 400 + x) * 4 + 3]};
+    };
     EXPECT_EQ(at(0, 299), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(at(399, 151), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(at(200, 148), (Rgba{0, 0, 0, 255})) << "the clear colour is black";
@@ -248,8 +255,10 @@ TEST_F(GlesRendererTest, TheDesignAreaFillsAnOutputOfAnyShapeWithYUp) {
 TEST_F(GlesRendererTest, OneDrawCallPerRunOfQuadsThatShareATexture) {
     const Rect all(0, 0, 16, 16);
     auto draw = [&](Renderer& r) {
-        for (int i = 0; i < 20; ++i) r.drawTexture(*red_, all, Affine::translation(i * 16.0f, 0), {16, 16}, kWhite, 255);
-        for (int i = 0; i < 5; ++i) r.drawTexture(*green_, all, Affine::translation(i * 16.0f, 40), {16, 16}, kWhite, 255);
+        for (int i = 0; i < 20; ++i)
+            r.drawTexture(*red_, all, Affine::translation(i * 16.0f, 0), {16, 16}, kWhite, 255);
+        for (int i = 0; i < 5; ++i)
+            r.drawTexture(*green_, all, Affine::translation(i * 16.0f, 40), {16, 16}, kWhite, 255);
         r.fillRect(Affine::translation(0, 80), {10, 10}, kWhite, 255);
         r.fillRect(Affine::translation(0, 100), {10, 10}, kWhite, 128);
         r.drawTexture(*red_, all, Affine::translation(0, 120), {16, 16}, kWhite, 0);  // invisible: not drawn
@@ -307,7 +316,8 @@ TEST_F(GlesRendererTest, ARebuiltContextGetsItsShaderBuffersAndTexturesAgain) {
         r.fillRect(Affine::identity(), {640, 960}, {30, 60, 90}, 255);
         r.drawTexture(*tex_, all, Affine::translation(100, 300), {400, 400}, kWhite, 255);
         r.drawTexture(*red_, Rect(0, 0, 16, 16), Affine::translation(20, 20), {64, 64}, kWhite, 200);
-        if (text) r.drawTexture(*text, Rect({0, 0}, text->size()), Affine::translation(200, 800), text->size(), kWhite, 255);
+        if (text)
+            r.drawTexture(*text, Rect({0, 0}, text->size()), Affine::translation(200, 800), text->size(), kWhite, 255);
     };
     const Frame before = frameOf(gles_, draw);
     const std::size_t textures = gles_.textureCount();
@@ -332,7 +342,8 @@ TEST_F(GlesRendererTest, APictureSentInStripsIsDrawnAsOneSentWhole) {
     std::vector<testing_support::Rgba> pixels;
     for (int y = 0; y < kTall; ++y) {
         for (int x = 0; x < kWide; ++x) {
-            pixels.push_back({static_cast<uint8_t>(y * 7), static_cast<uint8_t>(x / 2), static_cast<uint8_t>(y / 6), 255});
+            pixels.push_back(
+                {static_cast<uint8_t>(y * 7), static_cast<uint8_t>(x / 2), static_cast<uint8_t>(y / 6), 255});
         }
     }
     ASSERT_TRUE(root.writePng("tall.png", kWide, kTall, pixels));
@@ -402,7 +413,9 @@ TEST_F(GlesRendererTest, TheLastFrameDrawnAgainIsThatFrameToThePixel) {
 TEST_F(GlesRendererTest, TheLastFrameIsNotDrawnAgainWhereItIsNoLongerWhole) {
     using Step = std::function<void(GlesRenderer&)>;
     const Step picture = [&](GlesRenderer& r) {
-        frameOf(r, [&](Renderer& to) { to.drawTexture(*red_, Rect(0, 0, 16, 16), Affine::identity(), {64, 64}, kWhite, 255); });
+        frameOf(r, [&](Renderer& to) {
+            to.drawTexture(*red_, Rect(0, 0, 16, 16), Affine::identity(), {64, 64}, kWhite, 255);
+        });
     };
     const Step nothing = [](GlesRenderer&) {};
     struct Case {
@@ -415,7 +428,10 @@ TEST_F(GlesRendererTest, TheLastFrameIsNotDrawnAgainWhereItIsNoLongerWhole) {
         {"a frame begun since", picture, [](GlesRenderer& r) { r.beginFrame(); }},
         {"a new output size", picture, [](GlesRenderer& r) { r.setOutputSize(320, 480); }},
         {"the output moved", picture, [](GlesRenderer& r) { r.setOutputArea(0, 10, 640, 950); }},
-        {"a new design size", picture, [](GlesRenderer& r) { r.setDesignSize({480, 960}); }},
+        {"a new design size", picture,
+         [](GlesRenderer& r) {
+             r.setDesignSize({480, 960});
+         }},
         {"a rebuilt context", picture,
          [&](GlesRenderer& r) {
              ASSERT_TRUE(gl_.recreate()) << gl_.error();
@@ -478,7 +494,11 @@ TEST_F(GlesRendererTest, AFrameTheSameAsTheLastOneDrawnIsNotDrawnAtAll) {
         {"a whole pixel", [](Quad& q, GlesRenderer&) { q.x += 1.0f; }, true},
         {"a quad off the output moved", [](Quad& q, GlesRenderer&) { q.offX += 30.0f; }, false},
         {"a quad off the output came on", [](Quad& q, GlesRenderer&) { q.offX = 600.0f; }, true},
-        {"another tint", [](Quad& q, GlesRenderer&) { q.tint = {200, 255, 255}; }, true},
+        {"another tint",
+         [](Quad& q, GlesRenderer&) {
+             q.tint = {200, 255, 255};
+         },
+         true},
         {"another opacity", [](Quad& q, GlesRenderer&) { q.opacity = 254; }, true},
         {"another picture", [&](Quad& q, GlesRenderer&) { q.texture = green_.get(); }, true},
         {"a new output size", [](Quad&, GlesRenderer& r) { r.setOutputSize(320, 480); }, true},
@@ -516,7 +536,9 @@ TEST_F(GlesRendererTest, AFrameTheSameAsTheLastOneDrawnIsNotDrawnAtAll) {
 
 TEST_F(GlesRendererTest, EveryFrameIsDrawnUnlessAsked) {
     const auto draw = [&] {
-        frameOf(gles_, [&](Renderer& r) { r.drawTexture(*red_, Rect(0, 0, 16, 16), Affine::identity(), {64, 64}, kWhite, 255); });
+        frameOf(gles_, [&](Renderer& r) {
+            r.drawTexture(*red_, Rect(0, 0, 16, 16), Affine::identity(), {64, 64}, kWhite, 255);
+        });
     };
     gles_.setOutputSize(640, 960);
     draw();

@@ -68,8 +68,8 @@ inline ::testing::AssertionResult framesAlike(const std::string& name, const Fra
     saveFrame(soft, base + "-sdl.png");
     writeDiffImage(gles, soft, kChannelTolerance, base + "-diff.png");
     return ::testing::AssertionFailure() << name << ": " << diff.differing << " of " << diff.pixels
-                                         << " pixels differ by more than " << kChannelTolerance
-                                         << " (largest gap " << diff.largestGap << "); see " << base << "-diff.png";
+                                         << " pixels differ by more than " << kChannelTolerance << " (largest gap "
+                                         << diff.largestGap << "); see " << base << "-diff.png";
 }
 
 }  // namespace testing_support

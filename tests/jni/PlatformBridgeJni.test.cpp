@@ -16,7 +16,6 @@ using namespace eng;
 
 namespace {
 
-
 // The few JNI invocation types the test needs, to keep the JDK headers out of the suite.
 struct VmOption {
     char* optionString;

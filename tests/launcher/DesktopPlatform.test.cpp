@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "AppEntry.h"
 #include "DesktopStore.h"
 #include "GameData.h"
 #include "GameScene.h"
 #include "GiftLayer.h"
 #include "MapLayer.h"
-#include "AppEntry.h"
 #include "Pay.h"
 #include "engine/core/Director.h"
 #include "engine/data/Notifications.h"
@@ -90,9 +90,12 @@ struct Product {
 };
 
 const std::vector<Product> kProducts = {
-    {1, "Lightning", {1, 0, 0, 0}, nullptr},        {2, "Hourglass", {0, 1, 0, 0}, nullptr},
-    {3, "Bomb", {0, 0, 1, 0}, nullptr},             {4, "Board move", {0, 0, 0, 1}, nullptr},
-    {5, "Lucky pack", {1, 1, 0, 0}, "gift_luckly"}, {6, "Favourable pack", {0, 0, 10, 10}, "gift_favorable"},
+    {1, "Lightning", {1, 0, 0, 0}, nullptr},
+    {2, "Hourglass", {0, 1, 0, 0}, nullptr},
+    {3, "Bomb", {0, 0, 1, 0}, nullptr},
+    {4, "Board move", {0, 0, 0, 1}, nullptr},
+    {5, "Lucky pack", {1, 1, 0, 0}, "gift_luckly"},
+    {6, "Favourable pack", {0, 0, 10, 10}, "gift_favorable"},
 };
 
 // The store names each prop as the game does (the shop, the help and the HUD's art).

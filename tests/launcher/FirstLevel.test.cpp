@@ -46,14 +46,14 @@ protected:
     std::vector<DumpNode> play(int level, const std::string& lines, int dumpAt) {
         const fs::path script = dir_ / "s.txt";
         const fs::path dump = dir_ / "tree.json";
-        std::ofstream(script) << "at 130 down 320 376\nat 131 up 320 376\n" << lines << "at " << dumpAt << " dump "
-                              << dump.string() << "\nat " << dumpAt + 1 << " quit\n";
+        std::ofstream(script) << "at 130 down 320 376\nat 131 up 320 376\n"
+                              << lines << "at " << dumpAt << " dump " << dump.string() << "\nat " << dumpAt + 1
+                              << " quit\n";
         fs::remove(dump);
         fs::remove_all(dir_ / "data");
         const std::string command = std::string(BLOCKRISE_BINARY) + " --headless --quiet --seed 5 --level " +
-                                    std::to_string(level) + " --assets " + (dir_ / "assets").string() +
-                                    " --data-dir " + (dir_ / "data").string() + " --script " + script.string() +
-                                    " > /dev/null 2>&1";
+                                    std::to_string(level) + " --assets " + (dir_ / "assets").string() + " --data-dir " +
+                                    (dir_ / "data").string() + " --script " + script.string() + " > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return readDump(fileText(dump));
     }
@@ -145,8 +145,6 @@ TEST(PraiseWords, TheWordGrowsWithTheRun) {
     EXPECT_STREQ(PraiseWords::wordFor(9), "Amazing!");
 }
 
-TEST_F(FirstLevel, OnlyTheFirstLevelHasThePointer) {
-    EXPECT_EQ(pointerOf(play(1, "", 300)), -1);
-}
+TEST_F(FirstLevel, OnlyTheFirstLevelHasThePointer) { EXPECT_EQ(pointerOf(play(1, "", 300)), -1); }
 
 }  // namespace

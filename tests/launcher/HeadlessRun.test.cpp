@@ -47,8 +47,8 @@ fs::path workDir() {
 // `env` goes before the command, `cwd` is where it runs (relative dumps land there).
 LaunchResult launch(const std::string& args, const std::string& env = "", const std::string& cwd = "") {
     LaunchResult r;
-    const std::string command = (cwd.empty() ? "" : "cd '" + cwd + "' && ") + env + " " + std::string(BLOCKRISE_BINARY) +
-                                " " + args + " 2>&1";
+    const std::string command = (cwd.empty() ? "" : "cd '" + cwd + "' && ") + env + " " +
+                                std::string(BLOCKRISE_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -63,8 +63,8 @@ void write(const fs::path& p, const std::string& text) { std::ofstream(p) << tex
 TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
     const fs::path dir = workDir();
     write(dir / "s.txt", "at 10 dump " + (dir / "tree.json").string() + "\n");
-    const LaunchResult r = launch("--headless --quiet --frames 120 --data-dir " + (dir / "data").string() + " --script " +
-                         (dir / "s.txt").string());
+    const LaunchResult r = launch("--headless --quiet --frames 120 --data-dir " + (dir / "data").string() +
+                                  " --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string tree = fileText(dir / "tree.json");
     ASSERT_FALSE(tree.empty());
@@ -80,9 +80,11 @@ TEST(HeadlessRun, DumpWritesTheFirstScenesTreeAsJson) {
 // down on play, down elsewhere, up, then a tap on play opens the first-run help.
 TEST(HeadlessRun, ARepeatedTouchDownLeavesTheMainMenuWorking) {
     const fs::path dir = workDir();
-    write(dir / "s.txt", "at 5 down 320 350\nat 6 down 20 900\nat 7 up 20 900\n"
-                         "at 10 down 320 350\nat 11 up 320 350\n"
-                         "at 15 dump " + (dir / "tree.json").string() + "\nat 16 quit\n");
+    write(dir / "s.txt",
+          "at 5 down 320 350\nat 6 down 20 900\nat 7 up 20 900\n"
+          "at 10 down 320 350\nat 11 up 320 350\n"
+          "at 15 dump " +
+              (dir / "tree.json").string() + "\nat 16 quit\n");
     const LaunchResult r = launch("--headless --quiet --seed 7 --data-dir " + (dir / "data").string() + " --script " +
                                   (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
@@ -107,14 +109,17 @@ TEST(HeadlessRun, ASettingChangedJustBeforeTheEndIsOnDiskAfterwards) {
 TEST(HeadlessRun, ALogFileHoldsTheLevelsLinesInOrder) {
     const fs::path dir = workDir();
     write(dir / "s.txt", "at 130 down 320 376\nat 131 up 320 376\nat 900 quit\n");
-    const LaunchResult r = launch("--headless --seed 3 --level 0 --log " + (dir / "log.txt").string() +
-                                  " --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string());
+    const LaunchResult r = launch("--headless --seed 3 --level 0 --log " + (dir / "log.txt").string() + " --data-dir " +
+                                  (dir / "data").string() + " --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string text = fileText(dir / "log.txt");
     const std::vector<std::string> inOrder = {
-        "ReadyLayer::clickPlay\n", "TeskLayer::initProperties\n", "TeskLayer::addTesks dx-0.000000,dy_-880.000000\n",
+        "ReadyLayer::clickPlay\n",
+        "TeskLayer::initProperties\n",
+        "TeskLayer::addTesks dx-0.000000,dy_-880.000000\n",
         "TeskLayer::addTesk-1\nTeskLayer::addTesk-2\nTeskLayer::addTesk-5\nTeskLayer::getRandomItemI-1\n",
-        "TeskLayer::addTesk-7\n", "TeskLayer::addTesks dx-560.000000,dy_80.000000\n"};
+        "TeskLayer::addTesk-7\n",
+        "TeskLayer::addTesks dx-560.000000,dy_80.000000\n"};
     std::size_t at = 0;
     for (const std::string& line : inOrder) {
         const std::size_t found = text.find(line, at);
@@ -136,7 +141,8 @@ TEST(HeadlessRun, QuietKeepsTheLogOffTheTerminalButNotOutOfTheLogFile) {
         const std::string text = fileText(logFile);
         for (const char* line : {"Launcher: settings in \"", "\nid-1,start-0,", "\nid-100,"}) {
             EXPECT_NE(text.find(line), std::string::npos) << (quiet ? "quiet: " : "") << line << " in " << text;
-            EXPECT_EQ(r.out.find(line) != std::string::npos, !quiet) << (quiet ? "quiet: " : "") << line << " in " << r.out;
+            EXPECT_EQ(r.out.find(line) != std::string::npos, !quiet)
+                << (quiet ? "quiet: " : "") << line << " in " << r.out;
         }
     }
 }
@@ -146,7 +152,8 @@ fs::path assetsWithLevels(const fs::path& dir, const std::string& levels) {
     const fs::path assets = dir / "assets";
     fs::create_directories(assets);
     for (const auto& entry : fs::directory_iterator(BLOCKRISE_ASSET_DIR)) {
-        if (entry.path().filename() != "tesk_data.xml") fs::create_symlink(entry.path(), assets / entry.path().filename());
+        if (entry.path().filename() != "tesk_data.xml")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
     }
     write(assets / "tesk_data.xml", levels);
     return assets;
@@ -155,12 +162,17 @@ fs::path assetsWithLevels(const fs::path& dir, const std::string& levels) {
 TEST(HeadlessRun, PlaysALevelToTheResultScreen) {
     const fs::path dir = workDir();
     const fs::path assets = assetsWithLevels(
-        dir, "<levels><level id=\"1\" start=\"0\" time=\"30\" score=\"0\" speed=\"0.5\" tip=\"Survive 30 s!\"/></levels>\n");
+        dir,
+        "<levels><level id=\"1\" start=\"0\" time=\"30\" score=\"0\" speed=\"0.5\" tip=\"Survive 30 s!\"/></levels>\n");
     // Play on the ready board, a few touches on the rising board, then wait out the 30 s goal.
-    write(dir / "s.txt", "at 130 down 320 376\nat 131 up 320 376\n"
-                         "at 700 down 300 170\nat 706 up 300 170\n"
-                         "at 760 dump " + (dir / "play.json").string() + "\n"
-                         "at 2300 dump " + (dir / "result.json").string() + "\n");
+    write(dir / "s.txt",
+          "at 130 down 320 376\nat 131 up 320 376\n"
+          "at 700 down 300 170\nat 706 up 300 170\n"
+          "at 760 dump " +
+              (dir / "play.json").string() +
+              "\n"
+              "at 2300 dump " +
+              (dir / "result.json").string() + "\n");
     const LaunchResult r = launch("--headless --quiet --seed 7 --level 0 --assets " + assets.string() + " --data-dir " +
                                   (dir / "data").string() + " --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
@@ -180,10 +192,16 @@ TEST(HeadlessRun, TheGoalStaysInViewAndTheResultSaysHowItWent) {
     const fs::path dir = workDir();
     const fs::path assets = assetsWithLevels(
         dir, "<levels><level id=\"1\" start=\"0\" time=\"20\" score=\"0\" speed=\"0.5\" tip=\"Survive!\"/></levels>\n");
-    write(dir / "s.txt", "at 130 down 320 376\nat 131 up 320 376\n"
-                         "at 200 dump " + (dir / "start.json").string() + "\n"
-                         "at 800 dump " + (dir / "play.json").string() + "\n"
-                         "at 1700 dump " + (dir / "result.json").string() + "\n");
+    write(dir / "s.txt",
+          "at 130 down 320 376\nat 131 up 320 376\n"
+          "at 200 dump " +
+              (dir / "start.json").string() +
+              "\n"
+              "at 800 dump " +
+              (dir / "play.json").string() +
+              "\n"
+              "at 1700 dump " +
+              (dir / "result.json").string() + "\n");
     const LaunchResult r = launch("--headless --quiet --seed 7 --level 0 --assets " + assets.string() + " --data-dir " +
                                   (dir / "data").string() + " --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.status, 0) << r.out;
@@ -225,8 +243,9 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
         std::string text = script;
         text.replace(text.find("DUMP"), 4, "run" + std::to_string(i) + ".json");
         write(dir / "s.txt", text);
-        const LaunchResult r = launch("--headless --quiet --seed 5 --level 0 --data-dir " + (dir / ("data" + std::to_string(i))).string() +
-                             " --script " + (dir / "s.txt").string());
+        const LaunchResult r = launch("--headless --quiet --seed 5 --level 0 --data-dir " +
+                                      (dir / ("data" + std::to_string(i))).string() + " --script " +
+                                      (dir / "s.txt").string());
         ASSERT_EQ(r.status, 0) << r.out;
         dumps[i] = fileText(dir / ("run" + std::to_string(i) + ".json"));
     }
@@ -238,8 +257,9 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
 // Under the sanitizers the leak check skips only the system libraries a
 // window loads (scripts/lsan-suppressions.txt).
 LaunchResult launchWindow(const std::string& args) {
-    return launch("--quiet " + args + " --window 300x450",
-                  std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:blockrise-test ") + windowLeakCheck());
+    return launch(
+        "--quiet " + args + " --window 300x450",
+        std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:blockrise-test ") + windowLeakCheck());
 }
 
 // A window with no sound device: one clear line on the terminal, and the
@@ -247,10 +267,12 @@ LaunchResult launchWindow(const std::string& args) {
 TEST(WindowSound, NoSoundDeviceIsOneLineAndTheLibrarysMessagesGoToTheLog) {
     const fs::path dir = workDir();
     write(dir / "s.txt", "at 30 quit\n");
-    const LaunchResult r = launch("--window 300x450 --data-dir " + (dir / "data").string() + " --log " +
-                                      (dir / "log.txt").string() + " --script " + (dir / "s.txt").string(),
-                                  std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=blockrise-no-such-device "
-                                              "DISPLAY=:blockrise-test ") + windowLeakCheck());
+    const LaunchResult r = launch(
+        "--window 300x450 --data-dir " + (dir / "data").string() + " --log " + (dir / "log.txt").string() +
+            " --script " + (dir / "s.txt").string(),
+        std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=blockrise-no-such-device "
+                    "DISPLAY=:blockrise-test ") +
+            windowLeakCheck());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
     const std::string silent = "MixerAudio: no audio device (ALSA: ";
@@ -264,12 +286,14 @@ TEST(WindowSound, NoSoundDeviceIsOneLineAndTheLibrarysMessagesGoToTheLog) {
 TEST(RecordedSession, AWindowSessionReplaysHeadlessToTheSameDump) {
     const fs::path dir = workDir();
     // Touches at fractions of a unit, both lifecycle events and the back key (pause, resume).
-    write(dir / "window.txt", "at 130 down 320 376\nat 131 up 320 376\n"
-                              "at 200 down 300.5 170.25\nat 203 move 301.75 171\nat 206 up 301.75 171\n"
-                              "at 230 background\nat 240 foreground\n"
-                              "at 260 key back\nat 280 key back\n"
-                              "at 320 down 200 300\nat 324 up 200 300\n"
-                              "at 360 dump " + (dir / "window.json").string() + "\nat 361 quit\n");
+    write(dir / "window.txt",
+          "at 130 down 320 376\nat 131 up 320 376\n"
+          "at 200 down 300.5 170.25\nat 203 move 301.75 171\nat 206 up 301.75 171\n"
+          "at 230 background\nat 240 foreground\n"
+          "at 260 key back\nat 280 key back\n"
+          "at 320 down 200 300\nat 324 up 200 300\n"
+          "at 360 dump " +
+              (dir / "window.json").string() + "\nat 361 quit\n");
     const LaunchResult w = launchWindow("--level 0 --data-dir " + (dir / "wdata").string() + " --script " +
                                         (dir / "window.txt").string() + " --record " + (dir / "session.txt").string());
     ASSERT_EQ(w.status, 0) << w.out;
@@ -320,12 +344,13 @@ TEST(RecordedSession, AStalledWindowStillActsOnEveryScriptedFrame) {
     for (int f = 60; f <= 300; f += 2) keys.push_back("at " + std::to_string(f) + " key back\n");
     for (const std::string& k : keys) script += k;
     write(dir / "window.txt", script + "at 330 quit\n");
-    const std::string run = "DISPLAY=:blockrise-test SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                            "ASAN_OPTIONS=detect_leaks=0 " + std::string(BLOCKRISE_BINARY) +
-                            " --quiet --window 300x450 --level 0 --data-dir " + (dir / "data").string() +
-                            " --script " + (dir / "window.txt").string() + " --record " +
-                            (dir / "session.txt").string();
-    const std::string stalls = "(" + run + ") >/dev/null 2>&1 & pid=$!; sleep 1; "
+    const std::string run =
+        "DISPLAY=:blockrise-test SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+        "ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(BLOCKRISE_BINARY) + " --quiet --window 300x450 --level 0 --data-dir " + (dir / "data").string() +
+        " --script " + (dir / "window.txt").string() + " --record " + (dir / "session.txt").string();
+    const std::string stalls = "(" + run +
+                               ") >/dev/null 2>&1 & pid=$!; sleep 1; "
                                "for k in 1 2 3; do kill -STOP $pid; sleep 0.3; kill -CONT $pid; sleep 0.3; done; "
                                "wait $pid";
     ASSERT_EQ(std::system(stalls.c_str()), 0);
@@ -337,8 +362,8 @@ TEST(StoreScripts, ApprovedPurchasesOfPackAndPropSurviveARestart) {
     const fs::path dir = workDir();
     const std::string scripts = std::string(BLOCKRISE_SOURCE_DIR) + "/scripts/";
     const std::string data = " --data-dir " + (dir / "data").string();
-    const LaunchResult buy = launch("--headless --quiet --store approve" + data + " --script " + scripts + "store-approve.txt",
-                                    "", dir.string());
+    const LaunchResult buy = launch(
+        "--headless --quiet --store approve" + data + " --script " + scripts + "store-approve.txt", "", dir.string());
     ASSERT_EQ(buy.status, 0) << buy.out;
     const std::string shop = fileText(dir / "shop-after-buy.json");
     // Ten of each at first; the lucky pack adds a lightning chain and an hourglass, the shop one more chain.
@@ -348,7 +373,8 @@ TEST(StoreScripts, ApprovedPurchasesOfPackAndPropSurviveARestart) {
         EXPECT_NE(settings.find(line), std::string::npos) << line << " in " << settings;
     }
 
-    const LaunchResult check = launch("--headless --quiet" + data + " --script " + scripts + "store-check.txt", "", dir.string());
+    const LaunchResult check = launch("--headless --quiet" + data + " --script " + scripts + "store-check.txt", "",
+                                      dir.string());
     ASSERT_EQ(check.status, 0) << check.out;
     const std::string again = fileText(dir / "shop-after-restart.json");
     const auto at12 = again.find("\"text\": \"12\"");

@@ -115,10 +115,9 @@ TEST(HostileRuns, RegressionOutputsThatCannotBeWrittenSaySoAndNeverWait) {
 // The window's recording on a full disk is reported, not left empty in silence.
 TEST(HostileRuns, RegressionARecordingThatCannotBeWrittenSaysSo) {
     const fs::path dir = workDir();
-    const Ended e = run({"--frames", "20", "--level", "0", "--data-dir", (dir / "data").string(), "--record",
-                         "/dev/full"},
-                        dir, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "DISPLAY=offscreen",
-                              windowLeakCheck()});
+    const Ended e = run(
+        {"--frames", "20", "--level", "0", "--data-dir", (dir / "data").string(), "--record", "/dev/full"}, dir,
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "DISPLAY=offscreen", windowLeakCheck()});
     EXPECT_EQ(e.status, 0) << e.out;
     EXPECT_NE(e.out.find("the recording /dev/full is incomplete (No space left on device)"), std::string::npos)
         << e.out;
@@ -154,9 +153,9 @@ TEST(HostileRuns, RegressionWithoutHomeTheSettingsLiveInTheUsersHome) {
     ASSERT_NE(user, nullptr);
     const Ended e = run({"--headless", "--frames", "1"}, dir, {"-HOME", "-XDG_DATA_HOME"}, dir);
     EXPECT_EQ(e.status, 0) << e.out;
-    EXPECT_NE(e.out.find("Launcher: settings in \"" + std::string(user->pw_dir) +
-                         "/.local/share/blockrise/settings.txt\""),
-              std::string::npos)
+    EXPECT_NE(
+        e.out.find("Launcher: settings in \"" + std::string(user->pw_dir) + "/.local/share/blockrise/settings.txt\""),
+        std::string::npos)
         << e.out;
     EXPECT_FALSE(fs::exists(dir / "blockrise"));
 }
@@ -174,13 +173,17 @@ TEST(HostileRuns, RegressionBadOptionsAndScriptsAreRefusedPlainly) {
         std::vector<std::string> args;
         std::string says;
     } cases[] = {
-        {"an option where a path goes", {"--headless", "--data-dir", "--quiet"},
+        {"an option where a path goes",
+         {"--headless", "--data-dir", "--quiet"},
          "--data-dir needs a path, not \"--quiet\""},
-        {"a level past the table", {"--headless", "--data-dir", data, "--level", "100000"},
+        {"a level past the table",
+         {"--headless", "--data-dir", data, "--level", "100000"},
          "level index 100000 is past the level table (0 to "},
-        {"a 40 MB line", {"--headless", "--data-dir", data, "--script", (dir / "long.txt").string()},
+        {"a 40 MB line",
+         {"--headless", "--data-dir", data, "--script", (dir / "long.txt").string()},
          "long.txt:1: the line is longer than 4096 bytes"},
-        {"control bytes in a line", {"--headless", "--data-dir", data, "--script", (dir / "control.txt").string()},
+        {"control bytes in a line",
+         {"--headless", "--data-dir", data, "--script", (dir / "control.txt").string()},
          "unknown command \"jump\\x01\\x1b[2J\\x00here\""},
     };
     for (const Case& c : cases) {

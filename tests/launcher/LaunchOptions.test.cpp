@@ -15,9 +15,9 @@ std::optional<LaunchOptions> parse(std::vector<const char*> args, std::string& e
 
 TEST(LaunchOptions, ReadsTheHeadlessHarnessOptions) {
     std::string error;
-    auto o = parse({"--headless", "--seed", "42", "--frames", "120", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
-                    "--script", "s.txt", "--log", "l.txt", "--quiet", "--level", "3", "--window", "300x450", "--renderer", "sdl",
-                    "--frame-times"},
+    auto o = parse({"--headless", "--seed", "42",       "--frames", "120",        "--data-dir", "/tmp/d",
+                    "--assets",   "/tmp/a", "--script", "s.txt",    "--log",      "l.txt",      "--quiet",
+                    "--level",    "3",      "--window", "300x450",  "--renderer", "sdl",        "--frame-times"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -54,9 +54,9 @@ TEST(LaunchOptions, StoreAsksUnlessToldAndRecordTakesAFile) {
         std::vector<const char*> args;
         StoreMode store;
     };
-    for (const Case& c : {Case{{}, StoreMode::Ask}, Case{{"--store", "ask"}, StoreMode::Ask},
-                          Case{{"--store", "approve"}, StoreMode::Approve},
-                          Case{{"--store", "decline"}, StoreMode::Decline}}) {
+    for (const Case& c :
+         {Case{{}, StoreMode::Ask}, Case{{"--store", "ask"}, StoreMode::Ask},
+          Case{{"--store", "approve"}, StoreMode::Approve}, Case{{"--store", "decline"}, StoreMode::Decline}}) {
         std::string error;
         auto o = parse(c.args, error);
         ASSERT_TRUE(o) << error;
@@ -71,11 +71,26 @@ TEST(LaunchOptions, StoreAsksUnlessToldAndRecordTakesAFile) {
 
 TEST(LaunchOptions, RejectsBadValues) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames"}, {"--frames", "ten"}, {"--seed", "1x"}, {"--window", "640"}, {"--window", "10x10"},
-        {"--level", "-2"}, {"--script"}, {"--bogus"}, {"--store"}, {"--store", "maybe"}, {"--record"},
-        {"--renderer"}, {"--renderer", "vulkan"},
-        {"--props", "maybe"}, {"--pace-ms", "-5"}, {"--pace-ms"}, {"--levels", "5-3"}, {"--levels", "0-3"},
-        {"--levels", "1-x"}, {"--seeds", "0"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--seed", "1x"},
+        {"--window", "640"},
+        {"--window", "10x10"},
+        {"--level", "-2"},
+        {"--script"},
+        {"--bogus"},
+        {"--store"},
+        {"--store", "maybe"},
+        {"--record"},
+        {"--renderer"},
+        {"--renderer", "vulkan"},
+        {"--props", "maybe"},
+        {"--pace-ms", "-5"},
+        {"--pace-ms"},
+        {"--levels", "5-3"},
+        {"--levels", "0-3"},
+        {"--levels", "1-x"},
+        {"--seeds", "0"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -147,11 +162,10 @@ TEST(Letterbox, TheTwoByThreePictureStandsCentredAsLargeAsFits) {
         bool stretch;
         PictureArea area;
     } cases[] = {
-        {800, 600, false, {200, 0, 400, 600}},    // wide: full height, bars left and right
-        {360, 780, false, {0, 120, 360, 540}},    // tall: full width, bars above and below
+        {800, 600, false, {200, 0, 400, 600}},     // wide: full height, bars left and right
+        {360, 780, false, {0, 120, 360, 540}},     // tall: full width, bars above and below
         {1920, 1080, false, {600, 0, 720, 1080}},  // fullscreen on a 16:9 screen
-        {640, 960, false, {0, 0, 640, 960}},
-        {800, 600, true, {0, 0, 800, 600}},       // --stretch: the whole window
+        {640, 960, false, {0, 0, 640, 960}},      {800, 600, true, {0, 0, 800, 600}},  // --stretch: the whole window
     };
     for (const auto& c : cases) {
         EXPECT_EQ(letterbox(c.w, c.h, c.stretch), c.area) << c.w << "x" << c.h << (c.stretch ? " stretched" : "");

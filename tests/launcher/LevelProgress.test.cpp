@@ -42,7 +42,8 @@ fs::path assetsWithLevels(const fs::path& dir, const std::string& name, const st
     const fs::path assets = dir / name;
     fs::create_directories(assets);
     for (const auto& entry : fs::directory_iterator(BLOCKRISE_ASSET_DIR)) {
-        if (entry.path().filename() != "tesk_data.xml") fs::create_symlink(entry.path(), assets / entry.path().filename());
+        if (entry.path().filename() != "tesk_data.xml")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
     }
     write(assets / "tesk_data.xml", levels);
     return assets;
@@ -161,12 +162,15 @@ TEST(LevelProgress, AWinIsRatedOnTheBannerTheResultAndTheMapAndTheBestIsKept) {
     // A board that never rises earns all three stars; an untouched rising one one star.
     const fs::path assets = assetsWithLevels(
         dir, "assets", "<levels>" + survive(3, "0") + survive(3, "0.5") + survive(3, "0.5") + "</levels>");
-    const std::string common = "--seed 1 --level 0 --assets " + assets.string() + " --data-dir " + (dir / "data").string();
+    const std::string common = "--seed 1 --level 0 --assets " + assets.string() + " --data-dir " +
+                               (dir / "data").string();
 
     // Where level 2's button stands on the first map (after NEXT).
     write(dir / "probe.txt", script("at 130 down 320 376\nat 131 up 320 376\nat 710 down 320 450\nat 711 up 320 450\n"
-                                    "at 760 dump DIR/probe.json\n", dir));
-    ASSERT_EQ(run(common + " --data-dir " + (dir / "probe-data").string() + " --script " + (dir / "probe.txt").string()), 0);
+                                    "at 760 dump DIR/probe.json\n",
+                                    dir));
+    ASSERT_EQ(
+        run(common + " --data-dir " + (dir / "probe-data").string() + " --script " + (dir / "probe.txt").string()), 0);
     const MapView probe(fileText(dir / "probe.json"));
     ASSERT_GE(probe.buttons.size(), 3u);
 
@@ -225,7 +229,8 @@ TEST(LevelProgress, TheChestsCoinsFlyToTheGoldCounterAndCountItUp) {
                                 "at 690 dump DIR/before.json\n"
                                 "at 700 down 180 600\nat 701 up 180 600\n"
                                 "at 715 dump DIR/flying.json\n"
-                                "at 820 dump DIR/landed.json\n", dir));
+                                "at 820 dump DIR/landed.json\n",
+                                dir));
     ASSERT_EQ(run("--seed 1 --level 0 --assets " + assets.string() + " --data-dir " + (dir / "data").string() +
                   " --script " + (dir / "s.txt").string()),
               0);
@@ -262,7 +267,8 @@ TEST(LevelProgress, TheReadyBoardAndTheTopBarNameTheLevel) {
     for (int i = 0; i < 12; ++i) levels += survive(30, "0.5");
     const fs::path assets = assetsWithLevels(dir, "assets", levels + "</levels>");
     write(dir / "s.txt", script("at 60 dump DIR/ready.json\nat 130 down 320 376\nat 131 up 320 376\n"
-                                "at 200 dump DIR/play.json\n", dir));
+                                "at 200 dump DIR/play.json\n",
+                                dir));
     for (const int index : {0, 6, 11}) {
         ASSERT_EQ(run("--seed 1 --level " + std::to_string(index) + " --assets " + assets.string() + " --data-dir " +
                       (dir / "data").string() + " --script " + (dir / "s.txt").string()),

@@ -33,12 +33,12 @@ TEST(MoveChooser, FindsEveryShapeInATurnedPosition) {
     };
     const std::vector<Case> cases = {
         {kShapeStraight, {"...#....", "...#....", "...#....", "...#....", "........"}},  // straight, standing
-        {kShapeSquare, {"........", "..##....", "..##....", "........"}},              // square
-        {kShapeZ, {"....#...", "...##...", "...#....", "........"}},              // Z, standing
-        {kShapeS, {"...##...", "..##....", "........"}},                          // S, lying
-        {kShapeJ, {"..#.....", "..###...", "........"}},                          // J
-        {kShapeL, {"..##....", "...#....", "...#....", "........"}},              // L, hanging
-        {kShapeT, {"...#....", "..###...", "........"}},                          // T, pointing up
+        {kShapeSquare, {"........", "..##....", "..##....", "........"}},                // square
+        {kShapeZ, {"....#...", "...##...", "...#....", "........"}},                     // Z, standing
+        {kShapeS, {"...##...", "..##....", "........"}},                                 // S, lying
+        {kShapeJ, {"..#.....", "..###...", "........"}},                                 // J
+        {kShapeL, {"..##....", "...#....", "...#....", "........"}},                     // L, hanging
+        {kShapeT, {"...#....", "..###...", "........"}},                                 // T, pointing up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));

@@ -34,7 +34,8 @@ fs::path assetsWithLevels(const fs::path& dir, const std::string& levels) {
     const fs::path assets = dir / "assets";
     fs::create_directories(assets);
     for (const auto& entry : fs::directory_iterator(BLOCKRISE_ASSET_DIR)) {
-        if (entry.path().filename() != "tesk_data.xml") fs::create_symlink(entry.path(), assets / entry.path().filename());
+        if (entry.path().filename() != "tesk_data.xml")
+            fs::create_symlink(entry.path(), assets / entry.path().filename());
     }
     write(assets / "tesk_data.xml", levels);
     return assets;
@@ -136,8 +137,9 @@ TEST(PlayerKeeps, ATappedLockedLevelEndsWhereItBegan) {
         const std::string toTheMap = tapAt(30, 320, 350) + tapAt(40, 100, 500);
         const std::string tap = at(60, "down 245 112") + at(61, "move " + std::to_string(245 - wobble) + " 112") +
                                 at(62, "up " + std::to_string(245 - wobble) + " 112");
-        ASSERT_EQ(run(dir, toTheMap + at(50, "dump " + (dir / "before.json").string()) + tap +
-                               at(120, "dump " + (dir / "after.json").string()),
+        ASSERT_EQ(run(dir,
+                      toTheMap + at(50, "dump " + (dir / "before.json").string()) + tap +
+                          at(120, "dump " + (dir / "after.json").string()),
                       ""),
                   0);
         const std::string before = levelButtonBox(fileText(dir / "before.json"), 1);
@@ -165,13 +167,15 @@ TEST(PlayerKeeps, TheLimitLineShowsHowCloseTheLossIs) {
     const fs::path assets = assetsWithLevels(
         dir, "<levels><level id=\"1\" start=\"0\" time=\"0\" score=\"9000\" speed=\"5\" tip=\"Fast!\"/></levels>\n");
     std::string script = kPlay;
-    for (int frame = 200; frame <= 900; frame += 5) script += at(frame, "dump " + (dir / (std::to_string(frame) + ".json")).string());
+    for (int frame = 200; frame <= 900; frame += 5)
+        script += at(frame, "dump " + (dir / (std::to_string(frame) + ".json")).string());
     ASSERT_EQ(run(dir, script + at(901, "quit"), "--level 0 --assets " + assets.string()), 0);
     std::vector<float> closeness;
     for (int frame = 200; frame <= 900; frame += 5) {
         std::smatch m;
         const std::string tree = fileText(dir / (std::to_string(frame) + ".json"));
-        if (std::regex_search(tree, m, std::regex("\"closeness\": \"([0-9.]+)\""))) closeness.push_back(std::stof(m[1].str()));
+        if (std::regex_search(tree, m, std::regex("\"closeness\": \"([0-9.]+)\"")))
+            closeness.push_back(std::stof(m[1].str()));
     }
     ASSERT_FALSE(closeness.empty()) << "no meter";
     int rising = 0;

@@ -29,7 +29,8 @@ TEST(Script, ReadsEveryCommand) {
         error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(script->size(), 10u);
-    const K kinds[] = {K::Down, K::Move, K::Up, K::KeyBack, K::Background, K::Foreground, K::Dump, K::Dump, K::Shot, K::Quit};
+    const K kinds[] = {K::Down,       K::Move, K::Up,   K::KeyBack, K::Background,
+                       K::Foreground, K::Dump, K::Dump, K::Shot,    K::Quit};
     for (std::size_t i = 0; i < script->size(); ++i) EXPECT_EQ((*script)[i].kind, kinds[i]) << i;
     EXPECT_EQ((*script)[0].frame, 0);
     EXPECT_FLOAT_EQ((*script)[0].y, 20.5f);
@@ -100,8 +101,8 @@ TEST(Script, EveryFiniteCoordinateIsAccepted) {
         const char* x;
         float expected;
     } accepted[] = {
-        {"1e-45", 1e-45f},  {"-1e-45", -1e-45f}, {"1e-400", 0.0f},     {"1e30", 1e30f}, {"1e39", FLT_MAX},
-        {"-1e400", -FLT_MAX}, {"0x1p3", 8.0f},   {"-0", 0.0f},         {"320.25", 320.25f},
+        {"1e-45", 1e-45f},    {"-1e-45", -1e-45f}, {"1e-400", 0.0f}, {"1e30", 1e30f},     {"1e39", FLT_MAX},
+        {"-1e400", -FLT_MAX}, {"0x1p3", 8.0f},     {"-0", 0.0f},     {"320.25", 320.25f},
     };
     for (const auto& c : accepted) {
         std::string error;
@@ -135,7 +136,8 @@ TEST(Script, AFrameAskedForMoreThanTheBoundIsRefusedAtItsLine) {
     EXPECT_FALSE(parseScript(over, error));
     EXPECT_EQ(error, expected);
 
-    const auto path = std::filesystem::temp_directory_path() / ("blockrise-script-" + std::to_string(getpid()) + ".txt");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("blockrise-script-" + std::to_string(getpid()) + ".txt");
     std::ofstream(path) << over;
     std::vector<ScriptCommand> read;
     error.clear();

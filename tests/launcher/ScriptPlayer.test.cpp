@@ -19,10 +19,9 @@ TEST(ScriptPlayer, RunsEachFramesCommandsInScriptOrderWhateverTheOrderOfFrames) 
     const fs::path dir = fs::temp_directory_path() / ("blockrise-player-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::string error;
-    auto script = parseScript("at 900 dump " + (dir / "late.json").string() + "\n" +
-                                  "at 2 dump " + (dir / "early.json").string() + "\n" +
-                                  "at 900 quit\n" +
-                                  "at 900 dump " + (dir / "after-quit.json").string() + "\n",
+    auto script = parseScript("at 900 dump " + (dir / "late.json").string() + "\n" + "at 2 dump " +
+                                  (dir / "early.json").string() + "\n" + "at 900 quit\n" + "at 900 dump " +
+                                  (dir / "after-quit.json").string() + "\n",
                               error);
     ASSERT_TRUE(script) << error;
     const ScriptPlayer player(std::move(*script));

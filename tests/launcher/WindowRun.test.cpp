@@ -34,8 +34,8 @@ fs::path workDir() {
 // the system libraries a window loads: a run that leaks nothing of ours exits 0.
 int runWindow(const std::string& renderer, const fs::path& dir) {
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=offscreen " +
-                                std::string(windowLeakCheck()) + " " + std::string(BLOCKRISE_BINARY) + " --renderer " + renderer +
-                                " --level 0 --seed 3 --frames 40 --data-dir " + (dir / "data").string() +
+                                std::string(windowLeakCheck()) + " " + std::string(BLOCKRISE_BINARY) + " --renderer " +
+                                renderer + " --level 0 --seed 3 --frames 40 --data-dir " + (dir / "data").string() +
                                 " --log " + (dir / "log.txt").string() + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -53,7 +53,8 @@ TEST(WindowRun, EachRendererDrawsALevelInAWindow) {
         const std::string log = fileText(dir / "log.txt");
         EXPECT_NE(log.find("GameScene::initLevelData-stage-0"), std::string::npos) << c.renderer << "\n" << log;
         EXPECT_EQ(log.find("GlesWindowContext: drawing with OpenGL ES") != std::string::npos, c.phonePath)
-            << c.renderer << "\n" << log;
+            << c.renderer << "\n"
+            << log;
         EXPECT_EQ(log.find("no GL ES 2"), std::string::npos) << log;
         EXPECT_EQ(log.find("GlesRenderer:"), std::string::npos) << log;
     }

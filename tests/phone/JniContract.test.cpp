@@ -14,7 +14,8 @@
 
 namespace {
 
-#define ENTRY(name) {#name, reinterpret_cast<void*>(&name)}
+#define ENTRY(name) \
+    { #name, reinterpret_cast < void*>(&name) }
 
 TEST(JniContract, EveryJavaNativeMethodIsExportedUnderItsName) {
     const std::pair<const char*, void*> entries[] = {

@@ -13,9 +13,9 @@
 #include "PhoneJava.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/PropertyList.h"
-#include "engine/system/Log.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Texture.h"
+#include "engine/system/Log.h"
 
 using namespace eng;
 using phone_test::inJava;

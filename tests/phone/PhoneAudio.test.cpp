@@ -7,9 +7,9 @@
 
 #include <sys/stat.h>
 
-#include "PhoneJava.h"
 #include "Pay.h"
 #include "PersonalAudioEngine.h"
+#include "PhoneJava.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/system/Log.h"
@@ -55,33 +55,37 @@ TEST(PhoneAudio, MusicAndEffectsReachThePhonesPlayers) {
 
         EXPECT_EQ(takeCalls(env),
                   "MediaPlayer.setAudioAttributes usage 14 content 2\n"
-                  "MediaPlayer.setDataSource menu.mp3 " + sizeOf("menu.mp3") + "\n"
-                  "MediaPlayer.setVolume 1.0 1.0\n"
-                  "MediaPlayer.prepare\n"
-                  "MediaPlayer.setLooping true\n"
-                  "MediaPlayer.seekTo 0\n"
-                  "MediaPlayer.start\n"
-                  "MediaPlayer.pause\n"
-                  "MediaPlayer.start\n"
-                  "MediaPlayer.setVolume 0.0 0.0\n"
-                  "SoundPool.new 8 usage 14 content 4\n"
-                  "SoundPool.load score.mp3\n"
-                  "SoundPool.play 1 1.0 1.0 loop 0\n"
-                  "SoundPool.setVolume 1 1.0 1.0\n"
-                  "SoundPool.load bomb.ogg\n"
-                  "SoundPool.play 2 1.0 1.0 loop -1\n"
-                  "SoundPool.stop 1\n"
-                  "SoundPool.stop 2\n"
-                  "MediaPlayer.release\n"
-                  "MediaPlayer.setAudioAttributes usage 14 content 2\n"
-                  "MediaPlayer.setDataSource ingame.mp3 " + sizeOf("ingame.mp3") + "\n"
-                  "MediaPlayer.setVolume 0.0 0.0\n"
-                  "MediaPlayer.prepare\n"
-                  "MediaPlayer.setLooping true\n"
-                  "MediaPlayer.seekTo 0\n"
-                  "MediaPlayer.start\n"
-                  "MediaPlayer.release\n"
-                  "SoundPool.release\n");
+                  "MediaPlayer.setDataSource menu.mp3 " +
+                      sizeOf("menu.mp3") +
+                      "\n"
+                      "MediaPlayer.setVolume 1.0 1.0\n"
+                      "MediaPlayer.prepare\n"
+                      "MediaPlayer.setLooping true\n"
+                      "MediaPlayer.seekTo 0\n"
+                      "MediaPlayer.start\n"
+                      "MediaPlayer.pause\n"
+                      "MediaPlayer.start\n"
+                      "MediaPlayer.setVolume 0.0 0.0\n"
+                      "SoundPool.new 8 usage 14 content 4\n"
+                      "SoundPool.load score.mp3\n"
+                      "SoundPool.play 1 1.0 1.0 loop 0\n"
+                      "SoundPool.setVolume 1 1.0 1.0\n"
+                      "SoundPool.load bomb.ogg\n"
+                      "SoundPool.play 2 1.0 1.0 loop -1\n"
+                      "SoundPool.stop 1\n"
+                      "SoundPool.stop 2\n"
+                      "MediaPlayer.release\n"
+                      "MediaPlayer.setAudioAttributes usage 14 content 2\n"
+                      "MediaPlayer.setDataSource ingame.mp3 " +
+                      sizeOf("ingame.mp3") +
+                      "\n"
+                      "MediaPlayer.setVolume 0.0 0.0\n"
+                      "MediaPlayer.prepare\n"
+                      "MediaPlayer.setLooping true\n"
+                      "MediaPlayer.seekTo 0\n"
+                      "MediaPlayer.start\n"
+                      "MediaPlayer.release\n"
+                      "SoundPool.release\n");
     });
 }
 

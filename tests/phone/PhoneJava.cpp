@@ -24,12 +24,8 @@ JavaVM* createVm() {
     std::string files = std::string("-Dblockrise.test.files=") + BLOCKRISE_RUN_FILES;
     char reduceSignals[] = "-Xrs";
     char noErrorFile[] = "-XX:ErrorFile=/dev/null";
-    JavaVMOption options[] = {{classPath.data(), nullptr},
-                              {libraryPath.data(), nullptr},
-                              {assets.data(), nullptr},
-                              {files.data(), nullptr},
-                              {reduceSignals, nullptr},
-                              {noErrorFile, nullptr}};
+    JavaVMOption options[] = {{classPath.data(), nullptr}, {libraryPath.data(), nullptr}, {assets.data(), nullptr},
+                              {files.data(), nullptr},     {reduceSignals, nullptr},      {noErrorFile, nullptr}};
     JavaVMInitArgs args{JNI_VERSION_1_6, static_cast<jint>(std::size(options)), options, JNI_FALSE};
     JavaVM* vm = nullptr;
     void* env = nullptr;
@@ -49,8 +45,7 @@ jobject makeAppLoader(JNIEnv* env) {
     jclass urlClass = env->FindClass("java/net/URL");
     jobjectArray urls = env->NewObjectArray(1, urlClass, url);
     jclass loaderClass = env->FindClass("java/net/URLClassLoader");
-    jobject loader =
-        env->NewObject(loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
+    jobject loader = env->NewObject(loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
     if (javaThrew(env) || !loader) return nullptr;
     return env->NewGlobalRef(loader);
 }
@@ -68,8 +63,8 @@ jclass appClass(JNIEnv* env, const char* name) {
         if (c == '/') c = '.';
     }
     jclass classClass = env->FindClass("java/lang/Class");
-    jmethodID forName =
-        env->GetStaticMethodID(classClass, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+    jmethodID forName = env->GetStaticMethodID(classClass, "forName",
+                                               "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
     jstring jname = env->NewStringUTF(dotted.c_str());
     auto cls = static_cast<jclass>(env->CallStaticObjectMethod(classClass, forName, jname, JNI_TRUE, appLoader));
     env->DeleteLocalRef(jname);

@@ -15,9 +15,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <set>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "AppEntry.h"
@@ -34,8 +34,8 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/GlesRenderer.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/PictureDecoder.h"
+#include "engine/render/PngFile.h"
 #include "support/HeadlessGl.h"
 
 using namespace eng;
@@ -111,7 +111,8 @@ public:
 private:
     bool heard(const char* what, Touch* touch) {
         const Vec2 at = touch->getLocation();
-        log_ += std::string(what) + " " + std::to_string(std::lround(at.x)) + "," + std::to_string(std::lround(at.y)) + "\n";
+        log_ += std::string(what) + " " + std::to_string(std::lround(at.x)) + "," + std::to_string(std::lround(at.y)) +
+                "\n";
         return true;
     }
     std::string log_;
@@ -243,13 +244,13 @@ TEST(PhoneRun, StartsPlaysIsRecreatedGoesToTheBackgroundAndQuits) {
             // The touch is the first finger's, by its id, until it lifts: a
             // second finger neither moves it nor, once the first is gone, takes it over.
             TouchProbe probe;
-            fingers(env, 0, 0, "7:100,200");                // the first finger down
-            fingers(env, 5, 1, "7:100,200 9:500,800");      // a second one
-            fingers(env, 2, 0, "7:110,210 9:520,820");      // both move
-            fingers(env, 2, 0, "9:530,830 7:120,220");      // listed in another order
-            fingers(env, 6, 1, "9:530,830 7:120,220");      // the first lifts
-            fingers(env, 2, 0, "9:540,840");                // the second moves on alone
-            fingers(env, 1, 0, "9:540,840");                // and lifts
+            fingers(env, 0, 0, "7:100,200");            // the first finger down
+            fingers(env, 5, 1, "7:100,200 9:500,800");  // a second one
+            fingers(env, 2, 0, "7:110,210 9:520,820");  // both move
+            fingers(env, 2, 0, "9:530,830 7:120,220");  // listed in another order
+            fingers(env, 6, 1, "9:530,830 7:120,220");  // the first lifts
+            fingers(env, 2, 0, "9:540,840");            // the second moves on alone
+            fingers(env, 1, 0, "9:540,840");            // and lifts
             drive(env, "frames", "(I)V", 1);
             EXPECT_EQ(probe.log(), "began 100,760\nmoved 110,750\nmoved 120,740\nended 120,740\n");
         }
@@ -545,7 +546,8 @@ TEST(PhoneRun, ALandscapeSurfaceShowsTheGameInACentredTwoByThreeArea) {
             const char* how;
             bool rebuildContext;
             const char* shot;
-        } cases[] = {{"resized", false, "phone-landscape.png"}, {"context rebuilt", true, "phone-landscape-rebuilt.png"}};
+        } cases[] = {{"resized", false, "phone-landscape.png"},
+                     {"context rebuilt", true, "phone-landscape-rebuilt.png"}};
         for (const auto& c : cases) {
             SCOPED_TRACE(c.how);
             drive(env, "surfaceSize", "(II)V", kWide, kLow);

@@ -52,8 +52,8 @@ std::string oddNumbers(const std::string& original, std::size_t from) {
     bool low = false;
     for (std::size_t i = from; i < original.size(); ++i) {
         if (std::isdigit(static_cast<unsigned char>(original[i]))) {
-            while (i + 1 < original.size() && (std::isdigit(static_cast<unsigned char>(original[i + 1])) ||
-                                               original[i + 1] == '.')) {
+            while (i + 1 < original.size() &&
+                   (std::isdigit(static_cast<unsigned char>(original[i + 1])) || original[i + 1] == '.')) {
                 ++i;
             }
             out += (low = !low) ? "-2147483648" : "99999999999";
@@ -65,15 +65,17 @@ std::string oddNumbers(const std::string& original, std::size_t from) {
 }
 
 // A store file the store itself wrote: what every case must keep.
-const std::vector<std::pair<std::string, int>> kSaved = {
-    {"gold", 120}, {"prop_0", 7}, {"prop_2", 3}, {"cur_lv", 3}, {"first", 0}, {"gift_luckly", 1}};
+const std::vector<std::pair<std::string, int>> kSaved = {{"gold", 120}, {"prop_0", 7}, {"prop_2", 3},
+                                                         {"cur_lv", 3}, {"first", 0},  {"gift_luckly", 1}};
 
 void writeSavedStore(const fs::path& dataDir) {
     SettingsStore store;
     store.open(dataDir.string());
     for (const auto& [key, value] : kSaved) {
-        if (key == "first" || key == "gift_luckly") store.setBool(key, value != 0);
-        else store.setInt(key, value);
+        if (key == "first" || key == "gift_luckly")
+            store.setBool(key, value != 0);
+        else
+            store.setInt(key, value);
     }
     store.close();
 }
@@ -177,7 +179,8 @@ const char* const kStore = "settings.txt";
 std::string menuToLevelScript(const fs::path& dir) {
     return "at 20 dump " + (dir / "menu.json").string() +
            "\nat 30 down 320 350\nat 31 up 320 350\nat 90 down 120 100\nat 91 up 120 100\n"
-           "at 240 down 320 376\nat 241 up 320 376\nat 400 dump " + (dir / "level.json").string() + "\nat 401 quit\n";
+           "at 240 down 320 376\nat 241 up 320 376\nat 400 dump " +
+           (dir / "level.json").string() + "\nat 401 quit\n";
 }
 
 // Straight to the ready board of level 1 and play (a store with defaults shows the help on play).
@@ -212,7 +215,8 @@ Outcome play(const Case& c, const fs::path& dir) {
     o.status = std::max(first.status, second.status);
     o.signalled = first.signalled || second.signalled;
     o.saysIt = o.output.find(c.says) != std::string::npos;
-    o.sanitizer = o.output.find("Sanitizer") != std::string::npos || o.output.find("runtime error") != std::string::npos;
+    o.sanitizer = o.output.find("Sanitizer") != std::string::npos ||
+                  o.output.find("runtime error") != std::string::npos;
     o.menu = fileText(dir / "menu.json").find("\"class\": \"MainMenuScene\"") != std::string::npos;
     o.level = fileText(dir / "level.json").find("\"class\": \"TeskLayer\"") != std::string::npos;
     if (!store) {
@@ -230,8 +234,8 @@ Outcome play(const Case& c, const fs::path& dir) {
 
 std::vector<Case> allCases() {
     std::vector<Case> cases;
-    const Kind xmlKinds[] = {Kind::Missing, Kind::Empty,   Kind::CutShort, Kind::NotWellFormed, Kind::Directory,
-                             Kind::Unreadable, Kind::LinkLoop, Kind::Junk, Kind::Deep, Kind::OddNumbers};
+    const Kind xmlKinds[] = {Kind::Missing,    Kind::Empty,    Kind::CutShort, Kind::NotWellFormed, Kind::Directory,
+                             Kind::Unreadable, Kind::LinkLoop, Kind::Junk,     Kind::Deep,          Kind::OddNumbers};
     auto xmlSays = [](const std::string& file, Kind k) -> std::string {
         switch (k) {
             case Kind::Missing: return "\"" + file + "\" (No such file or directory)";
@@ -295,7 +299,8 @@ TEST(BadFiles, EveryCaseEndsNormallyWithALogLineAndLosesNothing) {
     for (std::size_t first = 0; first < cases.size(); first += 4) {
         std::vector<std::future<Outcome>> running;
         for (std::size_t i = first; i < std::min(first + 4, cases.size()); ++i) {
-            running.push_back(std::async(std::launch::async, [&, i] { return play(cases[i], root / std::to_string(i)); }));
+            running.push_back(
+                std::async(std::launch::async, [&, i] { return play(cases[i], root / std::to_string(i)); }));
         }
         for (std::size_t i = first; i < std::min(first + 4, cases.size()); ++i) outcomes[i] = running[i - first].get();
     }
@@ -308,8 +313,11 @@ TEST(BadFiles, EveryCaseEndsNormallyWithALogLineAndLosesNothing) {
         const Outcome& o = outcomes[i];
         char row[160];
         std::snprintf(row, sizeof row, "%-20s %-24s %4d  %-8s  %-4s  %-5s  %s\n", c.file.c_str(), kindName(c.kind),
-                      o.status, c.says.empty() ? "-" : o.saysIt ? "yes" : "NO", o.menu ? "yes" : "NO",
-                      o.level ? "yes" : "NO", o.lost ? "YES" : "no");
+                      o.status,
+                      c.says.empty() ? "-"
+                      : o.saysIt     ? "yes"
+                                     : "NO",
+                      o.menu ? "yes" : "NO", o.level ? "yes" : "NO", o.lost ? "YES" : "no");
         table << row;
         crashes += o.signalled;
         reports += o.sanitizer;

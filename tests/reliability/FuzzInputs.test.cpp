@@ -9,8 +9,8 @@
 #include <string>
 
 #include "FuzzEntries.h"
-#include "engine/core/Director.h"
 #include "engine/base/RefCounted.h"
+#include "engine/core/Director.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/system/Log.h"

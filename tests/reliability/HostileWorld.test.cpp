@@ -48,8 +48,8 @@ void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::i
 void summary(const char* row, long tried, int crashes, int reports, int lost) {
     const char* out = std::getenv("BLOCKRISE_RELIABILITY_TABLE");
     if (!out) return;
-    std::ofstream(out, std::ios::app) << row << ": tried " << tried << ", crashes " << crashes
-                                      << ", sanitizer reports " << reports << ", values lost " << lost << "\n";
+    std::ofstream(out, std::ios::app) << row << ": tried " << tried << ", crashes " << crashes << ", sanitizer reports "
+                                      << reports << ", values lost " << lost << "\n";
 }
 
 bool hasSanitizerReport(const std::string& text) {
@@ -74,7 +74,8 @@ int twoCopiesSeconds() {
     SettingsStore store;
     store.open(dir.string());
     int gold = 0;
-    for (const auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;) store.setInt("gold", ++gold);
+    for (const auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;)
+        store.setInt("gold", ++gold);
     const bool ok = store.writes() && store.flush();
     write(last, std::to_string(gold));
     _exit(ok ? 0 : 1);
@@ -244,8 +245,8 @@ void fullDiskKeepsTheValueUntilThereIsSpace() {
     // The launcher on the full disk: it plays, and says at the end what it could not save.
     disk.fill();
     write(dir / "s.txt", "at 20 down 320 350\nat 21 up 320 350\nat 40 quit\n");
-    const Ended e = wait(start({"--headless", "--data-dir", data.string(), "--script", (dir / "s.txt").string()},
-                                 dir / "out.txt"));
+    const Ended e = wait(
+        start({"--headless", "--data-dir", data.string(), "--script", (dir / "s.txt").string()}, dir / "out.txt"));
     disk.free();
     EXPECT_EQ(e.status, 0) << e.out;
     const bool said = e.out.find("blockrise: could not save first in") != std::string::npos;
@@ -280,8 +281,10 @@ fs::path assetsWith(const fs::path& dir, const std::string& name) {
 // The main menu drawn into a screenshot: every picture on it is decoded.
 std::vector<std::string> menuShotArgs(const fs::path& dir, const fs::path& assets) {
     write(dir / "shot.txt", "at 10 shot " + (dir / "menu.png").string() + "\nat 11 quit\n");
-    return {"--headless", "--quiet", "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--script",
-            (dir / "shot.txt").string()};
+    return {"--headless", "--quiet",
+            "--assets",   assets.string(),
+            "--data-dir", (dir / "data").string(),
+            "--script",   (dir / "shot.txt").string()};
 }
 
 TEST(HostileWorld, PicturesWithHugeHeadersCostNoMoreThanANormalStart) {
@@ -404,9 +407,12 @@ TEST(HostileWorld, AStopSignalDuringPurchasesKeepsTheLastCreditedOne) {
             SCOPED_TRACE(std::string(window ? "window, " : "headless, ") + strsignal(sig));
             const fs::path run = dir / (std::to_string(window) + "-" + std::to_string(sig));
             fs::create_directories(run);
-            std::vector<std::string> args = {"--store", "approve", "--seed", "5", "--frames", "100000000",
+            std::vector<std::string> args = {"--store",    "approve",
+                                             "--seed",     "5",
+                                             "--frames",   "100000000",
                                              "--data-dir", (run / "data").string(),
-                                             "--log", (run / "log.txt").string(), "--script", (dir / "buy.txt").string()};
+                                             "--log",      (run / "log.txt").string(),
+                                             "--script",   (dir / "buy.txt").string()};
             if (!window) args.push_back("--headless");
             const Child c = start(args, run / "out.txt", windowEnv(window));
             // A few purchases credited, then the signal at a moment of its own.

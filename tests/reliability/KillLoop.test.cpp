@@ -66,8 +66,10 @@ Reading readBack(const std::string& dir) {
     bool older = false;
     for (int i = 1; i < kKeys; ++i) {
         const int v = store.getInt(key(i), 0);
-        if (v == r.round - 1) older = true;
-        else if (v != r.round || older) r.consistent = false;
+        if (v == r.round - 1)
+            older = true;
+        else if (v != r.round || older)
+            r.consistent = false;
     }
     store.close();
     return r;
@@ -105,9 +107,9 @@ TEST(KillLoop, AKilledWriterLeavesTheOldOrTheNewValueOfEveryKey) {
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     }
     if (const char* out = std::getenv("BLOCKRISE_RELIABILITY_TABLE")) {
-        std::ofstream(out, std::ios::app) << "kill loop: tried " << kills << ", crashes " << crashes
-                                          << ", sanitizer reports 0, values lost " << lost << ", rounds " << seen
-                                          << "\n";
+        std::ofstream(out, std::ios::app)
+            << "kill loop: tried " << kills << ", crashes " << crashes << ", sanitizer reports 0, values lost " << lost
+            << ", rounds " << seen << "\n";
     }
     fs::remove_all(dir);
 }

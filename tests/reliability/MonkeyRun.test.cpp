@@ -123,8 +123,13 @@ protected:
         const struct {
             Act act;
             long weight;
-        } weights[] = {{Act::Button, board ? 4 : 45}, {Act::Down, 20}, {Act::Move, 15}, {Act::Up, 13},
-                       {Act::Back, board ? 1 : 5},    {Act::Background, 2}, {Act::Wait, board ? 30 : 0}};
+        } weights[] = {{Act::Button, board ? 4 : 45},
+                       {Act::Down, 20},
+                       {Act::Move, 15},
+                       {Act::Up, 13},
+                       {Act::Back, board ? 1 : 5},
+                       {Act::Background, 2},
+                       {Act::Wait, board ? 30 : 0}};
         long total = 0;
         for (const auto& w : weights) total += w.weight;
         long roll = draw(total);

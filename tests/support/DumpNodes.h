@@ -11,8 +11,8 @@
 
 struct DumpNode {
     std::string cls, frame, text;
-    float x = 0, y = 0;          // "pos", in the parent's space
-    float boxX = 0, boxY = 0;    // "box" origin, in world space
+    float x = 0, y = 0;        // "pos", in the parent's space
+    float boxX = 0, boxY = 0;  // "box" origin, in world space
     float boxW = 0, boxH = 0;
     bool visible = true;
     int tag = -1;

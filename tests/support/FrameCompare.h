@@ -19,8 +19,8 @@ struct Frame {
 
 struct FrameDiff {
     long pixels = 0;
-    long differing = 0;    // some channel further apart than the tolerance
-    int largestGap = 0;    // over all channels and pixels
+    long differing = 0;  // some channel further apart than the tolerance
+    int largestGap = 0;  // over all channels and pixels
     double matching() const { return pixels ? 1.0 - static_cast<double>(differing) / pixels : 0.0; }
 };
 

@@ -1,7 +1,7 @@
 #include "support/GameStage.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 

@@ -42,8 +42,10 @@ inline Child start(const std::vector<std::string>& args, const std::filesystem::
         dup2(out, 1);
         dup2(out, 2);
         for (const std::string& e : env) {
-            if (e[0] == '-') unsetenv(e.c_str() + 1);
-            else putenv(const_cast<char*>(e.c_str()));
+            if (e[0] == '-')
+                unsetenv(e.c_str() + 1);
+            else
+                putenv(const_cast<char*>(e.c_str()));
         }
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         std::vector<char*> argv{const_cast<char*>(BLOCKRISE_BINARY)};

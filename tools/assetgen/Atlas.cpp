@@ -6,9 +6,7 @@
 
 namespace art {
 
-void Atlas::add(const std::string& frameName, Canvas picture) {
-    frames_.push_back({frameName, std::move(picture)});
-}
+void Atlas::add(const std::string& frameName, Canvas picture) { frames_.push_back({frameName, std::move(picture)}); }
 
 int Atlas::pack(std::vector<Frame>& frames, int& height) const {
     int widest = 0;

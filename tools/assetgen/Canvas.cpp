@@ -72,8 +72,8 @@ Shape circle(P c, float r) {
 Shape ellipse(P c, float rx, float ry) {
     // Scaled-circle distance: close enough for soft anti-aliasing.
     float m = std::min(rx, ry);
-    return boxed([=](float x, float y) { return (len((x - c.x) / rx, (y - c.y) / ry) - 1.0f) * m; }, c.x - rx,
-                 c.y - ry, c.x + rx, c.y + ry);
+    return boxed([=](float x, float y) { return (len((x - c.x) / rx, (y - c.y) / ry) - 1.0f) * m; }, c.x - rx, c.y - ry,
+                 c.x + rx, c.y + ry);
 }
 
 Shape ring(P c, float r, float width) {
@@ -162,8 +162,7 @@ Shape grow(const Shape& s, float d) {
 
 Shape moved(const Shape& s, float dx, float dy) {
     auto f = s.sdf;
-    return {[f, dx, dy](float x, float y) { return f(x - dx, y - dy); }, s.x0 + dx, s.y0 + dy, s.x1 + dx,
-            s.y1 + dy};
+    return {[f, dx, dy](float x, float y) { return f(x - dx, y - dy); }, s.x0 + dx, s.y0 + dy, s.x1 + dx, s.y1 + dy};
 }
 
 Shape rotated(const Shape& s, P c, float radians) {

@@ -47,8 +47,8 @@ Canvas breakFrame(int colour, int frame) {
         Shape piece = rotated(roundRect(p.x - size / 2, p.y - size / 2, size, size, size * 0.2f), p, s.spin * t);
         float alpha = 1 - 0.75f * t;
         c.fill(grow(piece, 1.5f), solid(withAlpha(darker(base, 0.5f), alpha)));
-        c.fill(piece, linear({p.x - size, p.y - size}, {p.x + size, p.y + size},
-                             withAlpha(lighter(base, 0.4f), alpha), withAlpha(base, alpha)));
+        c.fill(piece, linear({p.x - size, p.y - size}, {p.x + size, p.y + size}, withAlpha(lighter(base, 0.4f), alpha),
+                             withAlpha(base, alpha)));
     }
     for (int i = 0; i < 6; ++i) {
         float a = i * kPi / 3 + 0.4f;

@@ -19,7 +19,8 @@ Canvas menuBackground() {
     c.glow(circle(sun, 90), 60, withAlpha(hex(0xfff3b0), 0.7f));
     for (int i = 0; i < 12; ++i) {
         float a = i * kPi / 6;
-        c.fill(polygon({sun, {sun.x + 240 * std::cos(a - 0.1f), sun.y + 240 * std::sin(a - 0.1f)},
+        c.fill(polygon({sun,
+                        {sun.x + 240 * std::cos(a - 0.1f), sun.y + 240 * std::sin(a - 0.1f)},
                         {sun.x + 240 * std::cos(a + 0.1f), sun.y + 240 * std::sin(a + 0.1f)}}),
                solid(withAlpha(pal::white, 0.12f)));
     }
@@ -83,7 +84,8 @@ Canvas cloud(int w, int h, uint32_t seed) {
         float r = h * (0.2f + 0.18f * std::sin(t * kPi)) * rnd.range(0.85f, 1.1f);
         body = unite(body, circle({w * (0.14f + 0.72f * t), base - r * 0.7f}, r));
     }
-    c.fill(body, linear({0, 0}, {0, static_cast<float>(h)}, withAlpha(pal::white, 0.95f), withAlpha(hex(0xd6ecff), 0.92f)));
+    c.fill(body,
+           linear({0, 0}, {0, static_cast<float>(h)}, withAlpha(pal::white, 0.95f), withAlpha(hex(0xd6ecff), 0.92f)));
     return c;
 }
 

@@ -60,7 +60,7 @@ Canvas limitLine() {
 Canvas dangerGlow() {
     Canvas c(640, 180);
     c.fill(roundRect(0, 0, 640, 180, 0), linear3({0, 0}, {0, 180}, withAlpha(hex(0xff1a10), 0.95f),
-                                                withAlpha(hex(0xff3a20), 0.45f), withAlpha(hex(0xff3a20), 0.0f)));
+                                                 withAlpha(hex(0xff3a20), 0.45f), withAlpha(hex(0xff3a20), 0.0f)));
     return c;
 }
 

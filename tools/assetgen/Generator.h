@@ -28,12 +28,12 @@ private:
 // Level button centres in map coordinates (origin bottom-left).
 std::vector<P> readMapLayout(const std::string& xmlPath);
 
-void makeFrontAtlases(Output& out);   // mainmenu, com, shop, help
-void makeGameAtlases(Output& out);    // game, counting, pause
-void makeEffectAtlases(Output& out);  // anim_0 .. anim_4
+void makeFrontAtlases(Output& out);                            // mainmenu, com, shop, help
+void makeGameAtlases(Output& out);                             // game, counting, pause
+void makeEffectAtlases(Output& out);                           // anim_0 .. anim_4
 void makeNumberArt(Output& out, const std::string& gameFont);  // character maps and map_num
-void makeFrontImages(Output& out);    // logo, about, more, gift offer
-void makeHelpPages(Output& out);      // help_bg, help_1 .. help_6
+void makeFrontImages(Output& out);                             // logo, about, more, gift offer
+void makeHelpPages(Output& out);                               // help_bg, help_1 .. help_6
 void makeMapImages(Output& out, const std::vector<P>& levels);
 
 // The effect frames that live in the game atlas.

@@ -81,7 +81,8 @@ public:
 
 private:
     void warnIfPast() const {
-        if (y_ > kPageH - 40) std::fprintf(stderr, "assetgen: a help page runs %.0f past its panel\n", y_ - (kPageH - 40));
+        if (y_ > kPageH - 40)
+            std::fprintf(stderr, "assetgen: a help page runs %.0f past its panel\n", y_ - (kPageH - 40));
     }
     bool besideNotch(float top, float height) const {
         return top < notchY_ + kNotchHalf + 20 && top + height > notchY_ - kNotchHalf - 20;
@@ -115,8 +116,10 @@ void miniBoard(Canvas& c, float x, float y, float cell, const std::vector<std::s
             }
             if (ch == '*') {
                 block(c, bx, by, cell, blockColor(1));
-                c.fill(roundRect(bx + 1, by + 1, cell - 2, cell - 2, cell * 0.15f), solid(withAlpha(pal::white, 0.35f)));
-                c.fill(subtract(roundRect(bx, by, cell, cell, cell * 0.15f), roundRect(bx + 3, by + 3, cell - 6, cell - 6, cell * 0.12f)),
+                c.fill(roundRect(bx + 1, by + 1, cell - 2, cell - 2, cell * 0.15f),
+                       solid(withAlpha(pal::white, 0.35f)));
+                c.fill(subtract(roundRect(bx, by, cell, cell, cell * 0.15f),
+                                roundRect(bx + 3, by + 3, cell - 6, cell - 6, cell * 0.12f)),
                        solid(hex(0xfff27a)));
             } else {
                 block(c, bx, by, cell, blockColor(ch - '0'));
@@ -137,7 +140,8 @@ void arrow(Canvas& c, P from, P to, Color color) {
     float a = std::atan2(to.y - from.y, to.x - from.x);
     P head{to.x - 14 * std::cos(a), to.y - 14 * std::sin(a)};
     c.fill(segment(from, head, 8), solid(color));
-    c.fill(polygon({to, {head.x + 12 * std::cos(a + kPi / 2), head.y + 12 * std::sin(a + kPi / 2)},
+    c.fill(polygon({to,
+                    {head.x + 12 * std::cos(a + kPi / 2), head.y + 12 * std::sin(a + kPi / 2)},
                     {head.x + 12 * std::cos(a - kPi / 2), head.y + 12 * std::sin(a - kPi / 2)}}),
            solid(color));
 }
@@ -145,20 +149,23 @@ void arrow(Canvas& c, P from, P to, Color color) {
 // One picture on the left, words on its right.
 void iconRow(Page& page, const std::function<void(Canvas&, P, float)>& icon, const std::string& name,
              const std::string& words) {
-    page.diagram(84, [&](Canvas& c, float x, float y, float w) {
-        c.fill(roundRect(x, y, w, 84, 18), solid(withAlpha(hex(0xe9c58a), 0.45f)));
-        icon(c, {x + 46, y + 42}, 32);
-        TextStyle head = bold(24);
-        Mask m = textMask(head, name, false);
-        m.ox = static_cast<int>(x + 96);
-        m.oy = static_cast<int>(y + 14);
-        c.fill(m, solid(pal::frameDark));
-        TextStyle body = fitted(regular(21), words, static_cast<int>(w - 110));
-        Mask t = textMask(body, words, false);
-        t.ox = static_cast<int>(x + 96);
-        t.oy = static_cast<int>(y + 50);
-        c.fill(t, solid(pal::ink));
-    }, true);
+    page.diagram(
+        84,
+        [&](Canvas& c, float x, float y, float w) {
+            c.fill(roundRect(x, y, w, 84, 18), solid(withAlpha(hex(0xe9c58a), 0.45f)));
+            icon(c, {x + 46, y + 42}, 32);
+            TextStyle head = bold(24);
+            Mask m = textMask(head, name, false);
+            m.ox = static_cast<int>(x + 96);
+            m.oy = static_cast<int>(y + 14);
+            c.fill(m, solid(pal::frameDark));
+            TextStyle body = fitted(regular(21), words, static_cast<int>(w - 110));
+            Mask t = textMask(body, words, false);
+            t.ox = static_cast<int>(x + 96);
+            t.oy = static_cast<int>(y + 50);
+            c.fill(t, solid(pal::ink));
+        },
+        true);
 }
 
 Canvas helpBackground() {
@@ -216,10 +223,13 @@ void makeHelpPages(Output& out) {
         miniBoard(c, x + 270, y + 6, 36, {"31.0", "...2", "4.13", "2014"});
     });
     touch.text("Lift the finger to destroy them for 20 points!", 25, pal::ink, true);
-    touch.diagram(70, [](Canvas& c, float x, float y, float) {
-        label(c, "+20", {x + 80, y + 34}, 54, 160, hex(0x7a1800), hex(0xffb020));
-        iconStar(c, {x + 190, y + 32}, 26);
-    }, true);
+    touch.diagram(
+        70,
+        [](Canvas& c, float x, float y, float) {
+            label(c, "+20", {x + 80, y + 34}, 54, 160, hex(0x7a1800), hex(0xffb020));
+            iconStar(c, {x + 190, y + 32}, 26);
+        },
+        true);
     touch.text("A row that becomes empty closes up: everything above drops down one row.");
     touch.diagram(150, [](Canvas& c, float x, float y, float) {
         miniBoard(c, x + 20, y + 6, 34, {"1..3", "....", "2401"});
@@ -230,27 +240,35 @@ void makeHelpPages(Output& out) {
 
     Page rise(notchRest, "THE RISING BOARD", 3);
     rise.text("The board keeps rising. New rows enter at the bottom all the time.");
-    rise.diagram(300, [](Canvas& c, float x, float y, float) {
-        c.fill(segment({x + 10, y + 30}, {x + 260, y + 30}, 5), solid(pal::red));
-        label(c, "TOP LINE", {x + 300, y + 30}, 22, 140, hex(0x7a1800), hex(0xffb0a0));
-        miniBoard(c, x + 40, y + 70, 40, {"1.2..", "30.41", "20134", "41023", "03241"});
-        for (float ax : {x + 270.0f, x + 330.0f}) {
-            arrow(c, {ax, y + 250}, {ax, y + 110}, pal::green);
-        }
-    }, true);
-    rise.text("When a block of the top row passes the top line, the level is over. Keep the board low!",
-              25, pal::ink, true);
+    rise.diagram(
+        300,
+        [](Canvas& c, float x, float y, float) {
+            c.fill(segment({x + 10, y + 30}, {x + 260, y + 30}, 5), solid(pal::red));
+            label(c, "TOP LINE", {x + 300, y + 30}, 22, 140, hex(0x7a1800), hex(0xffb0a0));
+            miniBoard(c, x + 40, y + 70, 40, {"1.2..", "30.41", "20134", "41023", "03241"});
+            for (float ax : {x + 270.0f, x + 330.0f}) {
+                arrow(c, {ax, y + 250}, {ax, y + 110}, pal::green);
+            }
+        },
+        true);
+    rise.text("When a block of the top row passes the top line, the level is over. Keep the board low!", 25, pal::ink,
+              true);
     rise.text("Destroy shapes near the top first to make room.");
     out.image("help_3.png", rise.result());
 
     Page goals(notchRest, "LEVEL GOALS", 4);
     goals.text("Each level has one goal. The ready board tells you which:");
-    iconRow(goals, [](Canvas& c, P p, float r) { iconClock(c, p, r); }, "SURVIVE", "Keep going until the time is up.");
-    iconRow(goals, [](Canvas& c, P p, float r) { iconStar(c, p, r); }, "SCORE", "Reach the target score.");
-    iconRow(goals, [](Canvas& c, P p, float r) {
-        iconClock(c, {p.x - 8, p.y + 4}, r * 0.8f);
-        iconStar(c, {p.x + 14, p.y - 10}, r * 0.55f);
-    }, "RACE", "Reach the score before the clock runs out.");
+    iconRow(
+        goals, [](Canvas& c, P p, float r) { iconClock(c, p, r); }, "SURVIVE", "Keep going until the time is up.");
+    iconRow(
+        goals, [](Canvas& c, P p, float r) { iconStar(c, p, r); }, "SCORE", "Reach the target score.");
+    iconRow(
+        goals,
+        [](Canvas& c, P p, float r) {
+            iconClock(c, {p.x - 8, p.y + 4}, r * 0.8f);
+            iconStar(c, {p.x + 14, p.y - 10}, r * 0.55f);
+        },
+        "RACE", "Reach the score before the clock runs out.");
     goals.text("The clock and the score are shown on the top bar:");
     goals.diagram(90, [](Canvas& c, float x, float y, float) {
         Shape bar = roundRect(x, y, 440, 84, 22);
@@ -265,22 +283,32 @@ void makeHelpPages(Output& out) {
 
     Page props(notchRest, "PROPS", 5);
     props.text("Tap a prop at the bottom, then touch a block.");
-    iconRow(props, [](Canvas& c, P p, float r) { iconLightning(c, p, r); }, "LIGHTNING", "Clears the row you touch.");
-    iconRow(props, [](Canvas& c, P p, float r) { iconHourglass(c, p, r); }, "HOURGLASS", "Adds 10 seconds.");
-    iconRow(props, [](Canvas& c, P p, float r) { iconBomb(c, p, r); }, "BOMB", "Clears the 3 x 3 blocks around.");
-    iconRow(props, [](Canvas& c, P p, float r) { iconBoardMove(c, p, r); }, "BOARD MOVE", "Drops blocks into the gaps.");
+    iconRow(
+        props, [](Canvas& c, P p, float r) { iconLightning(c, p, r); }, "LIGHTNING", "Clears the row you touch.");
+    iconRow(
+        props, [](Canvas& c, P p, float r) { iconHourglass(c, p, r); }, "HOURGLASS", "Adds 10 seconds.");
+    iconRow(
+        props, [](Canvas& c, P p, float r) { iconBomb(c, p, r); }, "BOMB", "Clears the 3 x 3 blocks around.");
+    iconRow(
+        props, [](Canvas& c, P p, float r) { iconBoardMove(c, p, r); }, "BOARD MOVE", "Drops blocks into the gaps.");
     props.text("Tap an armed prop again to put it away. Get more in the SHOP.");
     out.image("help_5.png", props.result());
 
     Page items(notchRest, "ITEMS", 6);
     items.text("Some blocks carry items. Destroy the block to collect them:");
-    iconRow(items, [](Canvas& c, P p, float r) { iconLightning(c, p, r); }, "+1 LIGHTNING", "Flies to your props.");
-    iconRow(items, [](Canvas& c, P p, float r) { iconBomb(c, p, r); }, "+1 BOMB", "Flies to your props.");
-    iconRow(items, [](Canvas& c, P p, float r) { iconHourglass(c, p, r); }, "+1 HOURGLASS", "Flies to your props.");
-    iconRow(items, [](Canvas& c, P p, float r) {
-        iconStar(c, {p.x - 10, p.y}, r * 0.6f);
-        iconGem(c, {p.x + 14, p.y + 4}, r * 0.55f);
-    }, "STARS AND GEMS", "Just for sparkle.");
+    iconRow(
+        items, [](Canvas& c, P p, float r) { iconLightning(c, p, r); }, "+1 LIGHTNING", "Flies to your props.");
+    iconRow(
+        items, [](Canvas& c, P p, float r) { iconBomb(c, p, r); }, "+1 BOMB", "Flies to your props.");
+    iconRow(
+        items, [](Canvas& c, P p, float r) { iconHourglass(c, p, r); }, "+1 HOURGLASS", "Flies to your props.");
+    iconRow(
+        items,
+        [](Canvas& c, P p, float r) {
+            iconStar(c, {p.x - 10, p.y}, r * 0.6f);
+            iconGem(c, {p.x + 14, p.y + 4}, r * 0.55f);
+        },
+        "STARS AND GEMS", "Just for sparkle.");
     items.text("Have fun!", 34, pal::frameDark, true);
     out.image("help_6.png", items.result());
 }

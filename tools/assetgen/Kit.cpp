@@ -112,11 +112,17 @@ void board(Canvas& c, float x, float y, float w, float h, Color frameColor, Colo
 void ribbon(Canvas& c, float x, float y, float w, float h, const std::string& words, Color base) {
     float e = h * 0.7f;
     Color back = darker(base, 0.3f);
-    c.fill(polygon({{x, y + h * 0.3f}, {x + e * 1.4f, y + h * 0.3f}, {x + e * 1.4f, y + h}, {x, y + h},
+    c.fill(polygon({{x, y + h * 0.3f},
+                    {x + e * 1.4f, y + h * 0.3f},
+                    {x + e * 1.4f, y + h},
+                    {x, y + h},
                     {x + e * 0.5f, y + h * 0.65f}}),
            solid(back));
-    c.fill(polygon({{x + w, y + h * 0.3f}, {x + w - e * 1.4f, y + h * 0.3f}, {x + w - e * 1.4f, y + h},
-                    {x + w, y + h}, {x + w - e * 0.5f, y + h * 0.65f}}),
+    c.fill(polygon({{x + w, y + h * 0.3f},
+                    {x + w - e * 1.4f, y + h * 0.3f},
+                    {x + w - e * 1.4f, y + h},
+                    {x + w, y + h},
+                    {x + w - e * 0.5f, y + h * 0.65f}}),
            solid(back));
     Shape band = roundRect(x + e * 0.8f, y, w - e * 1.6f, h * 0.8f, 12);
     dropShadow(c, band, 3, 4, 0.3f);
@@ -162,15 +168,14 @@ void iconHourglass(Canvas& c, P centre, float r) {
     c.fill(grow(glass, r * 0.07f), solid(hex(0x2f5b7a)));
     c.fill(glass, linear(at(-0.6f, 0), at(0.6f, 0), hex(0xdff4ff), hex(0x9fd4f2)));
     Shape sandTop = intersect(glass, polygon({at(-0.4f, -0.45f), at(0.4f, -0.45f), at(0, -0.02f)}));
-    Shape sandBottom = intersect(glass, polygon({at(-0.7f, 0.75f), at(0.7f, 0.75f), at(0.3f, 0.42f),
-                                                 at(0, 0.3f), at(-0.3f, 0.42f)}));
+    Shape sandBottom = intersect(
+        glass, polygon({at(-0.7f, 0.75f), at(0.7f, 0.75f), at(0.3f, 0.42f), at(0, 0.3f), at(-0.3f, 0.42f)}));
     c.fill(sandTop, solid(hex(0xffc233)));
     c.fill(sandBottom, vertical(sandBottom, hex(0xffd65a), hex(0xe89a10)));
     c.fill(segment(at(0, 0), at(0, 0.4f), r * 0.07f), solid(hex(0xffc233)));
     c.fill(segment(at(-0.32f, -0.6f), at(-0.12f, -0.25f), r * 0.08f), solid(withAlpha(pal::white, 0.75f)));
     for (float side : {-0.66f, 0.66f}) {
-        c.fill(roundRect(at(side, 0).x - r * 0.06f, at(0, -0.8f).y, r * 0.12f, r * 1.6f, r * 0.05f),
-               solid(woodDark));
+        c.fill(roundRect(at(side, 0).x - r * 0.06f, at(0, -0.8f).y, r * 0.12f, r * 1.6f, r * 0.05f), solid(woodDark));
     }
     for (float uy : {-0.98f, 0.74f}) {
         Shape cap = roundRect(at(-0.82f, 0).x, at(0, uy).y, r * 1.64f, r * 0.24f, r * 0.1f);
@@ -181,10 +186,10 @@ void iconHourglass(Canvas& c, P centre, float r) {
 void iconBomb(Canvas& c, P centre, float r) {
     P body{centre.x - 0.08f * r, centre.y + 0.16f * r};
     float br = 0.7f * r;
-    Shape fuse = polyline(quadCurve({body.x + br * 0.55f, body.y - br * 0.85f},
-                                    {body.x + br * 0.75f, body.y - br * 1.45f},
-                                    {body.x + br * 1.25f, body.y - br * 1.25f}, 12),
-                          r * 0.1f);
+    Shape fuse = polyline(
+        quadCurve({body.x + br * 0.55f, body.y - br * 0.85f}, {body.x + br * 0.75f, body.y - br * 1.45f},
+                  {body.x + br * 1.25f, body.y - br * 1.25f}, 12),
+        r * 0.1f);
     c.fill(grow(fuse, r * 0.04f), solid(hex(0x5a3a1a)));
     c.fill(fuse, solid(hex(0xd9a066)));
     Shape cap = rotated(roundRect(body.x + br * 0.28f, body.y - br * 1.08f, br * 0.55f, br * 0.42f, br * 0.08f),
@@ -266,8 +271,8 @@ void iconClock(Canvas& c, P centre, float r) {
         c.fill(bell, solid(rim));
     }
     for (float side : {-1.0f, 1.0f}) {
-        c.fill(segment({centre.x + side * r * 0.45f, centre.y + r * 0.6f}, {centre.x + side * r * 0.62f, centre.y + r * 0.9f},
-                       r * 0.14f),
+        c.fill(segment({centre.x + side * r * 0.45f, centre.y + r * 0.6f},
+                       {centre.x + side * r * 0.62f, centre.y + r * 0.9f}, r * 0.14f),
                solid(darker(rim, 0.45f)));
     }
     Shape face = circle({centre.x, centre.y + r * 0.05f}, r * 0.78f);
@@ -317,14 +322,16 @@ void iconArrowRight(Canvas& c, P centre, float r, Color color) {
 
 void iconPause(Canvas& c, P centre, float r, Color color) {
     for (float side : {-1.0f, 1.0f}) {
-        Shape bar = roundRect(centre.x + side * r * 0.38f - r * 0.2f, centre.y - r * 0.62f, r * 0.4f, r * 1.24f, r * 0.12f);
+        Shape bar = roundRect(centre.x + side * r * 0.38f - r * 0.2f, centre.y - r * 0.62f, r * 0.4f, r * 1.24f,
+                              r * 0.12f);
         c.fill(grow(bar, std::max(1.5f, r * 0.08f)), solid(withAlpha(pal::ink, 0.55f)));
         c.fill(bar, solid(color));
     }
 }
 
 void iconTick(Canvas& c, P centre, float r, Color color) {
-    Shape t = polyline({{centre.x - r * 0.65f, centre.y}, {centre.x - r * 0.15f, centre.y + r * 0.5f},
+    Shape t = polyline({{centre.x - r * 0.65f, centre.y},
+                        {centre.x - r * 0.15f, centre.y + r * 0.5f},
                         {centre.x + r * 0.7f, centre.y - r * 0.55f}},
                        r * 0.34f);
     c.fill(grow(t, std::max(1.5f, r * 0.09f)), solid(withAlpha(pal::ink, 0.6f)));
@@ -334,8 +341,9 @@ void iconTick(Canvas& c, P centre, float r, Color color) {
 void iconLock(Canvas& c, P centre, float r) {
     Shape shackle = intersect(ring({centre.x, centre.y - r * 0.15f}, r * 0.38f, r * 0.16f),
                               roundRect(centre.x - r, centre.y - r, 2 * r, r * 0.9f, 0));
-    Shape legs = unite(segment({centre.x - r * 0.38f, centre.y - r * 0.2f}, {centre.x - r * 0.38f, centre.y + r * 0.1f}, r * 0.16f),
-                       segment({centre.x + r * 0.38f, centre.y - r * 0.2f}, {centre.x + r * 0.38f, centre.y + r * 0.1f}, r * 0.16f));
+    Shape legs = unite(
+        segment({centre.x - r * 0.38f, centre.y - r * 0.2f}, {centre.x - r * 0.38f, centre.y + r * 0.1f}, r * 0.16f),
+        segment({centre.x + r * 0.38f, centre.y - r * 0.2f}, {centre.x + r * 0.38f, centre.y + r * 0.1f}, r * 0.16f));
     Shape hoop = unite(shackle, legs);
     c.fill(grow(hoop, 1.5f), solid(hex(0x2b2f36)));
     c.fill(hoop, solid(hex(0xc8d0da)));

@@ -46,8 +46,7 @@ Canvas button(int w, int h, const std::string& words, Color base);
 // A round button with an icon drawn by the caller inside (cx, cy, r).
 Canvas roundButton(int size, Color base);
 // A rounded board: shadow, frame, cream inner panel.
-void board(Canvas& c, float x, float y, float w, float h, Color frameColor = pal::frame,
-           Color inner = pal::cream);
+void board(Canvas& c, float x, float y, float w, float h, Color frameColor = pal::frame, Color inner = pal::cream);
 // A ribbon banner with words across (x, y, w, h).
 void ribbon(Canvas& c, float x, float y, float w, float h, const std::string& words, Color base);
 

@@ -48,9 +48,9 @@ void tree(Canvas& c, P foot, float size, Random& rnd) {
     c.fill(crown, radial({foot.x - size * 0.2f, foot.y - size * 1.25f}, size * 1.1f, lighter(leaf, 0.35f), leaf));
     if (rnd.next() < 0.4f) {
         for (int i = 0; i < 3; ++i) {
-            c.fill(circle({foot.x + rnd.range(-0.4f, 0.4f) * size, foot.y - size * rnd.range(0.7f, 1.2f)},
-                          size * 0.07f),
-                   solid(hex(0xf24b4b)));
+            c.fill(
+                circle({foot.x + rnd.range(-0.4f, 0.4f) * size, foot.y - size * rnd.range(0.7f, 1.2f)}, size * 0.07f),
+                solid(hex(0xf24b4b)));
         }
     }
 }
@@ -90,8 +90,13 @@ Canvas meadow() {
     }
     for (int i = 0; i < 420; ++i) {
         P p{rnd.range(0, 1000), rnd.range(0, 1024)};
-        Shape tuft = polygon({{p.x - 5, p.y}, {p.x - 2, p.y - 10}, {p.x, p.y - 3}, {p.x + 3, p.y - 12},
-                              {p.x + 4, p.y - 2}, {p.x + 7, p.y - 8}, {p.x + 6, p.y}});
+        Shape tuft = polygon({{p.x - 5, p.y},
+                              {p.x - 2, p.y - 10},
+                              {p.x, p.y - 3},
+                              {p.x + 3, p.y - 12},
+                              {p.x + 4, p.y - 2},
+                              {p.x + 7, p.y - 8},
+                              {p.x + 6, p.y}});
         c.fill(tuft, solid(withAlpha(hex(0x3a9a28), 0.55f)));
     }
     const Color petals[4] = {pal::white, pal::yellow, pal::pink, hex(0xa6d8ff)};

@@ -18,7 +18,7 @@ struct Density {
     float scale;  // pixels per dp
 };
 const Density kDensities[] = {
-    {"mipmap-mdpi", 1.0f}, {"mipmap-hdpi", 1.5f}, {"mipmap-xhdpi", 2.0f},
+    {"mipmap-mdpi", 1.0f},   {"mipmap-hdpi", 1.5f},    {"mipmap-xhdpi", 2.0f},
     {"mipmap-xxhdpi", 3.0f}, {"mipmap-xxxhdpi", 4.0f},
 };
 

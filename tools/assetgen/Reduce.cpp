@@ -54,8 +54,7 @@ bool runProgram(std::vector<std::string> args) {
         return false;
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
+    while (waitpid(child, &status, 0) < 0) {}
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -72,9 +71,7 @@ struct Pixels {
     }
     Pixels(const Pixels&) = delete;
     Pixels& operator=(const Pixels&) = delete;
-    uint8_t* at(int x, int y) const {
-        return static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-    }
+    uint8_t* at(int x, int y) const { return static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4; }
 };
 
 int premultiplied(const uint8_t* p, int channel) { return p[channel] * p[3] / 255; }

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         return art::reducePictures(argv[2], argv[3]) ? 0 : 1;
     }
     if (argc != 6) {
-        std::fprintf(stderr, "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font> <game font>\n"
+        std::fprintf(stderr,
+                     "usage: assetgen <asset dir> <map_data.xml> <bold font> <regular font> <game font>\n"
                      "       assetgen --icon <file.png>\n"
                      "       assetgen --phone-icons <res dir>\n"
                      "       assetgen --web-icons <dir>\n"

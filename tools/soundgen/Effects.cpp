@@ -13,13 +13,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEffectPeak = 0.85;
 
-Samples blank(double seconds) {
-    return Samples(static_cast<size_t>(secondsToSamples(seconds)), 0.0f);
-}
+Samples blank(double seconds) { return Samples(static_cast<size_t>(secondsToSamples(seconds)), 0.0f); }
 
-double timeOf(size_t i) {
-    return static_cast<double>(i) / kSampleRate;
-}
+double timeOf(size_t i) { return static_cast<double>(i) / kSampleRate; }
 
 Samples finish(Samples samples) {
     // A steady high-pass first: booms and sweeps leave a slow drift.
@@ -240,7 +236,8 @@ Samples winJingle() {
         int note;
         double at;
         double held;
-    } notes[] = {{72, 0.0, 0.12}, {76, 0.14, 0.12}, {79, 0.28, 0.12}, {84, 0.44, 0.6}, {76, 0.44, 0.6}, {79, 0.44, 0.6}};
+    } notes[] = {{72, 0.0, 0.12}, {76, 0.14, 0.12}, {79, 0.28, 0.12},
+                 {84, 0.44, 0.6}, {76, 0.44, 0.6},  {79, 0.44, 0.6}};
     for (const auto& n : notes) {
         mixInto(out, pluck(midiToHz(n.note), n.held, 0.9), secondsToSamples(n.at), 0.5, false);
         mixInto(out, bell(midiToHz(n.note + 12), n.held, 0.4), secondsToSamples(n.at), 0.25, false);

@@ -9,9 +9,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Samples blank(double seconds) {
-    return Samples(static_cast<size_t>(secondsToSamples(seconds)), 0.0f);
-}
+Samples blank(double seconds) { return Samples(static_cast<size_t>(secondsToSamples(seconds)), 0.0f); }
 
 // Noise seeds only need to differ per instrument; hits of one instrument may
 // sound alike, which drums do anyway.
@@ -138,12 +136,8 @@ Samples hat(double length, double tau, double velocity) {
 
 }  // namespace
 
-Samples closedHat(double, double, double velocity) {
-    return hat(0.08, 0.015, velocity);
-}
+Samples closedHat(double, double, double velocity) { return hat(0.08, 0.015, velocity); }
 
-Samples openHat(double, double, double velocity) {
-    return hat(0.3, 0.07, velocity);
-}
+Samples openHat(double, double, double velocity) { return hat(0.3, 0.07, velocity); }
 
 }  // namespace soundgen

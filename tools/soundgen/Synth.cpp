@@ -29,15 +29,9 @@ double Oscillator::next(double frequency) {
     const double t = phase_;
     double v = 0.0;
     switch (shape_) {
-        case Shape::Sine:
-            v = std::sin(2.0 * kPi * t);
-            break;
-        case Shape::Triangle:
-            v = 1.0 - 4.0 * std::fabs(t - 0.5);
-            break;
-        case Shape::Saw:
-            v = 2.0 * t - 1.0 - polyBlep(t, dt);
-            break;
+        case Shape::Sine: v = std::sin(2.0 * kPi * t); break;
+        case Shape::Triangle: v = 1.0 - 4.0 * std::fabs(t - 0.5); break;
+        case Shape::Saw: v = 2.0 * t - 1.0 - polyBlep(t, dt); break;
         case Shape::Square: {
             v = t < width_ ? 1.0 : -1.0;
             v += polyBlep(t, dt);
@@ -73,9 +67,7 @@ double Envelope::level(double t, double held) const {
     return r >= 1.0 ? 0.0 : fromLevel * (1.0 - r);
 }
 
-double decayCurve(double t, double tau) {
-    return std::exp(-t / tau);
-}
+double decayCurve(double t, double tau) { return std::exp(-t / tau); }
 
 double Noise::next() {
     state_ ^= state_ << 13;
@@ -84,18 +76,14 @@ double Noise::next() {
     return static_cast<double>(state_) / 2147483648.0 - 1.0;
 }
 
-void LowPass::setCutoff(double cutoffHz) {
-    coefficient_ = 1.0 - std::exp(-2.0 * kPi * cutoffHz / kSampleRate);
-}
+void LowPass::setCutoff(double cutoffHz) { coefficient_ = 1.0 - std::exp(-2.0 * kPi * cutoffHz / kSampleRate); }
 
 double LowPass::process(double x) {
     state_ += coefficient_ * (x - state_);
     return state_;
 }
 
-double midiToHz(double note) {
-    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-}
+double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 void mixInto(Samples& dst, const Samples& src, int offset, double gain, bool wrap) {
     const size_t size = dst.size();

@@ -45,16 +45,21 @@ std::string repeat(const std::string& bar, int times) {
 }
 
 struct Chord {
-    Names bass;         // R low root, H root an octave up, F fifth
+    Names bass;  // R low root, H root an octave up, F fifth
     std::string voicing;
-    Names arp;          // a b c d: chord tones from low to high
+    Names arp;  // a b c d: chord tones from low to high
 };
 
-const Chord kC{{{"R", "C3"}, {"H", "C4"}, {"F", "G3"}}, "C4+E4+G4", {{"a", "C5"}, {"b", "E5"}, {"c", "G5"}, {"d", "C6"}}};
-const Chord kG{{{"R", "G2"}, {"H", "G3"}, {"F", "D3"}}, "B3+D4+G4", {{"a", "B4"}, {"b", "D5"}, {"c", "G5"}, {"d", "B5"}}};
-const Chord kAm{{{"R", "A2"}, {"H", "A3"}, {"F", "E3"}}, "C4+E4+A4", {{"a", "A4"}, {"b", "C5"}, {"c", "E5"}, {"d", "A5"}}};
-const Chord kF{{{"R", "F2"}, {"H", "F3"}, {"F", "C3"}}, "C4+F4+A4", {{"a", "A4"}, {"b", "C5"}, {"c", "F5"}, {"d", "A5"}}};
-const Chord kE{{{"R", "E2"}, {"H", "E3"}, {"F", "B2"}}, "B3+E4+G#4", {{"a", "G#4"}, {"b", "B4"}, {"c", "E5"}, {"d", "G#5"}}};
+const Chord kC{
+    {{"R", "C3"}, {"H", "C4"}, {"F", "G3"}}, "C4+E4+G4", {{"a", "C5"}, {"b", "E5"}, {"c", "G5"}, {"d", "C6"}}};
+const Chord kG{
+    {{"R", "G2"}, {"H", "G3"}, {"F", "D3"}}, "B3+D4+G4", {{"a", "B4"}, {"b", "D5"}, {"c", "G5"}, {"d", "B5"}}};
+const Chord kAm{
+    {{"R", "A2"}, {"H", "A3"}, {"F", "E3"}}, "C4+E4+A4", {{"a", "A4"}, {"b", "C5"}, {"c", "E5"}, {"d", "A5"}}};
+const Chord kF{
+    {{"R", "F2"}, {"H", "F3"}, {"F", "C3"}}, "C4+F4+A4", {{"a", "A4"}, {"b", "C5"}, {"c", "F5"}, {"d", "A5"}}};
+const Chord kE{
+    {{"R", "E2"}, {"H", "E3"}, {"F", "B2"}}, "B3+E4+G#4", {{"a", "G#4"}, {"b", "B4"}, {"c", "E5"}, {"d", "G#5"}}};
 
 std::string bassLine(const std::vector<Chord>& chords, const std::string& pattern) {
     std::string out;
@@ -98,10 +103,10 @@ bool menuTune(Samples* out) {
         "B5 - - - G5 - A5 - B5 - D6 - - - . . ";
     // The chime doubles the second half of the tune for a brighter lift.
     const std::string chime = repeat(". . . . . . . . . . . . . . . .", 4) +
-        "E6 . . . . . . . . . . . . . . . "
-        "D6 . . . . . . . B5 . . . . . . . "
-        "C6 . . . . . . . A5 . . . . . . . "
-        "B5 . . . . . . . D6 . . . . . . . ";
+                              "E6 . . . . . . . . . . . . . . . "
+                              "D6 . . . . . . . B5 . . . . . . . "
+                              "C6 . . . . . . . A5 . . . . . . . "
+                              "B5 . . . . . . . D6 . . . . . . . ";
 
     bool ok = true;
     ok &= loop.addNotes(melody, squareLead, 0.30);

@@ -28,8 +28,7 @@ uint32_t get32(const std::string& in, size_t at) {
 }
 
 uint16_t get16(const std::string& in, size_t at) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(in[at]) |
-                                 (static_cast<unsigned char>(in[at + 1]) << 8));
+    return static_cast<uint16_t>(static_cast<unsigned char>(in[at]) | (static_cast<unsigned char>(in[at + 1]) << 8));
 }
 
 int16_t toPcm(float v) {
@@ -69,8 +68,8 @@ bool readWav(const std::string& path, std::vector<int16_t>* out) {
     if (in.size() < 44 || in.compare(0, 4, "RIFF") != 0 || in.compare(8, 8, "WAVEfmt ") != 0) {
         return false;
     }
-    if (get16(in, 20) != 1 || get16(in, 22) != 1 || get32(in, 24) != kSampleRate ||
-        get16(in, 34) != 16 || in.compare(36, 4, "data") != 0) {
+    if (get16(in, 20) != 1 || get16(in, 22) != 1 || get32(in, 24) != kSampleRate || get16(in, 34) != 16 ||
+        in.compare(36, 4, "data") != 0) {
         return false;
     }
     const uint32_t bytes = get32(in, 40);

@@ -13,9 +13,7 @@ constexpr int kSampleRate = 44100;
 // Samples in [-1, 1] at kSampleRate.
 using Samples = std::vector<float>;
 
-inline int secondsToSamples(double seconds) {
-    return static_cast<int>(seconds * kSampleRate + 0.5);
-}
+inline int secondsToSamples(double seconds) { return static_cast<int>(seconds * kSampleRate + 0.5); }
 
 // Converts to 16-bit (clamped) and writes a mono WAV; false on I/O failure.
 bool writeWav(const std::string& path, const Samples& samples);

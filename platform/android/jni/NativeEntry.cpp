@@ -38,8 +38,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return kJniVersion;
 }
 
-JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeInit(JNIEnv*, jobject, jint width,
-                                                                           jint height) {
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeInit(JNIEnv*, jobject, jint width, jint height) {
     app::start(width, height);
     fitPicture(width, height);
 }
@@ -57,13 +56,13 @@ JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeRender(JN
 }
 
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeResize(JNIEnv*, jobject, jint width,
-                                                                             jint height) {
+                                                                              jint height) {
     app::resize(width, height);
     fitPicture(width, height);
 }
 
-JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeTouch(JNIEnv*, jobject, jint action,
-                                                                            jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeTouch(JNIEnv*, jobject, jint action, jfloat x,
+                                                                             jfloat y) {
     app::touch(action, x, y);
 }
 

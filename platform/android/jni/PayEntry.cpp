@@ -10,8 +10,6 @@ JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payOK(JNIEnv*, jclass, jint co
 
 JNIEXPORT void JNICALL Java_android_pay_PayQuillo_payFail(JNIEnv*, jclass, jint code) { app::payFail(code); }
 
-JNIEXPORT void JNICALL Java_android_pay_PayQuillo_setJniMusic(JNIEnv*, jclass, jboolean on) {
-    app::setMusic(on != 0);
-}
+JNIEXPORT void JNICALL Java_android_pay_PayQuillo_setJniMusic(JNIEnv*, jclass, jboolean on) { app::setMusic(on != 0); }
 
 }  // extern "C"

@@ -25,7 +25,7 @@ void setUpPhoneServices(const std::string& dataDirectory) {
     for (const char* effect : kEveryEffect) AudioEngine::backend().preloadEffect(effect);
     if (!SettingsStore::shared().open(dataDirectory)) {
         logWarning("PhoneSetUp: settings store in \"%s\" could not be opened; values live in memory only",
-            dataDirectory.c_str());
+                   dataDirectory.c_str());
     }
     // A new screen's pictures are decoded on a worker and uploaded before it
     // shows. The view swaps after every frame, so meanwhile the renderer draws
@@ -37,7 +37,7 @@ void setUpPhoneServices(const std::string& dataDirectory) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeSetUp(JNIEnv* env, jobject,
-                                                                            jstring dataDirectory) {
+                                                                             jstring dataDirectory) {
     std::string dir;
     if (env && dataDirectory) {
         const char* chars = env->GetStringUTFChars(dataDirectory, nullptr);

@@ -15,6 +15,6 @@ extern "C" {
 
 // Called by the renderer on its thread before the first nativeInit.
 JNIEXPORT void JNICALL Java_org_blockrise_game_BlockriseRenderer_nativeSetUp(JNIEnv* env, jobject self,
-                                                                            jstring dataDirectory);
+                                                                             jstring dataDirectory);
 
 }  // extern "C"

@@ -71,8 +71,8 @@ TEST_F(CompositeTest, CallBackThatRemovesItsNodeEndsTheSequence) {
     Node* n = Node::create();
     scene()->addChild(n);
     int after = 0;
-    n->runAction(Sequence::create({CallBack::create([n] { n->removeFromParent(true); }),
-                                   CallBack::create([&after] { ++after; })}));
+    n->runAction(Sequence::create(
+        {CallBack::create([n] { n->removeFromParent(true); }), CallBack::create([&after] { ++after; })}));
     frames(3);
     EXPECT_EQ(after, 0);
     EXPECT_TRUE(scene()->getChildren().empty());
@@ -96,7 +96,8 @@ TEST_F(CompositeTest, RepeatForeverKeepsGoingUntilStopped) {
     Node* n = Node::create();
     scene()->addChild(n);
     int calls = 0;
-    n->runAction(RepeatForever::create(Sequence::create({Delay::create(0.5f), CallBack::create([&calls] { ++calls; })})));
+    n->runAction(
+        RepeatForever::create(Sequence::create({Delay::create(0.5f), CallBack::create([&calls] { ++calls; })})));
     frames(150);
     EXPECT_EQ(calls, 5);
     n->stopAllActions();

@@ -44,12 +44,18 @@ TEST_F(AudioEngineTest, EveryCallIsForwardedAndRecordedInOrder) {
         float value;
     };
     const Expected expected[] = {
-        {"preloadMusic", "menu.mp3", false, 0},   {"playMusic", "menu.mp3", true, 0},
-        {"pauseMusic", "", false, 0},             {"resumeMusic", "", false, 0},
-        {"stopMusic", "", false, 0},              {"preloadEffect", "line.ogg", false, 0},
-        {"playEffect", "score.mp3", false, 0},    {"playEffect", "bomb.ogg", true, 0},
-        {"stopAllEffects", "", false, 0},         {"setMusicVolume", "", false, 0.0f},
-        {"setEffectsVolume", "", false, 1.0f},    {"shutdown", "", false, 0},
+        {"preloadMusic", "menu.mp3", false, 0},
+        {"playMusic", "menu.mp3", true, 0},
+        {"pauseMusic", "", false, 0},
+        {"resumeMusic", "", false, 0},
+        {"stopMusic", "", false, 0},
+        {"preloadEffect", "line.ogg", false, 0},
+        {"playEffect", "score.mp3", false, 0},
+        {"playEffect", "bomb.ogg", true, 0},
+        {"stopAllEffects", "", false, 0},
+        {"setMusicVolume", "", false, 0.0f},
+        {"setEffectsVolume", "", false, 1.0f},
+        {"shutdown", "", false, 0},
     };
     ASSERT_EQ(rec->calls().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

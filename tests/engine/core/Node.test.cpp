@@ -20,9 +20,7 @@ class NodeTest : public testing_support::Stage {};
 class OrderRenderer : public Renderer {
 public:
     void beginFrame() override {}
-    void drawTexture(Texture&, const Rect&, const Affine& t, Size, Color3, uint8_t) override {
-        xs.push_back(t.tx);
-    }
+    void drawTexture(Texture&, const Rect&, const Affine& t, Size, Color3, uint8_t) override { xs.push_back(t.tx); }
     void fillRect(const Affine& t, Size, Color3, uint8_t) override { xs.push_back(t.tx); }
     void endFrame() override {}
     std::vector<float> xs;
@@ -105,10 +103,10 @@ TEST_F(NodeTest, RemovingNodesFromTheirOwnCallBackIsSafe) {
         Node* n = Node::create();
         parent->addChild(n);
         n->runAction(Sequence::create({Delay::create(0.1f), CallBack::create([&calls, parent] {
-                                            ++calls;
-                                            // Remove every sibling, including the running node.
-                                            parent->removeAllChildren(true);
-                                        })}));
+                                           ++calls;
+                                           // Remove every sibling, including the running node.
+                                           parent->removeAllChildren(true);
+                                       })}));
     }
     frames(10);
     EXPECT_EQ(calls, 1);

@@ -99,10 +99,10 @@ struct HoldCase {
     const char* name;
     Hold hold;
     bool rendererCanDrawAgain;
-    bool newScene;     // a new scene replaces the old one; else a layer joins the running scene
-    int newPictures;   // more than kMostHeldFrames: the limit shows the new screen before all are up
-    char heldFrame;    // what a waiting frame shows; 0: no frame waits
-    char newScreen;    // how the new screen is first drawn
+    bool newScene;    // a new scene replaces the old one; else a layer joins the running scene
+    int newPictures;  // more than kMostHeldFrames: the limit shows the new screen before all are up
+    char heldFrame;   // what a waiting frame shows; 0: no frame waits
+    char newScreen;   // how the new screen is first drawn
 };
 
 void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
@@ -163,7 +163,8 @@ TEST_P(PictureHoldTest, WhatEachFrameShowsWhileANewScreensPicturesArrive) {
     renderer.shown = "O";
 
     Node* newScreen = c.newScene ? static_cast<Node*>(Scene::create()) : Layer::create();
-    for (int i = 0; i < c.newPictures; ++i) newScreen->addChild(picture("new" + std::to_string(i) + ".png", kNewColour));
+    for (int i = 0; i < c.newPictures; ++i)
+        newScreen->addChild(picture("new" + std::to_string(i) + ".png", kNewColour));
     if (c.newScene) {
         director.replaceScene(static_cast<Scene*>(newScreen));
     } else {

@@ -52,7 +52,8 @@ TEST_F(SchedulerTest, IntervalSelectorsFireOnTheFrameTheirTimeIsUp) {
         const float every = c.interval * 60.0f;
         std::vector<uint64_t> expected = c.expected;
         if (expected.empty()) {
-            for (int k = 1; k * every <= 180.0f + 1e-3f; ++k) expected.push_back(static_cast<uint64_t>(k * every + 0.5f));
+            for (int k = 1; k * every <= 180.0f + 1e-3f; ++k)
+                expected.push_back(static_cast<uint64_t>(k * every + 0.5f));
         }
         EXPECT_EQ(relative, expected) << "interval " << c.interval;
     }
@@ -138,7 +139,8 @@ TEST_F(SchedulerTest, ATimerCountsFromTheFrameAfterItWasScheduled) {
         const std::string how = from;
         if (how == "between frames") starter->start();
         if (how == "action call-back") {
-            starter->runAction(Sequence::create({Delay::create(0.1f), CallBack::create([starter] { starter->start(); })}));
+            starter->runAction(
+                Sequence::create({Delay::create(0.1f), CallBack::create([starter] { starter->start(); })}));
         }
         if (how == "update") starter->scheduleUpdate();
         if (how == "timer") starter->schedule(selector(&Starter::fromTimer), 0.1f);

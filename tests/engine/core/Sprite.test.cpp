@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/system/Log.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/system/Log.h"
 #include "support/Stage.h"
 
 using namespace eng;

@@ -69,11 +69,11 @@ TEST(PropertyList, ReadsEveryKindNestedInDictsAndArrays) {
 }
 
 TEST(PropertyList, DecodesEntitiesAndKeepsSpacesInStrings) {
-    const PlistValue root = parseOrFail(plist(
-        "<dict><key>a&amp;b</key><string>&lt;x&gt; &quot;q&quot; &apos;s&apos; &#x662F; &#65;</string>"
-        "<key>spaced</key><string>two  spaces </string>"
-        "<key>empty</key><string></string>"
-        "<key>chinese</key><string>是否退出游戏？</string></dict>"));
+    const PlistValue root = parseOrFail(
+        plist("<dict><key>a&amp;b</key><string>&lt;x&gt; &quot;q&quot; &apos;s&apos; &#x662F; &#65;</string>"
+              "<key>spaced</key><string>two  spaces </string>"
+              "<key>empty</key><string></string>"
+              "<key>chinese</key><string>是否退出游戏？</string></dict>"));
     EXPECT_EQ(root.find("a&b")->asString(), "<x> \"q\" 's' \xE6\x98\xAF A");
     EXPECT_EQ(root.find("spaced")->asString(), "two  spaces ");
     EXPECT_EQ(root.find("empty")->asString(), "");
@@ -115,14 +115,14 @@ TEST(PropertyList, RejectsMalformedInputWithAReason) {
     const std::string cases[] = {
         "",
         "not xml at all",
-        "<plist><dict><key>a</key><string>x</string></plist>",      // unclosed dict
-        "<dict><key>a</key><string>x</string></dict>",              // no plist root
-        "<plist></plist>",                                          // no value
-        plist("<dict><key>a</key></dict>"),                         // key without value
-        plist("<dict><string>x</string></dict>"),                   // value without key
-        plist("<dict><key>n</key><integer>12x</integer></dict>"),   // bad integer
-        plist("<dict><key>n</key><real>fast</real></dict>"),        // bad real
-        plist("<array><date>2020</date></array>"),                  // unknown element
+        "<plist><dict><key>a</key><string>x</string></plist>",     // unclosed dict
+        "<dict><key>a</key><string>x</string></dict>",             // no plist root
+        "<plist></plist>",                                         // no value
+        plist("<dict><key>a</key></dict>"),                        // key without value
+        plist("<dict><string>x</string></dict>"),                  // value without key
+        plist("<dict><key>n</key><integer>12x</integer></dict>"),  // bad integer
+        plist("<dict><key>n</key><real>fast</real></dict>"),       // bad real
+        plist("<array><date>2020</date></array>"),                 // unknown element
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

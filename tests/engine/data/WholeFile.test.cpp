@@ -62,7 +62,8 @@ TEST(WholeFile, RegressionADirectoryWhereADataFileShouldBeIsALogLine) {
     EXPECT_FALSE(loadPropertyList("game.plist").has_value());
     EXPECT_FALSE(AssetFiles::readText("game.plist").has_value());
     const std::string logged = Log::stopCapture();
-    EXPECT_NE(logged.find("AssetFiles: cannot read \"tesk_data.xml\" (it is a directory)"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("AssetFiles: cannot read \"tesk_data.xml\" (it is a directory)"), std::string::npos)
+        << logged;
     EXPECT_NE(logged.find("XmlDocument: \"tesk_data.xml\" is missing or cannot be read"), std::string::npos);
     EXPECT_NE(logged.find("PropertyList: cannot read \"static_data.plist\""), std::string::npos);
     EXPECT_NE(logged.find("PropertyList: cannot read \"game.plist\""), std::string::npos);
@@ -78,7 +79,7 @@ TEST(WholeFile, AFatalErrorReachesStderrPastTheLogBuffer) {
             Log::setQuiet(false);
             Log::flushOnFatalError();
             log("the last line before the end");
-            [] () noexcept { failHard(); }();
+            []() noexcept { failHard(); }();
         },
         "the last line before the end\nfatal error: nothing caught this");
 }

@@ -54,9 +54,8 @@ TEST(XmlDocument, AttributeValuesConvertLikeTheCLibrary) {
         double asDouble;
     };
     const Case cases[] = {
-        {"12", 12, 12.0},      {"-7", -7, -7.0},   {"1.5", 1, 1.5},    {"12abc", 12, 12.0},
-        {"abc", 0, 0.0},       {"", 0, 0.0},       {" 5", 5, 5.0},     {"+3", 3, 3.0},
-        {"2e3", 2, 2000.0},    {"0x10", 0, 16.0},  {".25", 0, 0.25},
+        {"12", 12, 12.0}, {"-7", -7, -7.0}, {"1.5", 1, 1.5},    {"12abc", 12, 12.0}, {"abc", 0, 0.0},  {"", 0, 0.0},
+        {" 5", 5, 5.0},   {"+3", 3, 3.0},   {"2e3", 2, 2000.0}, {"0x10", 0, 16.0},   {".25", 0, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -88,9 +87,9 @@ TEST(XmlDocument, ParsesExactlyTheGivenBytes) {
 
 TEST(XmlDocument, BadInputFailsWithAnErrorAndNoRoot) {
     const std::string binary("\x01\x02\xff\xfe", 4);
-    for (const std::string& text : {std::string(), std::string("   \n"), std::string("not xml"), std::string("<a>"),
-                                    std::string("<a></b>"), std::string("<a x=\"1></a>"), std::string("<!-- -->"),
-                                    binary}) {
+    for (const std::string& text :
+         {std::string(), std::string("   \n"), std::string("not xml"), std::string("<a>"), std::string("<a></b>"),
+          std::string("<a x=\"1></a>"), std::string("<!-- -->"), binary}) {
         SCOPED_TRACE(text);
         XmlDocument doc;
         EXPECT_FALSE(parseText(doc, text));

@@ -42,8 +42,8 @@ TEST(XmlGuard, DepthIsCountedAsTheParserWouldWalkIt) {
         {"<a><![CDATA[<b><b><b>]]></a>", 1},
         {"<?xml version=\"1.0\"?><!DOCTYPE x><a></a>", 1},
         {"<a x=\"/>\"><b x='>'><c/></b></a>", 3},  // quoted values hide neither an open nor a close
-        {"</b></b><a><a></a></a>", 2},              // stray end tags never count below zero
-        {"<_a><\xC3\xA9><b>", 3},                   // names may start with '_' or any non-ASCII byte
+        {"</b></b><a><a></a></a>", 2},             // stray end tags never count below zero
+        {"<_a><\xC3\xA9><b>", 3},                  // names may start with '_' or any non-ASCII byte
         {"<a><1><-><b>", 2},                       // '<' before a digit or sign opens nothing
         {"<a><b", 2},                              // an unfinished tag still counts
     };
@@ -91,14 +91,14 @@ TEST(XmlGuard, TextMustBeUtf8WithoutNul) {
         {"caf\xC3\xA9", 5},
         {"\xE5\x8A\xA0\xE6\xB2\xB9", 6},
         {"\xF0\x9F\x8E\xB2!", 5},
-        {"<a>\xE5", 3},                // a file ending inside a sequence
+        {"<a>\xE5", 3},  // a file ending inside a sequence
         {"<a>\xF0\x9F\x8E", 3},
-        {"ab\xC3<c>", 2},              // a lead byte whose sequence is cut by '<'
-        {"\xC0\xAF", 0},               // overlong
-        {"\xED\xA0\x80", 0},           // surrogate
-        {"\xF4\x90\x80\x80", 0},       // beyond U+10FFFF
-        {"\xBF", 0},                   // a lone continuation byte
-        {std::string("a\0b", 3), 1},   // NUL
+        {"ab\xC3<c>", 2},             // a lead byte whose sequence is cut by '<'
+        {"\xC0\xAF", 0},              // overlong
+        {"\xED\xA0\x80", 0},          // surrogate
+        {"\xF4\x90\x80\x80", 0},      // beyond U+10FFFF
+        {"\xBF", 0},                  // a lone continuation byte
+        {std::string("a\0b", 3), 1},  // NUL
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

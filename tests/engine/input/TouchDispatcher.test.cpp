@@ -62,8 +62,8 @@ TEST_F(TouchDispatcherTest, UnclaimedOrUnswallowedTouchGoesOn) {
     down(1, 1);
     move(2, 2);
     up(2, 2);
-    EXPECT_EQ(log, (std::vector<std::string>{"passes began", "shares began", "last began", "shares moved",
-                                             "last moved", "shares ended", "last ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"passes began", "shares began", "last began", "shares moved", "last moved",
+                                             "shares ended", "last ended"}));
 }
 
 TEST_F(TouchDispatcherTest, AmongEqualPrioritiesTheLatestRegisteredComesFirst) {

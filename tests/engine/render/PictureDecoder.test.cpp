@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "TempAssetRoot.h"
-#include "support/FileText.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/system/Log.h"
+#include "support/FileText.h"
 
 using namespace eng;
 using testing_support::Rgba;
@@ -107,8 +107,7 @@ protected:
     static void collectAll() {
         for (int i = 0; i < 2000 && PictureDecoder::shared().busy(); ++i) {
             PictureDecoder::shared().collect(4.0);
-            while (PictureDecoder::shared().nextArrived()) {
-            }
+            while (PictureDecoder::shared().nextArrived()) {}
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -239,7 +238,8 @@ TEST_P(PictureDecoderTest, APictureThatFailsToDecodeArrivesBlankAndTheThreadEnds
     collectAll();
     PictureDecoder::shared().setMode(PictureDecoder::Mode::Off);
     EXPECT_TRUE(texture->rgba().empty());
-    EXPECT_NE(Log::stopCapture().find("Texture: cannot decode \"pics/broken.png\"; drawn transparent"), std::string::npos);
+    EXPECT_NE(Log::stopCapture().find("Texture: cannot decode \"pics/broken.png\"; drawn transparent"),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PictureDecoderTest,
@@ -272,7 +272,8 @@ public:
     // The job of an asset (the desktop posts its whole path).
     const Posted* job(const std::string& asset) const {
         for (const Posted& p : jobs) {
-            if (p.file.size() >= asset.size() && p.file.compare(p.file.size() - asset.size(), asset.size(), asset) == 0) {
+            if (p.file.size() >= asset.size() &&
+                p.file.compare(p.file.size() - asset.size(), asset.size(), asset) == 0) {
                 return &p;
             }
         }

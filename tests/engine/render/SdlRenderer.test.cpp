@@ -123,15 +123,15 @@ TEST_F(SdlRendererTest, TexturedQuadFollowsTheTransform) {
 
     // Mirrored in x about the quad's own left edge: it now spans 100..300 backwards.
     PngPixels mirrored = shoot(*r, [&](SdlRenderer& s) {
-        s.drawTexture(*tex, all, Affine::translation(300, 100) * Affine::scaling(-1, 1), {200, 200},
-                      {255, 255, 255}, 255);
+        s.drawTexture(*tex, all, Affine::translation(300, 100) * Affine::scaling(-1, 1), {200, 200}, {255, 255, 255},
+                      255);
     });
     EXPECT_EQ(quadrants(mirrored, 100, 100, 200), (std::vector<Rgba>{kGreen, kRed, kWhite4, kBlue}));
 
     // Flipped in y about its bottom edge: it now hangs from design y 300 down to 100.
     PngPixels upsideDown = shoot(*r, [&](SdlRenderer& s) {
-        s.drawTexture(*tex, all, Affine::translation(100, 300) * Affine::scaling(1, -1), {200, 200},
-                      {255, 255, 255}, 255);
+        s.drawTexture(*tex, all, Affine::translation(100, 300) * Affine::scaling(1, -1), {200, 200}, {255, 255, 255},
+                      255);
     });
     EXPECT_EQ(quadrants(upsideDown, 100, 100, 200), (std::vector<Rgba>{kBlue, kWhite4, kRed, kGreen}));
 
@@ -171,8 +171,9 @@ TEST_F(SdlRendererTest, DesignSizeIsConfigurable) {
     r->setDesignSize({400, 240});
     r->setDesignSize({0, 10});  // ignored
     EXPECT_EQ(r->designSize(), Size(400, 240));
-    const PngPixels shot =
-        shoot(*r, [](SdlRenderer& s) { s.fillRect(Affine::identity(), {200, 120}, {255, 0, 0}, 255); });
+    const PngPixels shot = shoot(*r, [](SdlRenderer& s) {
+        s.fillRect(Affine::identity(), {200, 120}, {255, 0, 0}, 255);
+    });
     EXPECT_EQ(shot.at(398, 478), kRed);
     EXPECT_EQ(shot.at(402, 478), kBlack4);
     EXPECT_EQ(shot.at(100, 238), kBlack4);

@@ -18,8 +18,8 @@ std::string frameEntry(const std::string& name, int x, int y, int w, int h) {
 }
 
 std::string atlas(const std::string& image, const std::string& frames) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>image</key><string>" +
-           image + "</string><key>frames</key><dict>" + frames + "</dict></dict></plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>image</key><string>" + image +
+           "</string><key>frames</key><dict>" + frames + "</dict></dict></plist>\n";
 }
 
 class SpriteFrameTest : public ::testing::Test {
@@ -123,10 +123,10 @@ TEST_F(SpriteFrameTest, BrokenAtlasesFailWithALogLine) {
 }
 
 TEST_F(SpriteFrameTest, FramesOutsideTheImageOrWithoutSizeAreSkipped) {
-    root_.writeText("odd.plist", atlas("game.png", frameEntry("ok.png", 0, 0, 4, 2) +
-                                                       frameEntry("wide.png", 2, 0, 3, 2) +
-                                                       frameEntry("flat.png", 0, 0, 2, 0) +
-                                                       "<key>bare.png</key><dict><key>x</key><integer>0</integer></dict>"));
+    root_.writeText("odd.plist",
+                    atlas("game.png", frameEntry("ok.png", 0, 0, 4, 2) + frameEntry("wide.png", 2, 0, 3, 2) +
+                                          frameEntry("flat.png", 0, 0, 2, 0) +
+                                          "<key>bare.png</key><dict><key>x</key><integer>0</integer></dict>"));
     Log::startCapture();
     EXPECT_TRUE(SpriteFrameCache::shared().addAtlas("odd.plist"));
     const std::string logged = Log::stopCapture();

@@ -137,7 +137,8 @@ TEST_F(TextureTest, RegressionAHugeHeaderIsRefusedBeforeDecodingAndABlankCostsNo
         Log::startCapture();
         EXPECT_EQ(TextureCache::shared().get("pics/huge.png"), nullptr);
         const std::string logged = Log::stopCapture();
-        EXPECT_NE(logged.find("TextureCache: cannot load image \"pics/huge.png\" (its header claims "), std::string::npos)
+        EXPECT_NE(logged.find("TextureCache: cannot load image \"pics/huge.png\" (its header claims "),
+                  std::string::npos)
             << logged;
         EXPECT_EQ(logged.find('\n'), logged.size() - 1) << "one line: " << logged;
     }

@@ -43,9 +43,10 @@ TEST_F(LogTest, ASinkGetsEachLineWithItsLevelAndAFilterDropsOnlyTheLevelsAboveIt
         log("info %.1f", 3.0);
         logTrace("trace");
     };
-    const std::vector<std::pair<LogLevel, std::string>> all = {
-        {LogLevel::Error, "ERROR e"}, {LogLevel::Warning, "warning 2"}, {LogLevel::Info, "info 3.0"},
-        {LogLevel::Trace, "trace"}};
+    const std::vector<std::pair<LogLevel, std::string>> all = {{LogLevel::Error, "ERROR e"},
+                                                               {LogLevel::Warning, "warning 2"},
+                                                               {LogLevel::Info, "info 3.0"},
+                                                               {LogLevel::Trace, "trace"}};
     Log::toSink(&keepLine);
     for (std::size_t most = 0; most < all.size(); ++most) {
         sunk.clear();

@@ -116,7 +116,8 @@ TEST_F(MenuTest, ToggleStepsBeforeItsCallbackRuns) {
     ToggleMenuItem* toggle = ToggleMenuItem::create({on, off});
     toggle->setPosition(200, 200);
     std::vector<std::size_t> seen;
-    toggle->setCallback([&seen](MenuItem* sender) { seen.push_back(static_cast<ToggleMenuItem*>(sender)->getSelectedIndex()); });
+    toggle->setCallback(
+        [&seen](MenuItem* sender) { seen.push_back(static_cast<ToggleMenuItem*>(sender)->getSelectedIndex()); });
     scene()->addChild(Menu::create({toggle}));
     tap(200, 200);
     tap(200, 200);

@@ -20,9 +20,10 @@ namespace {
 class ModalPanelTest : public testing_support::Stage {
 protected:
     ModalPanel* showPanel() {
-        ModalPanel* p = ModalPanel::create("Title", {"a line"}, {{"Yes", [this] { presses.push_back("yes"); }},
-                                                                 {"No", [this] { presses.push_back("no"); }}},
-                                           [this] { presses.push_back("dismissed"); });
+        ModalPanel* p = ModalPanel::create(
+            "Title", {"a line"},
+            {{"Yes", [this] { presses.push_back("yes"); }}, {"No", [this] { presses.push_back("no"); }}},
+            [this] { presses.push_back("dismissed"); });
         Director::shared().setOverlay(p);
         return p;
     }
@@ -98,9 +99,11 @@ TEST_F(ModalPanelTest, ALookDressesTheBoxAndEachButtonAndFallsBackToPlainRectang
     look.box = "com_panel.png";
     look.buttons = {"com_btn_confirm.png", "com_btn_cancel.png"};
     look.buttonText = Color3(1, 2, 3);
-    ModalPanel* dressed = ModalPanel::create("Title", {"a line"}, {{"Confirm", nullptr}, {"Cancel", nullptr}}, nullptr, look);
+    ModalPanel* dressed = ModalPanel::create("Title", {"a line"}, {{"Confirm", nullptr}, {"Cancel", nullptr}}, nullptr,
+                                             look);
     ASSERT_NE(dressed, nullptr);
-    EXPECT_EQ(pictures(dressed), (std::vector<std::string>{"com_panel.png", "com_btn_confirm.png", "com_btn_cancel.png"}));
+    EXPECT_EQ(pictures(dressed),
+              (std::vector<std::string>{"com_panel.png", "com_btn_confirm.png", "com_btn_cancel.png"}));
     const Rect confirm = dressed->buttonBox(0);
     EXPECT_EQ(confirm.size, Size(200, 72)) << "the picture is stretched over the button, whose box answers touches";
 
