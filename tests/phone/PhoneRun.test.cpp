@@ -563,6 +563,13 @@ TEST(PhoneRun, ALandscapeSurfaceShowsTheGameInACentredTwoByThreeArea) {
             EXPECT_EQ(b.rightBlack, b.rightCount);
             EXPECT_LT(b.middleBlack, b.middleCount / 2) << "the menu's art fills the area";
 
+            // A touch while the menu's pictures still arrive is dropped; on a busy
+            // machine the worker may not be done yet.
+            for (int frame = 0; frame < 600 && Director::shared().isWaitingForPictures(); ++frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                drive(env, "frames", "(I)V", 1);
+            }
+            ASSERT_FALSE(Director::shared().isWaitingForPictures());
             TouchProbe probe;
             drive(env, "touch", "(IFF)V", 0, float(kAreaX + kAreaWidth / 4), float(kLow / 4));
             drive(env, "touch", "(IFF)V", 3, float(kAreaX + kAreaWidth / 4), float(kLow / 4));
