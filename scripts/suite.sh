@@ -18,7 +18,9 @@ if [ "$status" -ne 0 ]; then
        /^ +Start +[0-9]+:/ { shown = 0 }
        shown' "$log"
 fi
-echo "$name: $(grep -E 'tests passed|No tests were found' "$log" | tail -1) (log: $log)"
+# CTest's closing line stands alone on its line, as CTest prints it.
+echo "$name (log: $log):"
+grep -E 'tests passed|No tests were found' "$log" | tail -1
 grep -E '^Total Test time' "$log" | tail -1
 if [ "$status" -ne 0 ]; then
   sed -n '/^The following tests FAILED:/,$p' "$log"
