@@ -16,27 +16,14 @@ import path from "node:path";
 import puppeteer from "puppeteer-core";
 import { release } from "../../platform/web/release.mjs";
 import { serve } from "../../platform/web/serve.mjs";
+import { Checks, commandLine, expect } from "./page-game.mjs";
 
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, word, i, all) => (word.startsWith("--") ? [...pairs, [word.slice(2), all[i + 1]]] : pairs), []));
+const args = commandLine(process.argv.slice(2));
 const outDir = args.out;
 mkdirSync(outDir, { recursive: true });
 
-const results = [];
-async function check(name, body) {
-  const began = Date.now();
-  try {
-    await body();
-    results.push(true);
-    console.log(`ok    ${name} (${Date.now() - began} ms)`);
-  } catch (error) {
-    results.push(false);
-    console.log(`FAIL  ${name}: ${error.message}`);
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
+const checks = new Checks();
+const check = checks.check.bind(checks);
 // page.waitForFunction, saying what did not come.
 async function waitUntil(page, what, predicate, timeout, ...values) {
   try {
@@ -556,7 +543,4 @@ try {
   for (const dir of profiles) rmSync(dir, { recursive: true, force: true });
 }
 
-const passed = results.filter(Boolean).length;
-const failed = results.length - passed;
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+process.exit(checks.finish());

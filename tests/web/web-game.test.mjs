@@ -13,10 +13,9 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { crc32, deflateSync, gzipSync } from "node:zlib";
 import { serve } from "../../platform/web/serve.mjs";
-import { launchBrowser } from "./page-game.mjs";
+import { Checks, DESIGN, commandLine, expect, launchBrowser } from "./page-game.mjs";
 
-const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, word, i, all) => (word.startsWith("--") ? [...pairs, [word.slice(2), all[i + 1]]] : pairs), []));
+const args = commandLine(process.argv.slice(2));
 const outDir = args.out;
 mkdirSync(outDir, { recursive: true });
 
@@ -24,23 +23,9 @@ mkdirSync(outDir, { recursive: true });
 // differently at picture edges); 99 % of the pixels must be within it.
 const TOLERANCE = 8;
 const MATCHING_NEEDED = 0.99;
-const DESIGN = { width: 640, height: 960 };
 
-const results = [];
-async function check(name, body) {
-  const began = Date.now();
-  try {
-    await body();
-    results.push(true);
-    console.log(`ok    ${name} (${Date.now() - began} ms)`);
-  } catch (error) {
-    results.push(false);
-    console.log(`FAIL  ${name}: ${error.message}`);
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
+const checks = new Checks();
+const check = checks.check.bind(checks);
 
 // --- the page's side ----------------------------------------------------
 
@@ -766,8 +751,5 @@ try {
   server.close();
 }
 
-const passed = results.filter(Boolean).length;
-const failed = results.length - passed;
-if (failed) console.log(`the page's console: ${path.join(outDir, "console.txt")}`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+if (checks.results.includes(false)) console.log(`the page's console: ${path.join(outDir, "console.txt")}`);
+process.exit(checks.finish());
